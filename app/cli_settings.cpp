@@ -1,0 +1,99 @@
+// velmora settings            list every key: section, key, current value, default
+// velmora settings set SECTION KEY VALUE
+#include <cmath>
+#include <ostream>
+
+#include "app/commands.h"
+#include "ephemeris/numtext.h"
+#include "platform/settings_store.h"
+
+namespace velmora::app {
+namespace {
+
+// The value as it is stored for the key's form: numbers in the number-to-text form,
+// check boxes " 0"/" 1", Booleans True/False, text as given. Empty when the value is not of
+// the key's form.
+std::optional<std::string> StoredForm(const SettingKey& k, const std::string& value) {
+  switch (k.form) {
+    case ValueForm::Text:
+      return value;
+    case ValueForm::Integer:
+    case ValueForm::Number:
+    case ValueForm::CheckBox: {
+      if (!IsNumberText(value)) return std::nullopt;
+      const double v = ReadNumber(value);
+      if (!std::isfinite(v)) return std::nullopt;
+      if (k.form == ValueForm::CheckBox && v != 0 && v != 1) return std::nullopt;
+      if (k.form != ValueForm::Number && v != std::trunc(v)) return std::nullopt;
+      if (k.form == ValueForm::Integer && (v < -32768 || v > 32767)) return std::nullopt;
+      return StrNumber(v);
+    }
+    case ValueForm::Boolean: {
+      const std::string u = ToUpper(Trim(value));
+      if (u == "TRUE") return std::string("True");
+      if (u == "FALSE") return std::string("False");
+      if (IsNumberText(u)) return std::string(ReadNumber(u) != 0 ? "True" : "False");
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+const char* FormName(ValueForm f) {
+  switch (f) {
+    case ValueForm::Integer: return "a whole number";
+    case ValueForm::Number: return "a number";
+    case ValueForm::Boolean: return "True or False";
+    case ValueForm::Text: return "text";
+    case ValueForm::CheckBox: return "0 or 1";
+  }
+  return "text";
+}
+
+}  // namespace
+
+int RunSettings(CliContext& ctx) {
+  const auto& a = ctx.args;
+  if (a.empty()) {
+    ctx.out << "Settings file: " << ctx.settings.Location() << "\n";
+    ctx.out << "Section   Key                Value                          Default\n";
+    for (const SettingKey* k : keys::All()) {
+      std::string section = k->section;
+      // Listed under the section's usual spelling.
+      if (ToUpper(section) == "SETTINGS") section = kSectionSettings;
+      section.resize(10, ' ');
+      std::string key = k->key;
+      key.resize(19, ' ');
+      std::string value = "\"" + ctx.settings.Text(*k) + "\"";
+      value += " ";
+      if (value.size() < 31) value.resize(31, ' ');
+      ctx.out << section << key << value << "\"" << ctx.settings.Default(*k) << "\"\n";
+    }
+    return kExitOk;
+  }
+  if (a[0] == "set") {
+    if (a.size() != 4) {
+      ctx.err << "velmora settings set: needs SECTION KEY VALUE\n";
+      return kExitUsage;
+    }
+    const SettingKey* k = keys::Find(a[1], a[2]);
+    if (k == nullptr) {
+      ctx.err << "velmora settings set: unknown setting " << a[1] << " " << a[2]
+              << " (velmora settings lists them)\n";
+      return kExitUsage;
+    }
+    const auto stored = StoredForm(*k, a[3]);
+    if (!stored) {
+      ctx.err << "velmora settings set: " << a[1] << " " << a[2] << " " << a[3] << ": needs "
+              << FormName(k->form) << "\n";
+      return kExitUsage;
+    }
+    ctx.settings.SetText(*k, *stored);
+    ctx.out << k->section << " " << k->key << " = \"" << *stored << "\"\n";
+    return kExitOk;
+  }
+  ctx.err << "velmora settings: unknown argument " << a[0] << "\n";
+  return kExitUsage;
+}
+
+}  // namespace velmora::app

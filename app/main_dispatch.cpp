@@ -1,0 +1,104 @@
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <iostream>
+
+#include "app/commands.h"
+#include "ephemeris/textformat.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_settings_backend.h"
+#include "platform/settings_store.h"
+
+namespace velmora::app {
+namespace {
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: velmora [--config-dir DIR] [COMMAND] [options]\n"
+         "  (no command)  start the speaking console window\n"
+         "  sky           the sky state for a moment and site\n"
+         "  predict       the predicted storm events of one or more days\n"
+         "  report        write a prediction report file\n"
+         "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
+         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
+}
+
+}  // namespace
+
+std::string FindDataFolder(const std::string& executablePath) {
+  const QFileInfo exe(QString::fromStdString(executablePath));
+  const QString dir = exe.absolutePath();
+  if (QFileInfo::exists(dir + "/UFMODES.JMF")) return dir.toStdString();
+  const QString shared = QDir::cleanPath(dir + "/../share/velmora");
+  if (QFileInfo::exists(shared + "/UFMODES.JMF")) return shared.toStdString();
+  return dir.toStdString();
+}
+
+bool ParseSiteOption(const std::string& option, const std::string& value, SiteOptions& site,
+                     std::ostream& err) {
+  std::string text = value;
+  const bool hasDigit = value.find_first_of("0123456789") != std::string::npos;
+  if (option == "--lat") {
+    const float v = ParseLatitude(text);
+    if (!hasDigit || v == kParseOutOfRange || !(v >= -90.0f && v <= 90.0f)) {
+      err << "velmora: " << option << " " << value
+          << ": not a latitude (degrees north, -90 to 90, or D:M:S)\n";
+      return false;
+    }
+    site.latitude = v;
+    return true;
+  }
+  const float v = ParseLongitude(text);
+  if (!hasDigit || v == kParseOutOfRange || !(v >= -360.0f && v <= 360.0f)) {
+    err << "velmora: " << option << " " << value
+        << ": not a longitude (degrees west, -360 to 360, or D:M:S)\n";
+    return false;
+  }
+  site.longitude = v;
+  return true;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string configDir;
+  // Options for every command: --config-dir DIR.
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] == "--config-dir") {
+      if (i + 1 >= args.size()) {
+        std::cerr << "velmora: --config-dir needs a folder\n";
+        return kExitUsage;
+      }
+      configDir = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  std::string command;
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+    command = args[0];
+    args.erase(args.begin());
+  }
+  if (command == "help" || (command.empty() && !args.empty() && (args[0] == "--help" || args[0] == "-h"))) {
+    PrintUsage(std::cout);
+    return kExitOk;
+  }
+
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec || exe.empty()) exe = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+  const std::string dataFolder = FindDataFolder(exe);
+  QtSettingsBackend backend(configDir);
+  SettingsStore settings(backend, dataFolder);
+  QtClock clock;
+  CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
+
+  if (command.empty()) return RunWindow(argc, argv, ctx);
+  if (command == "sky") return RunSky(ctx);
+  if (command == "settings") return RunSettings(ctx);
+  if (command == "predict") return RunPredict(ctx);
+  if (command == "report") return RunReport(ctx);
+  std::cerr << "velmora: unknown command " << command << " (try velmora help)\n";
+  return kExitUsage;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,40 @@
+// Numbers in texts: the number-to-text form, the lenient number reading and number masks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Number-to-text form of a double: one leading blank when not negative, "-" when negative,
+// "." as decimal point, no zero before it, up to 15 significant digits
+// (40.5 -> " 40.5", -3 -> "-3", 0.5 -> " .5", 1e20 -> " 1E+20"). Non-finite values give "".
+std::string StrNumber(double x);
+// The same for a single-precision value, written with up to seven significant digits.
+std::string StrSingle(float x);
+// The number-to-text form without its leading blank (the decimal text of a value).
+std::string PlainNumber(double x);
+std::string PlainSingle(float x);
+
+// Lenient reading: blanks, tabs and line feeds anywhere are skipped; the longest leading
+// decimal number (sign, digits, one ".", exponent E or D) is taken; text without one reads 0.
+// A number too large for a double reads as +-infinity: callers range-check what they read.
+double ReadNumber(std::string_view s);
+// True when the whole text (blanks aside) is one decimal number.
+bool IsNumberText(std::string_view s);
+
+// Number masks: "0" a digit always written, "#" a digit written only when significant,
+// "." the decimal point (for example "00", "000.0", "00.0", "000.00", "#0", "##").
+// Rounding is half away from zero on the value's decimal form with `significant` digits
+// (15 for a double, 7 for a single); a negative value keeps its "-" (-0.04 -> "-00.0").
+// Non-finite values give "".
+std::string FormatNumber(double x, std::string_view mask, int significant = 15);
+inline std::string FormatSingle(float x, std::string_view mask) {
+  return FormatNumber(static_cast<double>(x), mask, 7);
+}
+
+// Text without leading and trailing blanks (spaces only, as the desktop's Trim).
+std::string Trim(std::string_view s);
+std::string ToUpper(std::string_view s);
+
+}  // namespace velmora

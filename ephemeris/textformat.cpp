@@ -1,0 +1,168 @@
+#include "ephemeris/textformat.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "ephemeris/numtext.h"
+
+namespace velmora {
+namespace {
+
+// "W:mm" with W written by mask "00": whole part truncated, minutes truncated.
+std::string WholeAndMinutes(double x) {
+  if (!std::isfinite(x)) return {};
+  const double ax = std::fabs(x);
+  const double W = std::trunc(ax);
+  const double minutes = std::trunc((ax - W) * 60);
+  std::string out = x < 0 ? "-" : "";
+  out += FormatNumber(W, "00");
+  out += ':';
+  out += FormatNumber(minutes, "00");
+  return out;
+}
+
+std::string DegreesMinutesSeconds(double x, bool wrap360) {
+  if (!std::isfinite(x)) return {};
+  // |x| in tenths of an arc second, rounded to the nearest.
+  const double tenths = std::round(std::fabs(x) * 36000.0);
+  double D = std::floor(tenths / 36000.0);
+  double rest = tenths - D * 36000.0;
+  double M = std::floor(rest / 600.0);
+  double S = (rest - M * 600.0) / 10.0;
+  if (M >= 60) {
+    M -= 60;
+    D += 1;
+  }
+  if (wrap360 && D >= 360) D -= 360;
+  std::string out = x < 0 ? "-" : "";
+  out += FormatNumber(D, "0");
+  out += ':';
+  out += FormatNumber(M, "00");
+  out += ':';
+  out += FormatNumber(S, "00.0");
+  return out;
+}
+
+// Reads a number as ParseNumber does but without touching commas.
+double ReadPlain(const std::string& s) { return ReadNumber(s); }
+
+// A result returned in single precision: one that does not fit a single is out of range.
+float ToSingle(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return kParseOutOfRange;
+  return static_cast<float>(v);
+}
+
+// Whole number nearest to v, halves to the even neighbour.
+double RoundEven(double v) { return std::isfinite(v) ? std::nearbyint(v) : v; }
+
+}  // namespace
+
+std::string FormatHourMin(double x) { return WholeAndMinutes(x); }
+
+std::string FormatDegMin(double x) { return WholeAndMinutes(x); }
+
+std::string FormatMinuteOfDay(double n) {
+  if (!std::isfinite(n)) return {};
+  const double H = std::floor(n / 60);
+  const double M = std::floor(n - 60 * H);
+  auto two = [](double v) {
+    std::string t = PlainNumber(v);
+    if (t.size() == 1) t.insert(t.begin(), '0');
+    return t;
+  };
+  return two(H) + ":" + two(M);
+}
+
+std::string DateText(DateTime d, DateDisplay& display) {
+  switch (display.DateFormatCode) {
+    case 0:
+      display.DateFormatLabel = "YYYY  MM  DD";
+      return FormatDate(d, "YYYY/MM/DD");
+    case 1:
+      display.DateFormatLabel = "MM  DD  YYYY";
+      return FormatDate(d, "MM/DD/YYYY");
+    case 2:
+      display.DateFormatLabel = "DD  MM  YYYY";
+      return FormatDate(d, "DD/MM/YYYY");
+    default:
+      return {};
+  }
+}
+
+std::string FormatLatitude(double x) { return DegreesMinutesSeconds(x, false); }
+
+std::string FormatLongitude(double x) { return DegreesMinutesSeconds(x, true); }
+
+double ParseNumber(std::string& s) {
+  for (char& c : s) {
+    if (c == ',') c = '.';
+  }
+  return ReadNumber(s);
+}
+
+float ParseLatitude(std::string& s) {
+  s = Trim(s);
+  const double sign = !s.empty() && s[0] == '-' ? -1.0 : 1.0;
+  const size_t p1 = s.find(':');
+  if (p1 == std::string::npos) {
+    const double v = ParseNumber(s);
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return kParseOutOfRange;
+    return static_cast<float>(v);
+  }
+  const size_t p2 = s.find(':', p1 + 1);
+  const double D = RoundEven(std::fabs(ReadPlain(s.substr(0, p1 + 1))));
+  double result = 0;
+  if (p2 == std::string::npos) {
+    std::string rest = s.substr(p1 + 1);
+    result = sign * (D + ParseNumber(rest) / 60);
+  } else {
+    const double M = RoundEven(ReadPlain(s.substr(p1 + 1, p2 - p1 - 1)));
+    std::string rest = s.substr(p2 + 1);
+    result = sign * (D + M / 60 + ParseNumber(rest) / 3600);
+  }
+  if (!(result >= -90 && result <= 90)) return kParseOutOfRange;
+  return ToSingle(result);
+}
+
+float ParseLongitude(std::string& s) {
+  s = Trim(s);
+  bool negative = false;
+  if (!s.empty() && s[0] == '-') {
+    negative = true;
+    s.erase(0, 1);
+  }
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
+  const size_t p1 = s.find(':');
+  if (p1 == std::string::npos) {
+    double v = ReadPlain(s);
+    if (negative) v = -v;
+    return ToSingle(v);
+  }
+  const size_t p2 = s.find(':', p1 + 1);
+  const double D = RoundEven(ReadPlain(s.substr(0, p1 + 1)));
+  double result = 0;
+  if (p2 == std::string::npos) {
+    std::string rest = s.substr(p1 + 1);
+    result = D + ParseNumber(rest) / 60;
+  } else {
+    const double M = RoundEven(ReadPlain(s.substr(p1 + 1, p2 - p1 - 1)));
+    std::string rest = s.substr(p2 + 1);
+    result = D + M / 60 + ParseNumber(rest) / 3600;
+  }
+  if (negative) result = 360 - result;
+  if (!(result >= 0 && result <= 360)) return kParseOutOfRange;
+  return ToSingle(result);
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace velmora

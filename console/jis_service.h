@@ -1,0 +1,50 @@
+// What the console asks of the JIS data server (start-up, shutdown and the clock tick).
+#pragma once
+
+#include <string>
+
+#include "ephemeris/datetime.h"
+
+namespace velmora {
+
+class SettingsStore;
+
+// The live values one JIS record is built from.
+struct JisRecordInput {
+  DateTime Moment;         // GMT
+  double JupAlt = 0.0;     // degrees
+  double JupAz = 0.0;      // degrees
+  double SunAlt = 0.0;
+  double SunAz = 0.0;
+  float CML3 = 0.0f;
+  float IoPhase = 0.0f;
+  std::string LMSTCaption;  // the sidereal-time label as shown: " LMST: hh:mm:ss"
+  std::string ActiveNames;  // CheckForActivity's names text; empty when no mode is active
+};
+
+class JisService {
+ public:
+  virtual ~JisService() = default;
+  // Reads "RunJIS", "PushJIS", "JISIP", "JISPort", "JISMin" in that order.
+  virtual void LoadJISSettings(const SettingsStore& settings) = 0;
+  virtual bool RunJISSetting() const = 0;  // "RunJIS" non-zero
+  virtual void StartJIS() = 0;
+  virtual void StopJIS() = 0;
+  virtual void SendJISInfo() = 0;
+  // The clock tick's step: sends when "PushJIS" is non-zero and systemNow is later than
+  // LastJISSend + "JISMin"/1440 days.
+  virtual void PeriodicPush(DateTime systemNow) = 0;
+};
+
+// A server that is never started (tests of the console, and builds without networking).
+class NoJisService : public JisService {
+ public:
+  void LoadJISSettings(const SettingsStore&) override {}
+  bool RunJISSetting() const override { return false; }
+  void StartJIS() override {}
+  void StopJIS() override {}
+  void SendJISInfo() override {}
+  void PeriodicPush(DateTime) override {}
+};
+
+}  // namespace velmora

@@ -179,7 +179,7 @@ const EmissionMode& ModeTable::Mode(int m) const {
 }
 
 int ModeTable::PredictedModeCount() const {
-  if (ModeCount < 0) return 0;
+  if (!ModesLoaded || ModeCount < 0) return 0;
   return ModeCount < kFlagModes ? ModeCount : kFlagModes;
 }
 

@@ -32,7 +32,8 @@ struct ModeTable {
 
   // Record m (1..kMaxModes); an empty record for any other m.
   const EmissionMode& Mode(int m) const;
-  // Modes that have flag rows and event rows: min(ModeCount, kFlagModes), never below 0.
+  // Modes that have flag rows and event rows: min(ModeCount, kFlagModes) once a file was read
+  // without error, 0 while ModesLoaded is false (the records of a failed read are not used).
   int PredictedModeCount() const;
 };
 

@@ -1,0 +1,142 @@
+// The daily prediction: for one GMT day, the minutes in which each mode's window is met,
+// less those in which Jupiter is too low or the Sun too high, turned into at most three
+// begin/end pairs per mode in the day's event table. The drawing of the day graph goes
+// through PredictionDrawing, which the prediction window implements.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ephemeris/datetime.h"
+#include "prediction/minute_table.h"
+#include "prediction/modes.h"
+#include "prediction/report_settings.h"
+
+namespace velmora {
+
+class Engine;
+class MessageBoxes;
+class SettingsStore;
+
+// The text cells of the prediction grid: 7 columns, row 0 and column 0 fixed (titles).
+// Row 0: "", "Begin", " End", "Begin", " End", "Begin", " End". Row m: the name of mode m,
+// then up to three begin/end pairs "hh:mm", or "NONE" in column 1; cells without an event
+// are empty.
+class EventTable {
+ public:
+  static constexpr int kColumns = 7;
+  using Row = std::array<std::string, kColumns>;
+
+  EventTable() : rows_(1) {}
+
+  int Rows() const { return static_cast<int>(rows_.size()); }
+  // Sets the row count (at least 1); rows that stay keep their cells, new rows are empty.
+  void SetRows(int count);
+  // The cell's text; the empty text outside the table.
+  const std::string& Cell(int row, int column) const;
+  // Writes a cell; a cell outside the table is ignored.
+  void SetCell(int row, int column, const std::string& text);
+  const std::vector<Row>& AllRows() const { return rows_; }
+
+  friend bool operator==(const EventTable&, const EventTable&) = default;
+
+ private:
+  std::vector<Row> rows_;
+};
+
+// Titles of row 0, columns 0..6.
+extern const EventTable::Row kEventTableTitles;
+// Text of a mode row without any event.
+inline constexpr const char* kNoEventText = "NONE";
+// Text of the wait label while a day is computed.
+inline constexpr const char* kWaitText = "Calculating Please Wait....";
+// Message when the prediction date is before 1900.
+inline constexpr const char* kDatePriorTo1900Text = "Dates Prior to 1900 are not permitted.";
+
+// The drawing steps of the daily prediction, in the order DoPredictions calls them.
+class PredictionDrawing {
+ public:
+  virtual ~PredictionDrawing() = default;
+  // Clear the graph picture and show the wait label.
+  virtual void ClearGraphAndShowWait() = 0;
+  // Background coloured by Jupiter's altitude per minute, then the 20-minute and hour ticks.
+  virtual void DrawBackgroundAndTicks(const MinuteTable& minutes) = 0;
+  // One bar row per mode slot wherever its flag is not 0 (1 or -1).
+  virtual void DrawModeBars(const ActivityFlags& flags) = 0;
+  // Caption of legend label index (0..5) = the name of mode index + 1.
+  virtual void SetLegendCaption(int index, const std::string& name) = 0;
+  // HourBar: the GMT and local hour bands (local = GMT hour + tzOffset hours east).
+  virtual void DrawHourBands(double tzOffset) = 0;
+  // SunAltBar's drawing: the Sun visibility strip.
+  virtual void DrawSunStrip(const MinuteTable& minutes) = 0;
+  // End of the prediction: hide the wait label, drawing style back to solid lines.
+  virtual void HideWaitAndSolidLines() = 0;
+};
+
+// Draws nothing (the command line).
+class NoPredictionDrawing : public PredictionDrawing {
+ public:
+  void ClearGraphAndShowWait() override {}
+  void DrawBackgroundAndTicks(const MinuteTable&) override {}
+  void DrawModeBars(const ActivityFlags&) override {}
+  void SetLegendCaption(int, const std::string&) override {}
+  void DrawHourBands(double) override {}
+  void DrawSunStrip(const MinuteTable&) override {}
+  void HideWaitAndSolidLines() override {}
+};
+
+// Flags of minutes 1..1440 for the predicted modes: 1 = window met and not excluded,
+// 0 = not met, -1 = met but Jupiter below jupAltMin or the Sun above sunAltMax. While a
+// report runs (reportRunning) and reportMinDuration > 0, runs of 1 shorter than
+// reportMinDuration minutes become 0 (a run is cut at minute 1440).
+void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, float jupAltMin,
+                         float sunAltMax, bool reportRunning, float reportMinDuration,
+                         ActivityFlags& flags);
+
+// Writes the events of mode m (1..kFlagModes) from its flags into row `row` of the table,
+// columns 1..6: at most three begin/end pairs, or "NONE".
+void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row);
+
+// One day's prediction as the prediction window runs it. The window's state that the
+// computing steps read and write is held here; the window shows it.
+class DailyPrediction {
+ public:
+  DailyPrediction(Engine& engine, const ModeTable& modes, MinuteTable& minutes,
+                  ActivityFlags& flags, const ReportSettings& report, SettingsStore& settings,
+                  MessageBoxes& boxes, PredictionDrawing& drawing);
+
+  DateTime PredictionDate;            // the day predicted (only its date counts)
+  std::string txtJupAltMin = "0";     // text of the Jupiter altitude limit box
+  std::string txtSunAltMax = "0";     // text of the Sun altitude limit box
+  float JupAltMin = 0.0f;             // degrees: minutes with Jupiter below are excluded
+  float SunAltMax = 0.0f;             // degrees: minutes with the Sun above are excluded
+  bool ReportRunning = false;         // true only while a report is written
+  EventTable Grid;                    // the day's event table
+
+  // The day of PredictionDate: minute table, flags, limits and their settings, the event
+  // table and the graph. Leaves the engine's Moment as it found it. Returns false (and
+  // changes nothing) when the date is before 1900 or cannot be decomposed.
+  bool DoPredictions();
+
+  // Swaps the drawing (the window plugs in its graph).
+  void SetDrawing(PredictionDrawing& drawing) { drawing_ = &drawing; }
+
+  const ModeTable& Modes() const { return modes_; }
+  const MinuteTable& Minutes() const { return minutes_; }
+  const ActivityFlags& Flags() const { return flags_; }
+  Engine& engine() { return engine_; }
+  SettingsStore& settings() { return settings_; }
+
+ private:
+  Engine& engine_;
+  const ModeTable& modes_;
+  MinuteTable& minutes_;
+  ActivityFlags& flags_;
+  const ReportSettings& report_;
+  SettingsStore& settings_;
+  MessageBoxes& boxes_;
+  PredictionDrawing* drawing_;
+};
+
+}  // namespace velmora

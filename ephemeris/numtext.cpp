@@ -171,6 +171,22 @@ bool IsNumberText(std::string_view s) {
 std::string FormatNumber(double x, std::string_view mask, int significant) {
   if (!std::isfinite(x)) return {};
   const size_t dot = mask.find('.');
+  // Whole numbers under a mask without decimals need no decimal rounding: written directly.
+  if (dot == std::string_view::npos && x == std::trunc(x) && std::fabs(x) < 1e15) {
+    char digits[24];
+    int n = 0;
+    unsigned long long v = static_cast<unsigned long long>(std::fabs(x));
+    while (v > 0) {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    }
+    int minInt = 0;
+    for (char c : mask) minInt += c == '0';
+    std::string out = std::signbit(x) && x != 0.0 ? "-" : "";
+    for (int k = n; k < minInt; ++k) out += '0';
+    while (n > 0) out += digits[--n];
+    return out;
+  }
   const std::string_view intMask = mask.substr(0, dot);
   const std::string_view fracMask =
       dot == std::string_view::npos ? std::string_view{} : mask.substr(dot + 1);

@@ -16,6 +16,26 @@ std::string WholeAndMinutes(double x) {
   const double ax = std::fabs(x);
   const double W = std::trunc(ax);
   const double minutes = std::trunc((ax - W) * 60);
+  if (W < 1e6) {
+    // The usual case, written without going through the general mask (this runs every tick).
+    char buf[16];
+    int n = 0;
+    if (x < 0) buf[n++] = '-';
+    int w = static_cast<int>(W);
+    char digits[8];
+    int k = 0;
+    do {
+      digits[k++] = static_cast<char>('0' + w % 10);
+      w /= 10;
+    } while (w > 0);
+    if (k < 2) buf[n++] = '0';
+    while (k > 0) buf[n++] = digits[--k];
+    const int m = static_cast<int>(minutes);
+    buf[n++] = ':';
+    buf[n++] = static_cast<char>('0' + m / 10);
+    buf[n++] = static_cast<char>('0' + m % 10);
+    return std::string(buf, static_cast<size_t>(n));
+  }
   std::string out = x < 0 ? "-" : "";
   out += FormatNumber(W, "00");
   out += ':';

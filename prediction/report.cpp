@@ -1,0 +1,329 @@
+#include "prediction/report.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "ephemeris/numtext.h"
+#include "ephemeris/site.h"
+#include "errors/error_text.h"
+#include "platform/message_box.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+#include "prediction/speaking.h"
+
+namespace velmora {
+namespace {
+
+const char* const kCRLF = "\r\n";
+inline constexpr size_t kCellWidth = 10;
+// The title row of an Io-only report keeps the mode column and one Begin and End pair.
+inline constexpr size_t kIoOnlyTitleWidth = 30;
+const char* const kHourAngleTitle = " Hr Ang    ";
+
+const char* const kPleaseWait = "Please Wait While report is Generated.";
+const char* const kFinished = "Report Generation Finished. File ";
+const char* const kCanceled = "Report Generation Canceled.";
+const char* const kSaveError = "There was an error trying to save ";
+const char* const kBadDay = "The report day is not a valid date.";
+
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+void PadRight(std::string& s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+}
+
+// Every pair of spaces of the date order's label becomes "/": "YYYY  MM  DD" -> "YYYY/MM/DD".
+std::string FormatDescription(const std::string& label) {
+  std::string out;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == ' ' && i + 1 < label.size() && label[i + 1] == ' ') {
+      out += '/';
+      ++i;
+    } else {
+      out += label[i];
+    }
+  }
+  return out;
+}
+
+// Jupiter's hour angle for a cell's "hh:mm" time, "00.0" and filled to ten characters.
+std::string HourAngleCell(const std::string& trimmed, const MinuteTable& minutes) {
+  const double hours = ReadNumber(trimmed.substr(0, 2));
+  const double mins = trimmed.size() > 3 ? ReadNumber(trimmed.substr(3, 2)) : 0.0;
+  const double m = hours * 60 + mins;
+  std::string cell;
+  if (std::isfinite(m) && m >= 0 && m <= kMinutesPerDay) {
+    int minute = static_cast<int>(m);
+    // 00:00 stands before the first filled minute of the table: its neighbour is used.
+    if (minute == 0) minute = 1;
+    cell = FormatSingle(minutes.JupHA[minute], "00.0");
+  }
+  PadRight(cell, kCellWidth);
+  return cell;
+}
+
+}  // namespace
+
+ReportHeaderTexts MakeReportHeaderTexts(const ObserverSite& site, const std::string& displayWest,
+                                        int16_t dateFormatCode, const std::string& versionText) {
+  ReportHeaderTexts t;
+  t.Display.DateFormatCode = dateFormatCode;
+  const float lon = displayWest == "W" ? site.Longitude : 360.0f - site.Longitude;
+  t.LongitudeText = PlainSingle(lon);
+  t.LatitudeText = PlainSingle(site.Latitude);
+  t.DisplayWest = displayWest;
+  t.VersionText = versionText;
+  return t;
+}
+
+std::string ReportFileNameFor(DateTime firstDay) {
+  return FormatDate(firstDay, "YYYYMMDD") + "JP.TXT";
+}
+
+std::string ChooseReportFolder(const std::string& programFolder, const std::string& startupFolder) {
+  struct stat st {};
+  if (!programFolder.empty() && ::stat(programFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      ::access(programFolder.c_str(), W_OK | X_OK) == 0) {
+    return programFolder;
+  }
+  return startupFolder;
+}
+
+std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
+                                           const ReportHeaderTexts& texts,
+                                           const std::string& jupAltMinText,
+                                           const std::string& sunAltMaxText) {
+  DateDisplay display = texts.Display;
+  const std::string start = DateText(settings.ReportStartDate, display);
+  const std::string end = DateText(settings.ReportEndDate, display);
+  return {
+      std::string(kReportTitle) + kCRLF,
+      "Report Period  (GMT) " + start + "  to  " + end + "    ( " +
+          FormatDescription(display.DateFormatLabel) + " )",
+      "Reference Coordinates:  Longitude " + texts.LongitudeText + " " + texts.DisplayWest +
+          "     Latitude " + texts.LatitudeText,
+      "Exclude times when Jupiter is below " + jupAltMinText + " deg.",
+      "Exclude times when Sun is above " + sunAltMaxText + " deg.",
+      "Include only events that last at least " + StrSingle(settings.ReportMinDuration) +
+          " minutes.",
+      "Velmora Software Version " + texts.VersionText + kCRLF,
+  };
+}
+
+std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
+                          const ReportSettings& settings, const std::string& yearText,
+                          const std::string& monthText, const std::string& dayText,
+                          const std::function<void()>& rowDone) {
+  // 1. The day line.
+  std::string block = "< Year " + Trim(yearText) + "   Month " + Trim(monthText) + "   Day " +
+                      Trim(dayText) + " >" + kCRLF + kCRLF;
+  // 2. The rows of the grid.
+  for (int r = 0; r < grid.Rows(); ++r) {
+    std::string rowText, haText;
+    for (int c = 0; c < EventTable::kColumns; ++c) {
+      const std::string& T = grid.Cell(r, c);
+      std::string cell = " " + T;
+      std::string haCell;
+      if (settings.ReportIncludeHA && r > 0 && !T.empty()) {
+        const std::string trimmed = Trim(T);
+        if (c == 0) {
+          haCell = kHourAngleTitle;
+        } else if (!trimmed.empty() && !Contains(cell, kNoEventText)) {
+          haCell = HourAngleCell(trimmed, minutes);
+        } else {
+          haCell = std::string(kCellWidth, ' ');
+        }
+      }
+      PadRight(cell, kCellWidth);
+      if (Contains(cell, kNoEventText)) cell += kCRLF;
+      rowText += cell;
+      haText += haCell;
+    }
+    if (rowDone) rowDone();
+    if (settings.ReportIoOnly && Contains(rowText, "Begin")) rowText.resize(std::min(rowText.size(), kIoOnlyTitleWidth));
+    if (settings.ReportIoOnly && !Contains(rowText, "Io") && !Contains(rowText, "Begin") &&
+        !Contains(rowText, "Month")) {
+      continue;
+    }
+    if (Contains(rowText, kNoEventText) && settings.ReportNoNONE) continue;
+    block += rowText + kCRLF;
+    if (!Contains(rowText, kNoEventText) && settings.ReportIncludeHA && r > 0 &&
+        Trim(haText) != "Hr Ang") {
+      block += haText + kCRLF + kCRLF;
+    }
+  }
+  // 3. The underline.
+  block += std::string(kReportUnderline) + kCRLF;
+  return block;
+}
+
+// ---------------------------------------------------------------- file output
+
+FileReportOutput::~FileReportOutput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileReportOutput::Create(const std::string& path) {
+  if (fd_ >= 0) Close();
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    const int e = errno;
+    // A missing folder on the way: "Path Not Found".
+    return e == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(e);
+  }
+  return 0;
+}
+
+int FileReportOutput::WriteLine(const std::string& text) {
+  if (fd_ < 0) return err::kBadFileNameOrNumber;
+  const std::string data = text + kCRLF;
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorNumberFromErrno(errno);
+    }
+    if (n == 0) return err::kDiskFull;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int FileReportOutput::Close() {
+  if (fd_ < 0) return 0;
+  const int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0 ? 0 : ErrorNumberFromErrno(errno);
+}
+
+// ---------------------------------------------------------------- the report
+
+PredictionReport::PredictionReport(ReportWindow& window, ReportSettings& settings,
+                                   ReportOutput& output, Voice& voice, MessageBoxes& boxes,
+                                   PendingEvents& pending)
+    : window_(window),
+      settings_(settings),
+      output_(output),
+      voice_(voice),
+      boxes_(boxes),
+      pending_(pending) {}
+
+std::string PredictionReport::ReportPath() const {
+  if (ReportFolder.empty()) return fileName_;
+  if (ReportFolder.back() == '/') return ReportFolder + fileName_;
+  return ReportFolder + "/" + fileName_;
+}
+
+void PredictionReport::StartFileName() {
+  fileName_ = ReportFileNameFor(window_.GetPredictionDate());
+  // The name alone in the program's folder; with its folder anywhere else, so the user hears
+  // and reads where it went.
+  ReportFileName = ReportFolder == ProgramFolder ? fileName_ : ReportPath();
+}
+
+bool PredictionReport::Fail(const std::string& description) {
+  lastError_ = description;
+  // Both entry points tell the user of a failed save by voice.
+  SpeakThis(voice_, kSaveError + ReportFileName + "  " + description);
+  return false;
+}
+
+bool PredictionReport::Fail(int errorNumber) { return Fail(ErrorText(errorNumber)); }
+
+ReportOutcome PredictionReport::DoReport() {
+  if (ReportRunning) return ReportOutcome::NotStarted;
+  ReportCanceled = false;
+  return Run(true, true);
+}
+
+ReportOutcome PredictionReport::CmdReport_Click() {
+  if (ReportRunning) return ReportOutcome::NotStarted;
+  // 1. The day the window shows, from its date boxes.
+  const auto whole = [](const std::string& t) { return RoundHalfEven(ReadNumber(t), -32768, 32767); };
+  const auto y = whole(window_.YearText()), m = whole(window_.MonthText()),
+             d = whole(window_.DayText());
+  if (y && m && d) {
+    if (const auto day = DateTime::FromDate(*y, *m, *d)) window_.SetPredictionDate(*day);
+  }
+  // 2. The options dialog.
+  ReportCanceled = window_.ShowReportOptions();
+  if (ReportCanceled) {
+    ReportRunning = false;
+    window_.SetReportRunning(false);
+    return ReportOutcome::NotStarted;
+  }
+  return Run(false, settings_.ReportHeader);
+}
+
+ReportOutcome PredictionReport::Run(bool speak, bool header) {
+  lastError_.clear();
+  ReportRunning = true;
+  window_.SetReportRunning(true);
+  window_.SetCancelReportVisible(true);
+  window_.SetPredictionDate(settings_.ReportStartDate);
+  StartFileName();
+  if (speak) SpeakThis(voice_, kPleaseWait);
+
+  bool ok = true;
+  bool canceled = false;
+  ok = [&] {
+    if (const int e = output_.Create(ReportPath()); e != 0) return Fail(e);
+    if (header) {
+      for (const std::string& line : ReportHeaderLines(settings_, window_.HeaderTexts(),
+                                                       window_.JupAltMinText(),
+                                                       window_.SunAltMaxText())) {
+        if (const int e = output_.WriteLine(line); e != 0) return Fail(e);
+      }
+    }
+    // The day loop.
+    do {
+      if (ReportCanceled) {
+        boxes_.Show("Report " + ReportFileName + " Canceled by User.", kSettingsApplication,
+                    MessageIcon::None);
+        canceled = true;
+        return true;
+      }
+      window_.ClearGraph();
+      const auto parts = window_.GetPredictionDate().Parts();
+      if (!parts) return Fail(kBadDay);
+      window_.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));
+      if (!window_.DoPredictions()) return Fail(kBadDay);
+      const std::string block =
+          BuildDayBlock(window_.Grid(), window_.Minutes(), settings_, window_.YearText(),
+                        window_.MonthText(), window_.DayText(), [&] { pending_.RunPending(); });
+      if (block.find(':') != std::string::npos) {
+        if (const int e = output_.WriteLine(block); e != 0) return Fail(e);
+      }
+      window_.SetPredictionDate(window_.GetPredictionDate().AddDays(1));
+    } while (window_.GetPredictionDate() <= settings_.ReportEndDate);
+    if (const int e = output_.WriteLine(std::string(kReportEnd) + kCRLF); e != 0) {
+      return Fail(e);
+    }
+    return true;
+  }();
+
+  // End of run: also after a cancel or a failure.
+  window_.SetCancelReportVisible(false);
+  ReportRunning = false;
+  window_.SetReportRunning(false);
+  if (const int e = output_.Close(); e != 0 && ok) ok = Fail(e);
+  if (!ok) return ReportOutcome::Failed;
+  if (speak) {
+    if (!ReportCanceled) {
+      SpeakThis(voice_, kFinished);
+      SpeakCharacters(voice_, ReportFileName);
+    } else {
+      SpeakThis(voice_, kCanceled);
+    }
+  }
+  // A request that came during the last day is still spoken as a cancel, but the file is whole.
+  return canceled ? ReportOutcome::Canceled : ReportOutcome::Finished;
+}
+
+}  // namespace velmora

@@ -277,31 +277,67 @@ double Engine::ArcSin(double x) {
 
 double Engine::ArcCos(double x) { return kHalfPiShort - ArcSin(x); }
 
-HorizonCoords Engine::EquatorialToHorizon(double latitude, double lst, double ra, double dec) {
-  HorizonCoords out;
-  double phi = 0, H = 0, x = 0, y = 0;
+HorizonBasis Engine::MakeHorizonBasis(double latitude, double dec) {
+  HorizonBasis b;
+  double phi = 0, y = 0;
   Set(phi, latitude * kDegToRad);
-  const double cphi = std::cos(phi), sphi = std::sin(phi);
+  Set(y, dec * kDegToRad);
+  b.cosLat = std::cos(phi);
+  b.sinLat = std::sin(phi);
+  b.sinDec = std::sin(y);
+  b.cosDec = std::cos(y);
+  return b;
+}
+
+namespace {
+
+// Steps 2 to 6 of the transform: the hour angle in radians and the elevation angle a.
+struct ElevationSteps {
+  double x = 0;  // hour angle, radians
+  double s = 0;  // sine of the elevation
+  double a = 0;  // elevation, radians
+};
+
+ElevationSteps Elevation(const HorizonBasis& b, double lst, double ra) {
+  ElevationSteps e;
+  double H = 0;
   Set(H, lst - ra);
   steps::AddWhileBelow(H, 0.0, 24.0);  // no reduction from above
-  Set(x, H * kDegToRad * 15);
-  Set(y, dec * kDegToRad);
-  const double sy = std::sin(y), cy = std::cos(y), sx = std::sin(x), cx = std::cos(x);
-  double s = 0, a = 0, w = 0, q = 0, A = 0, az = 0, alt = 0;
-  Set(s, sy * sphi + cy * cphi * cx);  // sine of the elevation
-  if (s == 1.0) a = kHalfPiShort;
-  else Set(a, ArcSin(s));
-  Set(w, cphi * std::cos(a));
+  Set(e.x, H * kDegToRad * 15);
+  Set(e.s, b.sinDec * b.sinLat + b.cosDec * b.cosLat * std::cos(e.x));
+  if (e.s == 1.0) e.a = kHalfPiShort;
+  else Set(e.a, Engine::ArcSin(e.s));
+  return e;
+}
+
+}  // namespace
+
+HorizonCoords Engine::EquatorialToHorizon(double latitude, double lst, double ra, double dec) {
+  return EquatorialToHorizon(MakeHorizonBasis(latitude, dec), lst, ra);
+}
+
+HorizonCoords Engine::EquatorialToHorizon(const HorizonBasis& b, double lst, double ra) {
+  HorizonCoords out;
+  const ElevationSteps e = Elevation(b, lst, ra);
+  const double sx = std::sin(e.x);
+  double w = 0, q = 0, A = 0, az = 0, alt = 0;
+  Set(w, b.cosLat * std::cos(e.a));
   if (w < kCosFloor) w = kCosFloor;
-  Set(q, Div(sy - sphi * s, w));
+  Set(q, Div(b.sinDec - b.sinLat * e.s, w));
   Set(A, ArcCos(q));
   if (sx > 0) Set(A, kTwoPiAz - A);  // west of the meridian
   Set(az, A * kRadToDeg);
   steps::SubtractWhileAbove(az, 360.0, 360.0);
-  Set(alt, a * kRadToDeg);
+  Set(alt, e.a * kRadToDeg);
   out.alt = alt;
   out.az = az;
   return out;
+}
+
+double Engine::ElevationFromBasis(const HorizonBasis& b, double lst, double ra) {
+  double alt = 0;
+  Set(alt, Elevation(b, lst, ra).a * kRadToDeg);
+  return alt;
 }
 
 void Engine::ComputeHorizonCoords() {

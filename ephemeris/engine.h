@@ -58,6 +58,13 @@ struct HorizonCoords {
   double az = 0.0;   // degrees from north through east
 };
 
+// The part of the horizon transform that depends only on the site's latitude and the body's
+// declination: computed once for a body whose position is held fixed over a day.
+struct HorizonBasis {
+  double sinLat = 0.0, cosLat = 0.0;  // of the latitude
+  double sinDec = 0.0, cosDec = 0.0;  // of the declination
+};
+
 // A step whose result is not finite leaves its target unchanged; no step ever converts a
 // non-finite or out-of-range double to an integer.
 class Engine {
@@ -82,6 +89,11 @@ class Engine {
   static double ArcSin(double x);
   static double ArcCos(double x);
   static HorizonCoords EquatorialToHorizon(double latitude, double lst, double ra, double dec);
+  // The same transform in two parts; both give results bit for bit equal to the one above.
+  static HorizonBasis MakeHorizonBasis(double latitude, double dec);
+  static HorizonCoords EquatorialToHorizon(const HorizonBasis& basis, double lst, double ra);
+  // Elevation alone (degrees), skipping the azimuth steps.
+  static double ElevationFromBasis(const HorizonBasis& basis, double lst, double ra);
   void ComputeHorizonCoords();
   void ComputeRiseSet();
 

@@ -326,3 +326,26 @@ TEST(HostileInput, EveryEntryPointSurvivesAndKeepsFieldsFinite) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(Horizon, TwoPartTransformIsBitForBitTheSame) {
+  for (double lat : {-66.5, -30.0, 0.0, 40.0, 89.9, 90.0}) {
+    for (double dec : {-60.0, -20.0, 0.0, 21.7, 60.0, 90.0}) {
+      const HorizonBasis b = Engine::MakeHorizonBasis(lat, dec);
+      for (double lst = 0; lst < 24; lst += 0.37) {
+        for (double ra : {0.0, 5.0, 11.99, 23.5}) {
+          const HorizonCoords one = Engine::EquatorialToHorizon(lat, lst, ra, dec);
+          const HorizonCoords two = Engine::EquatorialToHorizon(b, lst, ra);
+          ASSERT_EQ(one.alt, two.alt);
+          ASSERT_EQ(one.az, two.az);
+          ASSERT_EQ(one.alt, Engine::ElevationFromBasis(b, lst, ra));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,254 @@
+// The main window (Form1) as a model: its state, the captions of its labels and boxes, and
+// its procedures: start-up and shutdown, speech, the command box, the clock tick, the display
+// and the activity alert. The Qt window (console_window.h) renders what this holds and
+// forwards keys and ticks; it decides nothing.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/jis_service.h"
+#include "ephemeris/datetime.h"
+#include "prediction/minute_table.h"
+
+namespace velmora {
+
+class Program;
+class PredictionModeHooks;
+class EventTable;
+
+// Key codes the console handles (those of the desktop's key events).
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyBackquote = 96;
+inline constexpr int kKeyF1 = 112;
+
+inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
+inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
+inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
+inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
+inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
+inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
+inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
+// Gap between the date boxes, and between the date label and the first box, in twips.
+inline constexpr int kDateBoxGapTwips = 50;
+
+// The sky values kept when a fixed time is set.
+struct SkySnapshot {
+  float LMST = 0.0f;     // hours
+  double JupAz = 0.0;    // degrees from north through east
+  double JupAlt = 0.0;   // degrees
+  double JupRA = 0.0;    // hours
+  double JupDec = 0.0;   // degrees
+  double SunAz = 0.0;
+  double SunAlt = 0.0;
+  double SunRA = 0.0;
+  double SunDec = 0.0;
+  double SunRise = 0.0;  // hours after 0h GMT, -1 never rises/sets
+  double SunSet = 0.0;
+  double JupRise = 0.0;
+  double JupSet = 0.0;
+  float CML3 = 0.0f;     // degrees
+  float IoPhase = 0.0f;  // degrees
+};
+
+enum class DateBox { Year, Month, Day };
+
+// What the model asks of its window. Every call is a notice; none of them calls back.
+class Form1View {
+ public:
+  virtual ~Form1View() = default;
+  // Captions, boxes, the activity picture or the window caption changed.
+  virtual void Refresh() = 0;
+  // Timer1Enabled or Timer1Interval changed.
+  virtual void TimerChanged() = 0;
+  // txtIn was set by the model (the caret goes after the last character).
+  virtual void CommandBoxChanged() = 0;
+  virtual void FocusCommandBox() = 0;
+  // Makes the main window the active window again.
+  virtual void ActivateMainWindow() = 0;
+  // Closes the program's other windows, the most recently opened first.
+  virtual void CloseOtherWindows() = 0;
+  // Closes the main window (which unloads it and ends the program).
+  virtual void CloseMainWindow() = 0;
+};
+
+class ConsoleModel {
+ public:
+  explicit ConsoleModel(Program& program);
+  ConsoleModel(const ConsoleModel&) = delete;
+  ConsoleModel& operator=(const ConsoleModel&) = delete;
+
+  void SetView(Form1View* view) { view_ = view; }
+  void SetPredictionHooks(PredictionModeHooks* hooks) { hooks_ = hooks; }
+  PredictionModeHooks* PredictionHooks() const { return hooks_; }
+
+  // ---- Main-window state ----
+  bool PredictMode = false;        // the command box is in prediction mode
+  bool StopSpeech = false;         // Escape: mutes SpeakCaption and ends help reading
+  bool AnnounceSun = false;        // periodic spoken reports (not stored)
+  bool AnnounceJupiter = false;
+  double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
+  std::vector<std::string> SpeechHelpLines;
+  std::vector<std::string> PredictHelpLines;
+  std::vector<std::string> VoiceNames;  // descriptions of the installed voices
+  double PredictDays = 0.0;        // prediction duration in days, raised to 1 on first use
+  bool SpeakIoOnly = false;        // spoken predictions limited to Io-related modes
+  std::string CaptionText;         // the normal window caption, built at start-up
+  std::optional<int> LastMinuteSeen;         // minute of Moment at the previous tick
+  std::optional<DateTime> LastAnnounceTime;  // system time of the last periodic report
+  int HelpIndex = 0;               // next help line (empty reads as 0)
+  int PredictHelpIndex = 0;
+  std::string LastCommand;         // pending value command or menu letter
+  double DetectedTZOffset = 0.0;   // hours east, from the operating system at start-up
+
+  // ---- Clock display and alert ----
+  ActivityFlags TodayFlags;        // the current day's flags, for the alert
+  int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
+  DateTime FixedMoment;            // Moment when the fixed time was set
+  SkySnapshot FixedSnapshot;       // the sky then
+
+  // ---- Controls: texts as the window shows them ----
+  std::string txtIn;               // the command box
+  std::string txtY, txtM, txtD, txtH, txtN, txtS;  // date and time boxes
+  std::string LBLLMST;             // sidereal time
+  std::string LBLOB;               // site (two lines, CR LF)
+  std::string LBLQ;                // activity
+  bool PicJupIconVisible = false;  // the activity picture
+  std::string Label4 = "Sun";
+  std::string Label1 = "Jupiter";
+  std::string LBLSunAlt = "SUN ALT:";
+  std::string LbLSunAz = "SUN AZ:";
+  std::string LBLSunHA = "SUN HA:";
+  std::string LbLSunRA = "SUN RA:";
+  std::string LBLSunDec = "SUN DEC:";
+  std::string LbLSunRise = "Sun Rise:";
+  std::string LbLSunSet = "Sun Set:";
+  std::string LBLJupAlt = "JUP ALT:";
+  std::string LblJUPAZ = "JUP AZ:";
+  std::string LBLJupHA = "JUP HA:";
+  std::string LblJupRA = "JUP RA:";
+  std::string LblJupDEC = "JUP DEC:";
+  std::string LbLJupRise = "Jup Rise:";
+  std::string LbLJupSet = "Jup Set:";
+  std::string LbLSGC = "Io Phase:";
+  std::string LBlCMIII = "CMIII:";
+  std::string Label5 = "Time";
+  std::string LBLDate = "Date";
+  std::string Label6 = "HH  MM  SS";
+  std::string LBLDateFormat = "YYYY  MM  DD";  // above the date boxes (ArrangeDateBoxes)
+  std::array<DateBox, 3> DateBoxOrder{DateBox::Year, DateBox::Month, DateBox::Day};
+  std::string WindowCaption;       // the caption the window shows
+  bool Minimized = false;          // set by the window
+  bool Timer1Enabled = false;
+  int Timer1Interval = 0;          // milliseconds
+
+  // ---- Start-up and shutdown ----
+  void Form_Load();
+  void Form_Unload();
+  void DisplayCaption();
+  void Form_Resize();
+  void Form_Activate();
+  void Form_GotFocus();
+  void ArrangeDateBoxes();
+  bool Unloaded() const { return unloaded_; }
+
+  // ---- Speech ----
+  void SpeakThis(const std::string& M);
+  // Rewrites T in place (unless it contains "recognized") and speaks it unless StopSpeech.
+  void SpeakCaption(std::string& T);
+  void SpeakCaption(const std::string& T) {
+    std::string copy = T;
+    SpeakCaption(copy);
+  }
+  void SpeakCharacters(const std::string& M);
+  void SpeakSunAll();
+  void SpeakJupAll();
+  // The events of day pDay as the prediction grid shows them.
+  void SpeakPrediction(DateTime pDay, const EventTable& grid);
+  bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
+  bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
+  void LoadSpeechHelp();
+  void LoadPredictHelp();
+  // Escape (27) sets StopSpeech; F1 (112) reads the help of the current mode.
+  void Form_KeyUp(int keyCode);
+
+  // ---- Command box ----
+  // Enter (13) runs the command or value in txtIn; backquote (96) spells the box. Other keys
+  // are typed into the box by the window.
+  void txtIn_KeyPress(int keyAscii);
+  // Removes a backquote that reached the box.
+  void txtIn_KeyUp();
+
+  // ---- Clock, display and alert ----
+  void Timer1_Timer();
+  void DisplayTimes();
+  void DisplayInfo();
+  void PutDateInBox(DateTime tDate);
+  void PutTimeInBox(DateTime tDate);
+  void FillObLabel();
+  void RefreshTodayFlags();
+  void CheckForActivity(bool& alrt, std::string& alertstr) const;
+  void VisualAlert();
+  void NewTime();
+  void SetFixedTime();
+  void SwitchToFixedTime();
+  void SwitchToRealTime();
+
+  // ---- For the prediction screen and mode ----
+  void SetTimerEnabled(bool enabled);
+  // Gives the keyboard focus back to the main window, which activates it (the clock starts
+  // again while RealTimeDisplay is true).
+  void ReturnFocusToMainWindow();
+  // The system clock time (local, whole seconds) and that time in GMT (minus TZOffset hours).
+  DateTime SystemNow() const;
+  DateTime SystemNowGmt() const;
+  // The live values of a JIS record.
+  JisRecordInput JisRecord() const;
+  Program& program() { return program_; }
+
+ private:
+  void HandleEnter();
+  std::string NormalCommand(std::string C, const std::string& typed);
+  std::string PredictionCommand(const std::string& C, const std::string& typed);
+  std::string ValueEntry(const std::string& C);
+  void ReadHelp();
+  void SetCommandBox(std::string text);
+  void Notify();
+  DateTime& Moment();
+  DateTime Moment() const;
+
+  Program& program_;
+  Form1View* view_ = nullptr;
+  PredictionModeHooks* hooks_ = nullptr;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool readingHelp_ = false;
+  int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
+};
+
+// The quantity labels, headings and boxes with their tool tips, in reading order: what the
+// window shows and what a screen reader says for each.
+struct LabelInfo {
+  const char* name;     // the control's name
+  const char* toolTip;  // also its accessible description
+  std::string ConsoleModel::*caption;
+};
+const std::vector<LabelInfo>& SunLabels();      // heading first, then the Sun's quantities
+const std::vector<LabelInfo>& JupiterLabels();  // heading first, then Jupiter's quantities
+struct BoxInfo {
+  const char* name;
+  const char* toolTip;
+  std::string ConsoleModel::*text;
+};
+const std::vector<BoxInfo>& DateBoxes();  // txtY, txtM, txtD
+const std::vector<BoxInfo>& TimeBoxes();  // txtH, txtN, txtS
+
+// GMT from a local clock time and an offset in hours east (exact, then to the whole second).
+DateTime LocalToGmt(DateTime local, double tzOffsetHours);
+// Local time from GMT: the reverse.
+DateTime GmtToLocal(DateTime gmt, double tzOffsetHours);
+
+}  // namespace velmora

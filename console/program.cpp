@@ -1,0 +1,21 @@
+#include "console/program.h"
+
+#include <utility>
+
+#include "platform/timezone.h"
+
+namespace velmora {
+
+Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
+    : Settings(platform.settings),
+      SpeechVoice(platform.voice),
+      SystemClock(platform.clock),
+      Boxes(platform.boxes),
+      Pending(platform.pending),
+      SystemTZOffset(platform.systemTZOffset ? std::move(platform.systemTZOffset)
+                                             : std::function<double()>(GetSystemTZOffset)),
+      Version(version),
+      ProgramFolder(std::move(programFolder)),
+      Form1(*this) {}
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+// Display texts turned into speakable sentences, angles into words, and help files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// Replaces every occurrence of `from` in s by `to`.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to);
+
+// The rewriting of label texts before they are spoken: "AZ:" -> " azimuth ", "EL:" ->
+// " elevation ", "RA:" / "DEC:" / "HA:" with their hours or degrees and minutes, "CML:" and
+// "LMST:". A text containing "recognized" is left as it is. T is changed in place.
+void RewriteCaption(std::string& T);
+
+// An angle written as degrees:minutes[:seconds] in words ("40:30" -> "40 degrees 30 minutes ").
+// T receives the result too; a text without ":" is returned unchanged.
+std::string cvtLngSpoken(std::string& T);
+
+// The characters of a UTF-8 text, each as its own text (a byte that does not start a valid
+// sequence counts as one character).
+std::vector<std::string> Utf8Characters(std::string_view s);
+
+// Number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view s);
+
+// Help lines kept from a help file's text: lines longer than two characters that do not
+// begin with "\\" (comments), in file order; LF or CR LF line ends.
+std::vector<std::string> HelpLinesFromText(std::string_view fileText);
+
+// Loads a help file into `lines`: 1001 empty lines when the file cannot be read, else the
+// kept lines followed by two empty ones.
+void LoadHelpFile(const std::string& path, std::vector<std::string>& lines);
+
+// Help files are read up to this size; a larger file is read only this far.
+inline constexpr size_t kMaxHelpFileBytes = 1 << 20;
+// Lines a missing help file leaves (indexes 0 to 1000).
+inline constexpr size_t kMissingHelpLines = 1001;
+
+}  // namespace velmora

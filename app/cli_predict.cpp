@@ -1,0 +1,379 @@
+// velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
+// velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "ephemeris/engine.h"
+#include "ephemeris/numtext.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+#include "platform/timezone.h"
+#include "platform/voice.h"
+#include "prediction/daily.h"
+#include "prediction/minute_table.h"
+#include "prediction/modes.h"
+#include "prediction/report.h"
+
+namespace velmora::app {
+namespace {
+
+// Longest range one command computes (about a century).
+inline constexpr long long kMaxDays = 36600;
+inline constexpr const char* kVersionText = "1.0.1";
+
+std::string VersionText() {
+#if defined(VELMORA_VERSION_MAJOR) && defined(VELMORA_VERSION_MINOR) && defined(VELMORA_VERSION_PATCH)
+  return std::to_string(VELMORA_VERSION_MAJOR) + "." + std::to_string(VELMORA_VERSION_MINOR) + "." +
+         std::to_string(VELMORA_VERSION_PATCH);
+#else
+  return kVersionText;
+#endif
+}
+
+// A JSON string; bytes that are not UTF-8 (a mode file in a single-byte code page) are taken
+// as Latin-1.
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence passes; anything else is escaped byte by byte.
+    const size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    bool valid = n > 0 && n <= 4 && i + n <= s.size() && c < 0xF5;
+    for (size_t k = 1; valid && k < n; ++k) {
+      valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    }
+    if (valid) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      ++i;
+    }
+  }
+  return out + "\"";
+}
+
+// The options both commands share.
+struct CommonOptions {
+  SiteOptions site;
+  std::optional<float> jupMin, sunMax;
+  std::string modesFile;
+};
+
+struct Parser {
+  const std::string command;  // "predict" or "report"
+  std::ostream& err;
+
+  bool Fail(const std::string& message) {
+    err << "velmora " << command << ": " << message << "\n";
+    return false;
+  }
+
+  // YYYY-MM-DD of a real calendar day from 1900 to 9999.
+  bool Date(const std::string& option, const std::string& value, DateTime& out) {
+    const auto d = value.size() == 10 ? ParseIso8601(value) : std::nullopt;
+    if (!d || FormatDate(*d, "YYYY-MM-DD") != value) {
+      return Fail(option + " " + value + ": not a date (YYYY-MM-DD)");
+    }
+    if (d->Parts()->year < 1900) return Fail(option + " " + value + ": dates before 1900 are not permitted");
+    out = *d;
+    return true;
+  }
+
+  bool Limit(const std::string& option, const std::string& value, std::optional<float>& out) {
+    const double v = ReadNumber(value);
+    if (!IsNumberText(value) || !(v >= -90 && v <= 90)) {
+      return Fail(option + " " + value + ": not an altitude (degrees, -90 to 90)");
+    }
+    out = static_cast<float>(v);
+    return true;
+  }
+
+  bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
+    if (opt == "--lat" || opt == "--lon") {
+      if (ParseSiteOption(opt, value, o.site, err)) return true;
+      return false;
+    }
+    if (opt == "--jup-min") return Limit(opt, value, o.jupMin);
+    if (opt == "--sun-max") return Limit(opt, value, o.sunMax);
+    if (opt == "--modes") {
+      if (value.empty()) return Fail("--modes needs a file name");
+      o.modesFile = value;
+      return true;
+    }
+    return Fail("unknown option " + opt);
+  }
+};
+
+// Everything one run computes with: the site, engine, mode table, the day's tables and the
+// prediction, with the limits kept in a store of their own (a command-line run leaves the
+// window's stored limits as they are).
+struct Session {
+  ObserverSite site;
+  Engine engine{site};
+  ModeTable modes;
+  MinuteTable minutes;
+  ActivityFlags flags;
+  ReportSettings report;
+  MemorySettingsBackend limitsBackend;
+  SettingsStore limits;
+  RecordingMessageBoxes boxes;
+  NoPredictionDrawing drawing;
+  DailyPrediction day{engine, modes, minutes, flags, report, limits, boxes, drawing};
+
+  explicit Session(const std::string& programFolder) : limits(limitsBackend, programFolder) {}
+
+  // Site, limits and modes from the options, else the stored settings. False after one error
+  // line (an unreadable mode file).
+  bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
+    site.Latitude = o.site.latitude ? *o.site.latitude
+                                    : static_cast<float>(ctx.settings.Number(keys::Latitude));
+    site.Longitude = o.site.longitude ? *o.site.longitude
+                                      : static_cast<float>(ctx.settings.Number(keys::Longitude));
+    site.TZOffset = -GetSystemTZOffset();
+    auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
+      float v = 0.0f;
+      if (given) {
+        v = *given;
+      } else {
+        const double stored = ctx.settings.Number(key);
+        if (std::isfinite(stored) && std::fabs(stored) < 1e30) v = static_cast<float>(stored);
+      }
+      return PlainSingle(v);
+    };
+    day.txtJupAltMin = limit(o.jupMin, keys::ReportJupAltMin);
+    day.txtSunAltMax = limit(o.sunMax, keys::ReportSunAltMax);
+    const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
+    if (LoadModeFile(file, modes, boxes) != 0) {
+      std::string text = boxes.shown.empty() ? "cannot read " + file : boxes.shown.back().text;
+      for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+      ctx.err << "velmora " << command << ": " << text << "\n";
+      return false;
+    }
+    if (modes.ModeCount > kFlagModes) {
+      ctx.err << "velmora " << command << ": note: " << file << " has " << modes.ModeCount
+              << " modes; only the first " << kFlagModes << " are predicted\n";
+    }
+    return true;
+  }
+};
+
+void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
+  std::vector<size_t> width(EventTable::kColumns, 0);
+  for (const auto& row : grid.AllRows()) {
+    for (int c = 0; c < EventTable::kColumns; ++c) width[c] = std::max(width[c], row[c].size());
+  }
+  out << date << "\n";
+  for (const auto& row : grid.AllRows()) {
+    std::string line;
+    for (int c = 0; c < EventTable::kColumns; ++c) {
+      std::string cell = row[c];
+      cell.resize(width[c], ' ');
+      line += (c == 0 ? "" : "  ") + cell;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+}
+
+void PrintGridJson(std::ostream& out, const std::string& date, const EventTable& grid) {
+  out << "{\"date\": " << JsonString(date) << ", \"rows\": [";
+  bool firstRow = true;
+  for (const auto& row : grid.AllRows()) {
+    out << (firstRow ? "" : ", ") << "[";
+    for (int c = 0; c < EventTable::kColumns; ++c) out << (c == 0 ? "" : ", ") << JsonString(row[c]);
+    out << "]";
+    firstRow = false;
+  }
+  out << "]}";
+}
+
+}  // namespace
+
+int RunPredict(CliContext& ctx) {
+  Parser p{"predict", ctx.err};
+  CommonOptions common;
+  std::optional<DateTime> date;
+  long long days = 1;
+  bool json = false;
+  const auto& a = ctx.args;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const std::string& opt = a[i];
+    if (opt == "--json") {
+      json = true;
+      continue;
+    }
+    if (opt.rfind("--", 0) != 0) {
+      p.Fail("unexpected argument " + opt);
+      return kExitUsage;
+    }
+    if (i + 1 >= a.size()) {
+      p.Fail(opt + " needs a value");
+      return kExitUsage;
+    }
+    const std::string& value = a[++i];
+    if (opt == "--date") {
+      DateTime d;
+      if (!p.Date(opt, value, d)) return kExitUsage;
+      date = d;
+    } else if (opt == "--days") {
+      const double n = ReadNumber(value);
+      if (!IsNumberText(value) || n != std::floor(n) || n < 1 || n > kMaxDays) {
+        p.Fail("--days " + value + ": not a number of days (1 to " + std::to_string(kMaxDays) + ")");
+        return kExitUsage;
+      }
+      days = static_cast<long long>(n);
+    } else if (!p.Common(opt, value, common)) {
+      return kExitUsage;
+    }
+  }
+  Session s(ctx.dataFolder);
+  if (!s.Set(common, ctx, "predict")) return kExitUsage;
+  // Without --date: today's GMT date.
+  const DateTime first =
+      date ? *date : ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond().Date();
+  if (first.AddDays(static_cast<double>(days - 1)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
+    p.Fail("the range runs past the year " + std::to_string(kMaxYear));
+    return kExitUsage;
+  }
+  if (json) ctx.out << "[";
+  for (long long k = 0; k < days; ++k) {
+    s.day.PredictionDate = first.AddDays(static_cast<double>(k));
+    if (!s.day.DoPredictions()) {
+      ctx.err << "velmora predict: the day cannot be computed\n";
+      return kExitFailure;
+    }
+    const std::string dateText = FormatDate(s.day.PredictionDate, "YYYY-MM-DD");
+    if (json) {
+      if (k > 0) ctx.out << ", ";
+      PrintGridJson(ctx.out, dateText, s.day.Grid);
+    } else {
+      if (k > 0) ctx.out << "\n";
+      PrintGridText(ctx.out, dateText, s.day.Grid);
+    }
+  }
+  if (json) ctx.out << "]\n";
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+int RunReport(CliContext& ctx) {
+  // The working folder at start-up: where a report goes when the program's folder is not
+  // writable.
+  std::error_code ec;
+  const std::string startupFolder = std::filesystem::current_path(ec).string();
+  Parser p{"report", ctx.err};
+  CommonOptions common;
+  std::optional<DateTime> from, to;
+  std::optional<std::string> outDir;
+  ReportSettings options;
+  options.ReportHeader = true;
+  const auto& a = ctx.args;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const std::string& opt = a[i];
+    if (opt == "--io-only") { options.ReportIoOnly = true; continue; }
+    if (opt == "--no-none") { options.ReportNoNONE = true; continue; }
+    if (opt == "--no-header") { options.ReportHeader = false; continue; }
+    if (opt == "--hour-angle") { options.ReportIncludeHA = true; continue; }
+    if (opt.rfind("--", 0) != 0) {
+      p.Fail("unexpected argument " + opt);
+      return kExitUsage;
+    }
+    if (i + 1 >= a.size()) {
+      p.Fail(opt + " needs a value");
+      return kExitUsage;
+    }
+    const std::string& value = a[++i];
+    if (opt == "--from" || opt == "--to") {
+      DateTime d;
+      if (!p.Date(opt, value, d)) return kExitUsage;
+      (opt == "--from" ? from : to) = d;
+    } else if (opt == "--min-duration") {
+      const double v = ReadNumber(value);
+      if (!IsNumberText(value) || !(v >= 0 && v <= kMinutesPerDay)) {
+        p.Fail("--min-duration " + value + ": not a number of minutes (0 to 1440)");
+        return kExitUsage;
+      }
+      options.ReportMinDuration = static_cast<float>(v);
+    } else if (opt == "--out") {
+      if (value.empty()) {
+        p.Fail("--out needs a folder");
+        return kExitUsage;
+      }
+      outDir = value;
+    } else if (!p.Common(opt, value, common)) {
+      return kExitUsage;
+    }
+  }
+  if (!from || !to) {
+    p.Fail(std::string("needs ") + (!from ? "--from" : "--to") + " YYYY-MM-DD");
+    return kExitUsage;
+  }
+  if (*to < *from) {
+    p.Fail("--to " + FormatDate(*to, "YYYY-MM-DD") + " is before --from " +
+           FormatDate(*from, "YYYY-MM-DD"));
+    return kExitUsage;
+  }
+  if (to->Days() - from->Days() + 1 > kMaxDays) {
+    p.Fail("the range is longer than " + std::to_string(kMaxDays) + " days");
+    return kExitUsage;
+  }
+  Session s(ctx.dataFolder);
+  if (!s.Set(common, ctx, "report")) return kExitUsage;
+  s.report = options;
+  s.report.ReportStartDate = *from;
+  s.report.ReportEndDate = *to;
+
+  const ReportHeaderTexts header = MakeReportHeaderTexts(
+      s.site, ctx.settings.Text(keys::DisplayWest),
+      static_cast<int16_t>(ctx.settings.Number(keys::DFormat)), VersionText());
+  DailyPredictionWindow window(s.day, header);
+  const auto parts = from->Parts();
+  window.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));
+  window.OnShowReportOptions = [] { return false; };  // the options are the command's own
+
+  FileReportOutput file;
+  RecordingVoice voice;
+  ScriptedPendingEvents pending;
+  PredictionReport report(window, s.report, file, voice, s.boxes, pending);
+  report.ProgramFolder = ctx.dataFolder;
+  report.ReportFolder = outDir ? *outDir : ChooseReportFolder(ctx.dataFolder, startupFolder);
+  const ReportOutcome outcome = report.CmdReport_Click();
+  if (outcome != ReportOutcome::Finished) {
+    ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
+            << (report.LastError().empty() ? "not finished" : report.LastError()) << "\n";
+    return kExitFailure;
+  }
+  ctx.out << report.ReportPath() << "\n";
+  return kExitOk;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,309 @@
+#include "console/jis_server.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ephemeris/numtext.h"
+#include "platform/clock.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+void AddLine(std::string& out, const char* name, const std::string& value) {
+  out += name;
+  out += value;
+  out += kLineEnd;
+}
+
+}  // namespace
+
+std::string BuildJisRecord(const JisRecordInput& in) {
+  std::string r;
+  r.reserve(256);
+  AddLine(r, "Year = ", FormatDate(in.Moment, "YYYY"));
+  AddLine(r, "Month = ", FormatDate(in.Moment, "MM"));
+  AddLine(r, "Day = ", FormatDate(in.Moment, "DD"));
+  AddLine(r, "Hour = ", FormatDate(in.Moment, "HH"));
+  AddLine(r, "Minute = ", FormatDate(in.Moment, "nn"));
+  AddLine(r, "Second = ", FormatDate(in.Moment, "ss"));
+  AddLine(r, "JUPALT = ", FormatNumber(in.JupAlt, "00"));
+  AddLine(r, "JUPAZ = ", FormatNumber(in.JupAz, "000"));
+  AddLine(r, "SUNALT = ", FormatNumber(in.SunAlt, "00"));
+  AddLine(r, "SUNAZ = ", FormatNumber(in.SunAz, "000"));
+  AddLine(r, "CML3 = ", FormatSingle(in.CML3, "000.0"));
+  AddLine(r, "IOPHASE = ", FormatSingle(in.IoPhase, "000.0"));
+  AddLine(r, "LMSTTIME = ", in.LMSTCaption);
+  AddLine(r, "ACTIVEMODE = ", in.ActiveNames.empty() ? std::string("NONE") : in.ActiveNames);
+  return r;
+}
+
+struct JisServer::Impl {
+  // Element 0 of the socket pair: the listener. Element 1: the one client connection.
+  std::unique_ptr<QTcpServer> server = std::make_unique<QTcpServer>();
+  QPointer<QTcpSocket> client;
+  QHostAddress address;
+  quint16 port = 0;
+  // Connections closed but not yet deleted. They go when control is back in the event loop,
+  // or at the latest when the next connection request is handled: a handler that lets
+  // events run defers deletions until it returns, and a burst of requests would otherwise
+  // pile them up.
+  std::vector<QPointer<QTcpSocket>> closed;
+
+  void Retire(QTcpSocket* s) {
+    s->deleteLater();
+    closed.emplace_back(s);
+  }
+  // Only where no signal of a closed connection can be on the way (the listener's handler).
+  void DeleteClosed() {
+    for (QPointer<QTcpSocket>& s : closed) delete s.data();
+    closed.clear();
+  }
+};
+
+JisServer::JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
+                     std::ostream& errors)
+    : clock_(clock),
+      pending_(pending),
+      record_(std::move(record)),
+      errors_(errors),
+      impl_(std::make_unique<Impl>()) {
+  QObject::connect(impl_->server.get(), &QTcpServer::newConnection, impl_->server.get(),
+                   [this] { OnNewConnection(); });
+}
+
+JisServer::JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record)
+    : JisServer(clock, pending, std::move(record), std::cerr) {}
+
+JisServer::~JisServer() {
+  *alive_ = false;
+  DropClient();
+  QTcpServer* server = impl_->server.release();
+  QObject::disconnect(server, nullptr, nullptr, nullptr);
+  server->close();
+  // Destroyed from inside the accept handler (while it let events run): the listener is
+  // still emitting its signal, so it goes when control is back in the event loop.
+  if (accepting_) {
+    server->deleteLater();
+  } else {
+    delete server;
+  }
+}
+
+void JisServer::LoadJISSettings(const SettingsStore& settings) {
+  RunJIS = 0;
+  PushJIS = 0;
+  JISIP.clear();
+  JISPort = 0;
+  JISMin = 0;
+  // A number that does not fit a 16-bit integer ends the reading at its key.
+  auto read16 = [&](const SettingKey& key, std::int16_t& out) {
+    const double value = settings.Number(key);
+    const std::optional<long long> whole = RoundHalfEven(value, -32768, 32767);
+    if (!whole) {
+      errors_ << "JIS settings: \"" << key.key << "\" value \"" << Trim(settings.Text(key))
+              << "\" does not fit a 16-bit integer; the JIS settings from it on are not read"
+              << std::endl;
+      return false;
+    }
+    out = static_cast<std::int16_t>(*whole);
+    return true;
+  };
+  if (!read16(keys::RunJIS, RunJIS)) return;
+  if (!read16(keys::PushJIS, PushJIS)) return;
+  JISIP = settings.Text(keys::JISIP);
+  if (!read16(keys::JISPort, JISPort)) return;
+  read16(keys::JISMin, JISMin);
+}
+
+void JisServer::StartJIS() {
+  // 1. A connected client is dropped.
+  DropClient();
+  // 2. and 3. Listen on JISIP:JISPort. The connection socket needs no address of its own.
+  const std::string where = JISIP + ":" + std::to_string(JISPort);
+  auto fail = [&](const std::string& why) {
+    JISRunning = false;
+    errors_ << "JIS server: cannot listen on " << where << ": " << why << std::endl;
+  };
+  QHostAddress address;
+  if (!address.setAddress(QString::fromStdString(Trim(JISIP)))) {
+    impl_->server->close();
+    fail("not a numeric local address");
+    return;
+  }
+  if (JISPort <= 0) {
+    impl_->server->close();
+    fail("not a listening port (1 to 32767)");
+    return;
+  }
+  const auto port = static_cast<quint16>(JISPort);
+  QTcpServer& server = *impl_->server;
+  if (!(server.isListening() && impl_->address == address && impl_->port == port)) {
+    server.close();
+    if (!server.listen(address, port)) {
+      fail(server.errorString().toStdString());
+      return;
+    }
+    impl_->address = address;
+    impl_->port = port;
+  }
+  // 4.
+  JISRunning = true;
+}
+
+void JisServer::StopJIS() {
+  DropClient();
+  JISRunning = false;
+}
+
+void JisServer::OnNewConnection() {
+  // A request that arrives while a previous one is being handled (the handler lets events
+  // run) waits in the listener's queue; the loop below takes it up next.
+  if (accepting_) return;
+  accepting_ = true;
+  const std::shared_ptr<bool> alive = alive_;
+  while (impl_->server->hasPendingConnections()) {
+    AcceptOne();
+    if (!*alive) return;  // the server went away while events ran
+  }
+  accepting_ = false;
+}
+
+void JisServer::AcceptOne() {
+  QTcpServer& server = *impl_->server;
+  impl_->DeleteClosed();
+  auto refuse = [&] {
+    if (QTcpSocket* s = server.nextPendingConnection()) {
+      s->abort();
+      impl_->Retire(s);
+      ++connectionsRefused_;
+    }
+  };
+  if (!JISRunning) {
+    refuse();
+    return;
+  }
+  const std::shared_ptr<bool> alive = alive_;
+  // The previous client is dropped.
+  DropClient();
+  pending_.RunPending();
+  if (!*alive) return;
+  if (!JISRunning) {  // stopped while events ran
+    refuse();
+    return;
+  }
+  QTcpSocket* s = server.nextPendingConnection();
+  if (s == nullptr) return;  // the listener was restarted while events ran
+  DropClient();
+  ++connectionsAccepted_;
+  if (s->state() != QAbstractSocket::ConnectedState) {  // gone again while events ran
+    impl_->Retire(s);
+    return;
+  }
+  impl_->client = s;
+  // The client's text is read as it arrives and not kept, so this only bounds what waits
+  // while events are not being delivered.
+  s->setReadBufferSize(kJisReadBufferSize);
+  s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  QObject::connect(s, &QTcpSocket::readyRead, impl_->server.get(), [this, s] {
+    if (s == impl_->client) OnDataArrival();
+  });
+  QObject::connect(s, &QTcpSocket::disconnected, impl_->server.get(), [this, s] {
+    // The client went away: no longer connected; its object goes once events are delivered.
+    if (s == impl_->client) impl_->client = nullptr;
+    impl_->Retire(s);
+  });
+  pending_.RunPending();
+  if (!*alive) return;
+  SendJISInfo();
+}
+
+void JisServer::DropClient() {
+  QTcpSocket* s = impl_->client;
+  impl_->client = nullptr;
+  if (s == nullptr) return;
+  QObject::disconnect(s, nullptr, impl_->server.get(), nullptr);
+  // Orderly close once what was written has gone to the system; a client that does not
+  // read (so that output is still waiting) is reset.
+  s->flush();
+  s->disconnectFromHost();
+  if (s->state() != QAbstractSocket::UnconnectedState) s->abort();
+  impl_->Retire(s);
+}
+
+void JisServer::OnDataArrival() {
+  QTcpSocket* s = impl_->client;
+  if (s == nullptr) return;
+  // Everything that has arrived is consumed; only whether it held a capital J matters.
+  bool request = false;
+  char chunk[kJisReadChunk];
+  for (;;) {
+    const qint64 n = s->read(chunk, static_cast<qint64>(sizeof chunk));
+    if (n <= 0) break;
+    if (std::memchr(chunk, 'J', static_cast<std::size_t>(n)) != nullptr) request = true;
+  }
+  if (request) SendJISInfo();
+}
+
+void JisServer::SendJISInfo() {
+  if (!ClientConnected()) return;
+  QTcpSocket* s = impl_->client;
+  const std::string text = BuildJisRecord(record_());
+  const auto size = static_cast<qint64>(text.size());
+  // A client that does not take its records gets no more of them until it does.
+  if (s->bytesToWrite() + size > kJisMaxUnsentBytes) {
+    ++recordsDropped_;
+    return;
+  }
+  if (s->write(text.data(), size) != size) {
+    ++recordsDropped_;
+    return;
+  }
+  s->flush();  // hand it to the system now, without waiting
+  ++recordsSent_;
+  LastJISSend = clock_.Now();
+}
+
+void JisServer::PeriodicPush(DateTime systemNow) {
+  if (PushJIS == 0) return;
+  // Both times are whole seconds of the system clock: compare whole seconds, so that
+  // "JISMin minutes later" does not depend on the rounding of day fractions.
+  const double elapsed = std::round((systemNow.Days() - LastJISSend.Days()) * 86400.0);
+  if (!std::isfinite(elapsed)) return;
+  if (elapsed > static_cast<double>(JISMin) * 60.0) SendJISInfo();
+}
+
+bool JisServer::Listening() const { return impl_->server->isListening(); }
+
+std::uint16_t JisServer::ListeningPort() const {
+  return impl_->server->isListening() ? impl_->server->serverPort() : 0;
+}
+
+bool JisServer::ClientConnected() const {
+  return impl_->client && impl_->client->state() == QAbstractSocket::ConnectedState;
+}
+
+std::int64_t JisServer::UnsentBytes() const {
+  return impl_->client ? impl_->client->bytesToWrite() : 0;
+}
+
+std::size_t JisServer::ConnectionObjects() const {
+  return static_cast<std::size_t>(impl_->server->findChildren<QTcpSocket*>().size());
+}
+
+}  // namespace velmora

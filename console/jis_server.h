@@ -1,0 +1,117 @@
+// The JIS data server: hands the live sky values to one TCP client at a time, as a text
+// record on connection, on request (any message with a capital J) and by periodic push.
+//
+// One listening server and one client connection. The accepted connection needs no port of
+// its own on a TCP stack (it shares the listening port), so nothing is prepared for
+// "JISPort" + 1.
+//
+// The header is plain C++; the sockets (Qt Network) live behind Impl in jis_server.cpp.
+// Socket events arrive on the window thread through the Qt event loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "console/jis_service.h"
+#include "ephemeris/datetime.h"
+
+namespace velmora {
+
+class Clock;
+class PendingEvents;
+
+// The record text: fourteen "NAME = value" lines, each ended by CR LF, in the fixed order
+// Year, Month, Day, Hour, Minute, Second (of Moment, GMT), JUPALT, JUPAZ, SUNALT, SUNAZ,
+// CML3, IOPHASE, LMSTTIME (the sidereal-time caption unchanged), ACTIVEMODE ("NONE" or the
+// activity names text).
+std::string BuildJisRecord(const JisRecordInput& in);
+
+// Output that has not yet left for the client above this many bytes (about four records):
+// a further record is dropped for that client instead of being queued.
+inline constexpr std::int64_t kJisMaxUnsentBytes = 1024;
+// Bytes read from the client per read call; nothing of the client's text is kept.
+inline constexpr std::int64_t kJisReadChunk = 4096;
+// Received bytes the connection buffers before it waits for them to be read.
+inline constexpr std::int64_t kJisReadBufferSize = 64 * 1024;
+
+class JisServer : public JisService {
+ public:
+  // clock: the system clock (local time), for LastJISSend. pending: "let pending events
+  // run", used twice by the accept handler. record: the console's live values at the last
+  // tick or fixed-time computation. errors: where a failure to listen is written (one line).
+  JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
+            std::ostream& errors);
+  JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record);
+  ~JisServer() override;
+  JisServer(const JisServer&) = delete;
+  JisServer& operator=(const JisServer&) = delete;
+
+  // Reads "RunJIS", "PushJIS", "JISIP", "JISPort", "JISMin" in that order, the numbers as
+  // 16-bit integers (lenient reading, halves to even). A number that does not fit 16 bits
+  // ends the reading at that key; that key and the ones after it stay 0 or empty.
+  void LoadJISSettings(const SettingsStore& settings) override;
+  bool RunJISSetting() const override { return RunJIS != 0; }
+  // Drops a connected client and listens on JISIP:JISPort. A failure (address that cannot
+  // be bound, port in use, port 0 or negative) is written to the error stream as one line;
+  // the caller goes on. JISRunning is true only while the server listens.
+  void StartJIS() override;
+  // Drops a connected client; the server keeps listening but refuses new connections.
+  void StopJIS() override;
+  // Sends one record to the connected client, if any, and then sets LastJISSend.
+  void SendJISInfo() override;
+  // Sends when PushJIS is non-zero and systemNow is more than JISMin minutes (counted in
+  // whole seconds) after LastJISSend.
+  void PeriodicPush(DateTime systemNow) override;
+
+  // Settings as read by LoadJISSettings.
+  std::int16_t RunJIS = 0;
+  std::int16_t PushJIS = 0;
+  std::string JISIP;
+  std::int16_t JISPort = 0;
+  std::int16_t JISMin = 0;
+
+  // System clock time of the last record sent (0 until one is sent).
+  DateTime LastJISSend;
+  bool JISRunning = false;
+
+  // Diagnostics for tests and the stress host.
+  bool Listening() const;
+  std::uint16_t ListeningPort() const;  // 0 when not listening
+  bool ClientConnected() const;
+  std::int64_t UnsentBytes() const;     // output of the client not yet handed to the system
+  std::size_t RecordsSent() const { return recordsSent_; }
+  std::size_t RecordsDropped() const { return recordsDropped_; }
+  std::size_t ConnectionsAccepted() const { return connectionsAccepted_; }
+  std::size_t ConnectionsRefused() const { return connectionsRefused_; }
+  // Client connection objects alive (the current one and dropped ones not yet deleted).
+  std::size_t ConnectionObjects() const;
+
+ private:
+  struct Impl;
+  void OnNewConnection();
+  void AcceptOne();
+  void DropClient();
+  void OnDataArrival();
+
+  Clock& clock_;
+  PendingEvents& pending_;
+  std::function<JisRecordInput()> record_;
+  std::ostream& errors_;
+  std::unique_ptr<Impl> impl_;
+  // Connection requests are handled one at a time: a request that arrives while the accept
+  // handler lets pending events run is taken up by that handler when it has finished.
+  bool accepting_ = false;
+  // Cleared by the destructor, so a handler that lets events run notices when the server
+  // went away meanwhile.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::size_t recordsSent_ = 0;
+  std::size_t recordsDropped_ = 0;
+  std::size_t connectionsAccepted_ = 0;
+  std::size_t connectionsRefused_ = 0;
+};
+
+}  // namespace velmora

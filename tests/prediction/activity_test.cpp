@@ -1,0 +1,288 @@
+// The activity test of a mode, the activity flags and the minute table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ephemeris/engine.h"
+#include "ephemeris/steps.h"
+#include "prediction/minute_table.h"
+#include "prediction/modes.h"
+
+namespace velmora {
+namespace {
+
+EmissionMode Mode(int cmlLow, int cmlHigh, int ioLow, int ioHigh, const char* name = "M") {
+  EmissionMode m;
+  m.Name = name;
+  m.CMLLow = static_cast<int16_t>(cmlLow);
+  m.CMLHigh = static_cast<int16_t>(cmlHigh);
+  m.IoLow = static_cast<int16_t>(ioLow);
+  m.IoHigh = static_cast<int16_t>(ioHigh);
+  return m;
+}
+
+TEST(ModeActiveAt, BoundsAreInclusiveAndCmlWrapsThrough360) {
+  struct Row {
+    const char* what;
+    EmissionMode mode;
+    int cml, io;
+    bool active;
+  } rows[] = {
+      {"wrapped range, low end", Mode(300, 20, 0, 360), 300, 100, true},
+      {"wrapped range, just below low", Mode(300, 20, 0, 360), 299, 100, false},
+      {"wrapped range, 360", Mode(300, 20, 0, 360), 360, 100, true},
+      {"wrapped range, 0", Mode(300, 20, 0, 360), 0, 100, true},
+      {"wrapped range, high end", Mode(300, 20, 0, 360), 20, 100, true},
+      {"wrapped range, just above high", Mode(300, 20, 0, 360), 21, 100, false},
+      {"wrapped range, middle of the gap", Mode(300, 20, 0, 360), 150, 100, false},
+      {"single degree", Mode(200, 200, 0, 360), 200, 50, true},
+      {"single degree, below", Mode(200, 200, 0, 360), 199, 50, false},
+      {"single degree, above", Mode(200, 200, 0, 360), 201, 50, false},
+      {"CMLHigh 360 takes 360", Mode(300, 360, 0, 360), 360, 50, true},
+      {"CMLHigh 360 does not take 0", Mode(300, 360, 0, 360), 0, 50, false},
+      {"CMLLow 0 takes 0 but not 360", Mode(0, 200, 0, 360), 360, 50, false},
+      {"Io at its low bound", Mode(0, 360, 205, 260), 100, 205, true},
+      {"Io below its low bound", Mode(0, 360, 205, 260), 100, 204, false},
+      {"Io at its high bound", Mode(0, 360, 205, 260), 100, 260, true},
+      {"Io above its high bound", Mode(0, 360, 205, 260), 100, 261, false},
+      {"Io low above Io high: never", Mode(0, 360, 260, 205), 100, 230, false},
+      {"Io low above Io high, at the low bound: never", Mode(0, 360, 260, 205), 100, 260, false},
+      {"Io never wraps: 350..10 takes nothing", Mode(0, 360, 350, 10), 100, 355, false},
+      {"Io 360 at a high bound of 360", Mode(0, 360, 300, 360), 100, 360, true},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ModeActiveAt(r.mode, r.cml, r.io), r.active)
+        << r.what << ": cml " << r.cml << " io " << r.io;
+  }
+}
+
+TEST(ModeActiveAt, ModeNumbersOutsideTheTableAreNeverActive) {
+  ModeTable t;
+  t.Modes[1] = Mode(0, 360, 0, 360);
+  t.Modes[10] = Mode(0, 360, 0, 360);
+  t.ModeCount = 10;
+  t.ModesLoaded = true;
+  EXPECT_TRUE(ModeActiveAt(t, 1, 100, 100));
+  EXPECT_TRUE(ModeActiveAt(t, 10, 100, 100));
+  EXPECT_FALSE(ModeActiveAt(t, 0, 100, 100));
+  EXPECT_FALSE(ModeActiveAt(t, 11, 100, 100));
+  EXPECT_FALSE(ModeActiveAt(t, -1, 100, 100));
+}
+
+// A minute table whose CML and Io columns come from the given functions of the minute.
+template <typename F, typename G>
+MinuteTable Angles(F cml, G io) {
+  MinuteTable t;
+  for (int i = 1; i <= kMinutesPerDay; ++i) {
+    t.CML[i] = static_cast<int16_t>(cml(i));
+    t.Io[i] = static_cast<int16_t>(io(i));
+  }
+  return t;
+}
+
+TEST(ActivityFlags, LayoutIsMinuteMajorWithSixRows) {
+  EXPECT_EQ(ActivityFlags::Position(1, 0), 0);
+  EXPECT_EQ(ActivityFlags::Position(6, 0), 5);
+  EXPECT_EQ(ActivityFlags::Position(1, 1), 6);
+  EXPECT_EQ(ActivityFlags::Position(3, 192), 2 + 6 * 192);
+  EXPECT_EQ(ActivityFlags::kSize, 6 * 1441);
+}
+
+TEST(ActivityFlags, FlagsFollowTheMinuteTable) {
+  // CML runs 0..359 over and over; Io is 100 before minute 700 and 200 from it on.
+  const MinuteTable mt = Angles([](int i) { return i % 360; }, [](int i) { return i < 700 ? 100 : 200; });
+  ModeTable modes;
+  modes.Modes[1] = Mode(300, 20, 0, 360);   // wrapped CML, any Io
+  modes.Modes[2] = Mode(100, 100, 150, 250);  // one degree, Io from minute 700
+  modes.ModeCount = 2;
+  modes.ModesLoaded = true;
+  ActivityFlags flags;
+  flags.Flags.fill(7);  // minute 0 and the unused rows must keep what they had
+  ComputeActivityFlags(mt, modes, flags);
+  for (int i = 1; i <= kMinutesPerDay; ++i) {
+    const int c = i % 360;
+    const int want1 = (c >= 300 || c <= 20) ? 1 : 0;
+    const int want2 = (c == 100 && i >= 700) ? 1 : 0;
+    ASSERT_EQ(flags.Get(1, i), want1) << "mode 1 minute " << i;
+    ASSERT_EQ(flags.Get(2, i), want2) << "mode 2 minute " << i;
+    for (int m = 3; m <= 6; ++m) ASSERT_EQ(flags.Get(m, i), 7) << "mode " << m << " minute " << i;
+  }
+  for (int m = 1; m <= 6; ++m) EXPECT_EQ(flags.Get(m, 0), 7) << "minute 0 is never written";
+}
+
+TEST(ActivityFlags, ModesBeyondTheSixthNeverTouchAnotherModeOrMinute) {
+  const MinuteTable mt = Angles([](int i) { return i % 361; }, [](int i) { return (i * 7) % 361; });
+  ModeTable six, ten;
+  for (int m = 1; m <= 10; ++m) {
+    // Modes 7..10 are active everywhere: if they were flagged they would land on mode rows 1..4
+    // of the next minute.
+    const EmissionMode mode = m <= 6 ? Mode(40 * m, 40 * m + 30, 0, 200) : Mode(0, 360, 0, 360);
+    ten.Modes[m] = mode;
+    if (m <= 6) six.Modes[m] = mode;
+  }
+  six.ModeCount = 6;
+  ten.ModeCount = 10;
+  six.ModesLoaded = ten.ModesLoaded = true;
+  ActivityFlags a, b;
+  ComputeActivityFlags(mt, six, a);
+  ComputeActivityFlags(mt, ten, b);
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(ten.PredictedModeCount(), 6);
+  // The safe accessors ignore mode rows outside 1..6 and minutes outside 0..1440.
+  ActivityFlags c;
+  c.Set(7, 100, 1);
+  c.Set(0, 100, 1);
+  c.Set(1, 1441, 1);
+  c.Set(1, -1, 1);
+  EXPECT_TRUE(c == ActivityFlags{});
+  EXPECT_EQ(c.Get(7, 100), 0);
+}
+
+// ---------------------------------------------------------------- minute table
+
+// The minute table exactly as the algorithm is written, with the engine's own horizon
+// transform for every minute: the reference for the hoisted computation.
+void LiteralMinuteTable(Engine& e, MinuteTable& t, DateTime day) {
+  t = MinuteTable{};
+  const float lmst = e.sky.LMST;
+  e.SaveMoment();
+  e.sky.Moment = DateTime(std::floor(day.Days()) + 0.006944444);
+  e.ComputeSiderealTime();
+  e.ComputeSunJupiterPositions();
+  e.ComputeCML3(e.sky.Moment);
+  e.ComputeIoPhase(e.sky.DaysSince1900);
+  e.ComputeRiseSet();
+  const double CML0 = e.sky.CML3, Io0 = e.sky.IoPhase;
+  for (int i = 1; i <= 1440; ++i) {
+    e.sky.LMST = static_cast<float>(e.sky.LMST + 0.016712298);
+    if (e.sky.LMST > 24) e.sky.LMST -= 24;
+    e.ComputeHorizonCoords();
+    float ha = static_cast<float>(e.sky.LMST - e.sky.JupRA);
+    if (ha < -12) ha += 24;
+    if (ha > 12) ha -= 24;
+    t.JupHA[i] = ha;
+    t.JupAlt[i] = static_cast<int16_t>(std::floor(e.sky.JupAlt));
+    t.SunAlt[i] = static_cast<int16_t>(std::floor(e.sky.SunAlt));
+    double c = std::floor(CML0 + (i - 1) * 0.6045389117618717);
+    while (c > 360) c -= 360;
+    t.CML[i] = static_cast<int16_t>(c);
+    double io = std::floor(Io0 + (i - 1) * 0.14132278123233466);
+    while (io > 360) io -= 360;
+    t.Io[i] = static_cast<int16_t>(io);
+  }
+  e.sky.LMST = lmst;
+  e.RestoreMoment();
+}
+
+struct SiteDay {
+  float lat, lon;
+  int y, m, d;
+};
+
+const SiteDay kSiteDays[] = {
+    {29.6f, 81.5f, 2006, 3, 15},  {40.0f, 90.0f, 2006, 6, 1},    {-33.9f, -151.2f, 2012, 12, 21},
+    {69.6f, -19.0f, 2024, 1, 1},  {0.0f, 0.0f, 2000, 2, 29},     {-89.0f, 0.0f, 1999, 7, 4},
+    {51.5f, 0.1f, 2037, 10, 31}, {89.9f, 180.0f, 1901, 1, 1},
+};
+
+TEST(MinuteTable, MatchesTheAlgorithmAsWrittenBitForBit) {
+  for (const SiteDay& s : kSiteDays) {
+    SCOPED_TRACE(::testing::Message() << s.y << "-" << s.m << "-" << s.d << " lat " << s.lat);
+    ObserverSite site{s.lat, s.lon, 0.0};
+    Engine fast(site), literal(site);
+    const DateTime day = *DateTime::FromParts(s.y, s.m, s.d, 15, 37, 12);
+    fast.sky.Moment = literal.sky.Moment = day;
+    fast.sky.LMST = literal.sky.LMST = 7.25f;
+    MinuteTable a, b;
+    ComputeMinuteTable(fast, a, day);
+    LiteralMinuteTable(literal, b, day);
+    for (int i = 0; i <= kMinutesPerDay; ++i) {
+      ASSERT_EQ(a.CML[i], b.CML[i]) << "CML minute " << i;
+      ASSERT_EQ(a.Io[i], b.Io[i]) << "Io minute " << i;
+      ASSERT_EQ(a.JupAlt[i], b.JupAlt[i]) << "JupAlt minute " << i;
+      ASSERT_EQ(a.SunAlt[i], b.SunAlt[i]) << "SunAlt minute " << i;
+      ASSERT_EQ(std::memcmp(&a.JupHA[i], &b.JupHA[i], sizeof(float)), 0)
+          << "JupHA minute " << i << ": expected " << b.JupHA[i] << " got " << a.JupHA[i];
+    }
+    // The engine is left exactly as the literal algorithm leaves it.
+    EXPECT_EQ(fast.sky.Moment, day);
+    EXPECT_EQ(fast.sky.LMST, 7.25f);
+    EXPECT_EQ(fast.sky.JupAlt, literal.sky.JupAlt);
+    EXPECT_EQ(fast.sky.JupAz, literal.sky.JupAz);
+    EXPECT_EQ(fast.sky.SunAlt, literal.sky.SunAlt);
+    EXPECT_EQ(fast.sky.SunAz, literal.sky.SunAz);
+    EXPECT_EQ(fast.sky.CML3, literal.sky.CML3);
+    EXPECT_EQ(fast.sky.IoPhase, literal.sky.IoPhase);
+    EXPECT_EQ(fast.sky.JupRise, literal.sky.JupRise);
+    EXPECT_EQ(fast.sky.SiderealTimeAt0h, literal.sky.SiderealTimeAt0h);
+    EXPECT_EQ(fast.sky.JD0, literal.sky.JD0);
+  }
+}
+
+TEST(MinuteTable, ElementsStandForTheInstantsOfTheDay) {
+  ObserverSite site{29.6f, 81.5f, 0.0};
+  Engine e(site);
+  const DateTime day = *DateTime::FromDate(2006, 3, 15);
+  MinuteTable t;
+  ComputeMinuteTable(e, t, day.AddDays(0.75));  // the time of day does not count
+  MinuteTable midnight;
+  ComputeMinuteTable(e, midnight, day);
+  EXPECT_TRUE(t == midnight);
+
+  // CML and Io element 1 belong to the start instant 0h 10m itself.
+  Engine probe(site);
+  probe.sky.Moment = DateTime(day.Days() + 0.006944444);
+  probe.ComputeSiderealTime();
+  probe.ComputeSkyState();
+  EXPECT_EQ(t.CML[1], static_cast<int16_t>(std::floor(probe.sky.CML3)));
+  EXPECT_EQ(t.Io[1], static_cast<int16_t>(std::floor(probe.sky.IoPhase)));
+  // Elevation element i belongs to i minutes after the start instant: its sidereal time is
+  // the start's plus i minutes' gain, with the start's positions.
+  for (int i : {1, 192, 720, 1440}) {
+    float lst = probe.sky.LMST;
+    for (int k = 0; k < i; ++k) {
+      lst = static_cast<float>(lst + 0.016712298);
+      if (lst > 24) lst -= 24;
+    }
+    const HorizonCoords jup = Engine::EquatorialToHorizon(site.Latitude, lst, probe.sky.JupRA, probe.sky.JupDec);
+    const HorizonCoords sun = Engine::EquatorialToHorizon(site.Latitude, lst, probe.sky.SunRA, probe.sky.SunDec);
+    EXPECT_EQ(t.JupAlt[i], static_cast<int16_t>(std::floor(jup.alt))) << "minute " << i;
+    EXPECT_EQ(t.SunAlt[i], static_cast<int16_t>(std::floor(sun.alt))) << "minute " << i;
+    EXPECT_NEAR(t.JupHA[i], HourAngle(lst, probe.sky.JupRA), 1e-5) << "minute " << i;
+  }
+  // Element 0 stays 0; angles stay within 0..360, hour angles within -12..12.
+  EXPECT_EQ(t.CML[0], 0);
+  EXPECT_EQ(t.JupHA[0], 0.0f);
+  for (int i = 1; i <= kMinutesPerDay; ++i) {
+    ASSERT_GE(t.CML[i], 0);
+    ASSERT_LE(t.CML[i], 360);
+    ASSERT_GE(t.Io[i], 0);
+    ASSERT_LE(t.Io[i], 360);
+    ASSERT_GE(t.JupHA[i], -12.0f);
+    ASSERT_LE(t.JupHA[i], 12.0f);
+  }
+}
+
+TEST(MinuteTable, CmlAdvancesByItsRateAndCanReach360) {
+  // Over a day the CML element goes round more than twice; where it passes 360 it may be 360
+  // itself, and then 0 or 1 follows.
+  ObserverSite site{40.0f, 90.0f, 0.0};
+  Engine e(site);
+  bool saw360 = false;
+  for (int d = 0; d < 30 && !saw360; ++d) {
+    MinuteTable t;
+    ComputeMinuteTable(e, t, DateTime(38000.0 + d));
+    for (int i = 2; i <= kMinutesPerDay; ++i) {
+      const int step = t.CML[i] - t.CML[i - 1];
+      ASSERT_TRUE(step == 0 || step == 1 || step == -359 || step == -360 || step == -358)
+          << "day " << d << " minute " << i << ": " << t.CML[i - 1] << " -> " << t.CML[i];
+      if (t.CML[i] == 360) saw360 = true;
+    }
+  }
+  EXPECT_TRUE(saw360) << "no day in 30 reached a CML element of 360";
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#include "platform/transcript_voice.h"
+
+#include <utility>
+
+namespace velmora {
+
+std::string EscapeTranscriptText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\\': out += "\\\\"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string TranscriptLine(SpeakMode mode, const std::string& text) {
+  return std::string(SpeakModeName(mode)) + '\t' + EscapeTranscriptText(text);
+}
+
+TranscriptVoice::TranscriptVoice(std::unique_ptr<Voice> inner, const std::string& path,
+                                 SilenceProbe silence)
+    : inner_(std::move(inner)), silence_(std::move(silence)) {
+  file_ = std::fopen(path.c_str(), "ab");
+  NoteSilence();
+}
+
+TranscriptVoice::~TranscriptVoice() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void TranscriptVoice::WriteLine(const std::string& line) {
+  if (file_ == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+}
+
+void TranscriptVoice::NoteSilence() {
+  if (silenceNoted_ || !silence_) return;
+  const std::string why = silence_();
+  if (why.empty()) return;
+  silenceNoted_ = true;
+  WriteLine(std::string(kTranscriptSilentTag) + '\t' + EscapeTranscriptText(why));
+}
+
+void TranscriptVoice::Speak(const std::string& text, SpeakMode mode) {
+  // Written before the voice gets it: a line is there even if speaking never returns.
+  WriteLine(TranscriptLine(mode, text));
+  inner_->Speak(text, mode);
+  NoteSilence();
+}
+
+}  // namespace velmora

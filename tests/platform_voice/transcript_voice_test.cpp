@@ -1,0 +1,168 @@
+#include "platform/transcript_voice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TranscriptVoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("velmora-transcript-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "speech.txt";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A transcript over a recording voice; `recorder` points at the inner voice.
+  std::unique_ptr<TranscriptVoice> Make(TranscriptVoice::SilenceProbe probe = {}) {
+    auto inner = std::make_unique<RecordingVoice>();
+    recorder_ = inner.get();
+    return std::make_unique<TranscriptVoice>(std::move(inner), path_.string(), std::move(probe));
+  }
+
+  fs::path dir_, path_;
+  RecordingVoice* recorder_ = nullptr;
+};
+
+TEST_F(TranscriptVoiceTest, OneLinePerUtteranceWithModeAndExactText) {
+  auto voice = Make();
+  ASSERT_TRUE(voice->IsOpen());
+  voice->Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
+  voice->Speak("Speech Rate  0", SpeakMode::Background);
+  voice->Speak("1", SpeakMode::Punctuation);
+  voice->Speak("", SpeakMode::Wait);
+  voice->Speak("  two  blanks\tand a tab ", SpeakMode::Wait);
+  EXPECT_EQ(ReadAll(path_),
+            "wait\tWelcome to Velmora Speech Edition. For Help Press F1.\n"
+            "background\tSpeech Rate  0\n"
+            "punctuation\t1\n"
+            "wait\t\n"
+            "wait\t  two  blanks\tand a tab \n");
+  // The voice behind hears the texts as they were given.
+  ASSERT_EQ(recorder_->heard.size(), 5u);
+  EXPECT_EQ(recorder_->heard[1].text, "Speech Rate  0");
+  EXPECT_EQ(recorder_->heard[1].mode, SpeakMode::Background);
+  EXPECT_EQ(recorder_->heard[2].mode, SpeakMode::Punctuation);
+}
+
+TEST_F(TranscriptVoiceTest, LineBreaksAndBackslashesAreEscapedSoAnUtteranceStaysOneLine) {
+  struct Row {
+    std::string text, line;
+  };
+  const std::vector<Row> rows = {
+      {"a\nb", "wait\ta\\nb"},
+      {"a\r\nb", "wait\ta\\r\\nb"},
+      {"\r", "wait\t\\r"},
+      {"C:\\new", "wait\tC:\\\\new"},
+      {"\\n", "wait\t\\\\n"},
+      {"Caf\xC3\xA9", "wait\tCaf\xC3\xA9"},
+  };
+  auto voice = Make();
+  std::string want;
+  for (const Row& r : rows) {
+    EXPECT_EQ(TranscriptLine(SpeakMode::Wait, r.text), r.line);
+    voice->Speak(r.text, SpeakMode::Wait);
+    want += r.line + "\n";
+  }
+  EXPECT_EQ(ReadAll(path_), want);
+  ASSERT_EQ(recorder_->heard.size(), rows.size());
+  EXPECT_EQ(recorder_->heard[1].text, "a\r\nb");
+}
+
+TEST_F(TranscriptVoiceTest, EachLineIsInTheFileBeforeTheVoiceSpeaksIt) {
+  // A voice whose Speak looks at the file: the line must be there already (a program that
+  // hangs or dies while speaking still leaves it).
+  struct Peeker : RecordingVoice {
+    fs::path path;
+    std::vector<std::string> seen;
+    void Speak(const std::string& text, SpeakMode mode) override {
+      seen.push_back(ReadAll(path));
+      RecordingVoice::Speak(text, mode);
+    }
+  };
+  auto inner = std::make_unique<Peeker>();
+  inner->path = path_;
+  Peeker* peek = inner.get();
+  TranscriptVoice voice(std::move(inner), path_.string());
+  voice.Speak("first", SpeakMode::Wait);
+  voice.Speak("second", SpeakMode::Background);
+  ASSERT_EQ(peek->seen.size(), 2u);
+  EXPECT_EQ(peek->seen[0], "wait\tfirst\n");
+  EXPECT_EQ(peek->seen[1], "wait\tfirst\nbackground\tsecond\n");
+}
+
+TEST_F(TranscriptVoiceTest, AppendsToAnExistingTranscript) {
+  { std::ofstream(path_) << "wait\tearlier run\n"; }
+  auto voice = Make();
+  voice->Speak("later run", SpeakMode::Wait);
+  EXPECT_EQ(ReadAll(path_), "wait\tearlier run\nwait\tlater run\n");
+}
+
+TEST_F(TranscriptVoiceTest, SilentVoiceIsNotedOnceAtTheStart) {
+  int asked = 0;
+  auto voice = Make([&] {
+    ++asked;
+    return std::string("No speech engine: the program runs silently.");
+  });
+  voice->Speak("Welcome", SpeakMode::Wait);
+  voice->Speak("Q", SpeakMode::Wait);
+  EXPECT_EQ(ReadAll(path_),
+            "silent\tNo speech engine: the program runs silently.\n"
+            "wait\tWelcome\n"
+            "wait\tQ\n");
+  EXPECT_EQ(asked, 1);  // once noted, no more asking
+}
+
+TEST_F(TranscriptVoiceTest, VoiceThatFallsSilentIsNotedAfterTheUtteranceThatFoundOut) {
+  std::string why;
+  auto voice = Make([&] { return why; });
+  voice->Speak("one", SpeakMode::Wait);
+  why = "The speech engine did not finish speaking within 12 seconds: the program runs silently.";
+  voice->Speak("two", SpeakMode::Wait);
+  voice->Speak("three", SpeakMode::Background);
+  EXPECT_EQ(ReadAll(path_),
+            "wait\tone\n"
+            "wait\ttwo\n"
+            "silent\tThe speech engine did not finish speaking within 12 seconds: the program "
+            "runs silently.\n"
+            "background\tthree\n");
+}
+
+TEST_F(TranscriptVoiceTest, UnwritableFileStillPassesEverythingOn) {
+  auto inner = std::make_unique<RecordingVoice>();
+  inner->voices = {"A", "B"};
+  RecordingVoice* rec = inner.get();
+  TranscriptVoice voice(std::move(inner), (dir_ / "no-such-dir" / "t.txt").string());
+  EXPECT_FALSE(voice.IsOpen());
+  voice.Speak("hello", SpeakMode::Wait);
+  voice.SetRate(4);
+  voice.Stop();
+  EXPECT_TRUE(voice.SelectVoice(1));
+  EXPECT_EQ(rec->Texts(), std::vector<std::string>{"hello"});
+  EXPECT_EQ(voice.Rate(), 4);
+  EXPECT_EQ(rec->stops, 1);
+  EXPECT_EQ(voice.CurrentVoiceDescription(), "B");
+  EXPECT_EQ(voice.VoiceDescriptions(), (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace velmora

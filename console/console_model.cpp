@@ -150,7 +150,6 @@ void ConsoleModel::Form_Load() {
   // 16. Clock.
   Timer1Interval = kTimerInterval;
   SetTimerEnabled(true);
-  if (view_) view_->TimerChanged();
   // 17. Caption (still the text before step 18), date boxes, site.
   DisplayCaption();
   ArrangeDateBoxes();

@@ -1,0 +1,554 @@
+// The command box in normal mode: the command table, the menu prefix, the value entries and
+// their ranges, and input that must never upset the console.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/prediction_hooks.h"
+#include "console_fixture.h"
+#include "ephemeris/numtext.h"
+
+namespace velmora::testing_console {
+namespace {
+
+// Label texts with distinct values, so each reply shows which label it read.
+void SetKnownLabels(ConsoleModel& c) {
+  c.LBLJupAlt = "EL: 12.3";
+  c.LblJUPAZ = "AZ: 123.4";
+  c.LBLJupHA = "HA: 01:15";
+  c.LblJupRA = "RA: 12:34";
+  c.LblJupDEC = "DEC: -13:45";
+  c.LbLJupRise = "Rise: 05:12";
+  c.LbLJupSet = "Set: 17:40";
+  c.LbLSGC = "Io Phase: 123.45";
+  c.LBlCMIII = "CML:  200.5";
+  c.LBLQ = "Possible Activity:     Io-B";
+  c.LBLSunAlt = "EL: -05.3";
+  c.LbLSunAz = "AZ: 301.0";
+  c.LBLSunHA = "HA: -01:05";
+  c.LbLSunRA = "RA: 04:40";
+  c.LBLSunDec = "DEC: 22:05";
+  c.LbLSunRise = "Rise: 04:30";
+  c.LbLSunSet = "Set: 19:25";
+  c.LBLLMST = " LMST: 07:59:56";
+}
+
+struct CommandFixture : ::testing::Test {
+  void SetUp() override {
+    f.voice.voices = {"English", "German"};
+    f.voice.current = 0;
+    f.systemTZ = 5.0;
+    f.settings.SetText(keys::Latitude, " 40.5");
+    f.settings.SetText(keys::Longitude, " 75.25");
+    f.Load();
+    SetKnownLabels(f.console());
+  }
+  Fixture f;
+};
+
+struct CommandRow {
+  const char* typed;
+  const char* reply;
+  const char* lastCommand;  // LastCommand afterwards
+};
+
+TEST_F(CommandFixture, CommandTableReplies) {
+  const CommandRow rows[] = {
+      {"JE", "Jupiter  elevation  12.3", ""},
+      {"je", "Jupiter  elevation  12.3", ""},
+      {"  Je  ", "Jupiter  elevation  12.3", ""},
+      {"JA", "Jupiter  azimuth  123.4", ""},
+      {"SE", "Sun  elevation  -05.3", ""},
+      {"SA", "Sun  azimuth  301.0", ""},
+      {"JHA", "Jupiter  hour angle  01 hours and 15 minutes.", ""},
+      {"JH", "Jupiter  hour angle  01 hours and 15 minutes.", ""},
+      {"SHA", "Sun  hour angle  -01 hours and 05 minutes.", ""},
+      {"SH", "Sun  hour angle  -01 hours and 05 minutes.", ""},
+      {"JRA", "Jupiter  Right Ascension  12 hours and 34 minutes.", ""},
+      {"SRA", "Sun  Right Ascension  04 hours and 40 minutes.", ""},
+      {"JD", "Jupiter  Declination  -13 degrees and 45 minutes.", ""},
+      {"SD", "Sun  Declination  22 degrees and 05 minutes.", ""},
+      {"LS", " Local Mean Sidereal Time  07:59:56", ""},
+      {"LST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"ST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"LMST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"JRS", "Jupiter Rise: 05:12  Set: 17:40", ""},
+      {"SRS", "Sun Rise: 04:30 Set: 19:25", ""},
+      {"M", "Jupiter Possible Activity:     Io-B", ""},
+      {"JS", "Jupiter Possible Activity:     Io-B", ""},
+      {"MODE", "Jupiter Possible Activity:     Io-B", ""},
+      {"JI", "Io Phase: 123.45", ""},
+      {"S3", " System three longitude   200.5", ""},
+      {"JC", " System three longitude   200.5", ""},
+      {"J", "Jupiter Menu", "J"},
+      {"S", "Sun Menu", "S"},
+      {"AS", "Announce Sun ON.", ""},
+      {"NAS", "Announce Sun OFF.", ""},
+      {"AJ", "Announce Jupiter ON.", ""},
+      {"NAJ", "Announce Jupiter OFF.", ""},
+      {"LAT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LAT"},
+      {"LT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LT"},
+      {"LNG", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LNG"},
+      {"LG", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LG"},
+      {"long", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LONG"},
+      {"TZ", "Time Zone -5", "TZ"},
+      {"time zone", "Time Zone -5", "TIME ZONE"},
+      {"AD", "Announce Delay. 0 minutes.", "AD"},
+      {"VR", "Speech Rate  0", "VR"},
+      {"VT", "Speech Type English. available voices are  0  English.  1  German. ", "VT"},
+      {"T", "Real Time Mode.  Current Time 06/01/2006 17:00:00", ""},
+      {"xyz", "xyz not recognized. You are in Normal Mode.", ""},
+      {" What? ", " What?  not recognized. You are in Normal Mode.", ""},
+      {"", " not recognized. You are in Normal Mode.", ""},
+      {"I", "I not recognized. You are in Normal Mode.", ""},
+      {"TIME  ZONE", "TIME  ZONE not recognized. You are in Normal Mode.", ""},
+      {"JEE", "JEE not recognized. You are in Normal Mode.", ""},
+      // A decimal comma makes no number: the text is taken as a command word.
+      {"12,5", "12,5 not recognized. You are in Normal Mode.", ""},
+  };
+  ConsoleModel& c = f.console();
+  for (const CommandRow& row : rows) {
+    c.LastCommand = "";
+    f.voice.heard.clear();
+    c.txtIn = row.typed;
+    c.txtIn_KeyPress(kKeyEnter);
+    ASSERT_EQ(f.voice.heard.size(), 1u) << "typed [" << row.typed << "]";
+    EXPECT_EQ(f.voice.heard[0].text, row.reply) << "typed [" << row.typed << "]";
+    EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Wait) << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.txtIn, "") << "typed [" << row.typed << "]";
+  }
+  EXPECT_TRUE(c.AnnounceJupiter == false && c.AnnounceSun == false);
+}
+
+TEST_F(CommandFixture, AnnounceSwitches) {
+  ConsoleModel& c = f.console();
+  f.Enter("AS");
+  f.Enter("AJ");
+  EXPECT_TRUE(c.AnnounceSun);
+  EXPECT_TRUE(c.AnnounceJupiter);
+  f.Enter("NAS");
+  EXPECT_FALSE(c.AnnounceSun);
+  EXPECT_TRUE(c.AnnounceJupiter);
+  f.Enter("NAJ");
+  EXPECT_FALSE(c.AnnounceJupiter);
+}
+
+TEST_F(CommandFixture, RepliesLetPendingEventsRunAndAreMutedByEscape) {
+  ConsoleModel& c = f.console();
+  const int before = f.pending.calls;
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
+  EXPECT_EQ(f.pending.calls - before, 2);
+  c.Form_KeyUp(kKeyEscape);
+  EXPECT_TRUE(c.StopSpeech);
+  EXPECT_EQ(f.Reply("JE"), "<nothing>");
+  EXPECT_EQ(c.txtIn, "");
+  // Value replies bypass the muting.
+  f.Enter("TZ");
+  EXPECT_EQ(f.Reply("2"), "Time Zone changed to 2");
+  // So do the composite reports' own clearing: J* says nothing muted, then unmutes.
+  EXPECT_EQ(f.Reply("J*"), "<nothing>");
+  EXPECT_FALSE(c.StopSpeech);
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
+}
+
+TEST_F(CommandFixture, MenuPrefix) {
+  const CommandRow rows[] = {
+      {"a", "Jupiter  azimuth  123.4", ""},
+      {"e", "Jupiter  elevation  12.3", ""},
+      {"i", "i not recognized. You are in Normal Mode.", ""},
+      {"S", "Sun Menu", "S"},
+      {"a", "Sun  azimuth  301.0", "S"},
+      {"e", "Sun  elevation  -05.3", "S"},
+      {"h", "Sun  hour angle  -01 hours and 05 minutes.", "S"},
+      {"ha", "Sun  hour angle  -01 hours and 05 minutes.", "S"},
+      {"ra", "Sun  Right Ascension  04 hours and 40 minutes.", "S"},
+      {"d", "Sun  Declination  22 degrees and 05 minutes.", "S"},
+      {"rs", "Sun Rise: 04:30 Set: 19:25", "S"},
+      {"i", "i not recognized. You are in Normal Mode.", "S"},
+      {"c", "c not recognized. You are in Normal Mode.", "S"},
+      {"J", "Jupiter Menu", "J"},
+      {"i", "Io Phase: 123.45", "J"},
+      {"c", " System three longitude   200.5", "J"},
+      {"rs", "Jupiter Rise: 05:12  Set: 17:40", "J"},
+      {"S", "Sun Menu", "S"},
+      {"LAT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LAT"},
+      {"a", "Jupiter  azimuth  123.4", "LAT"},
+      {"S", "Sun Menu", "S"},
+      {"1", "1 not recognized.", ""},  // any value entry forgets the menu
+      {"a", "Jupiter  azimuth  123.4", ""},
+  };
+  ConsoleModel& c = f.console();
+  for (const CommandRow& row : rows) {
+    EXPECT_EQ(f.Reply(row.typed), row.reply) << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
+  }
+}
+
+TEST_F(CommandFixture, StarSpeaksTheWholeMenu) {
+  const std::vector<std::string> sun = {
+      "Sun  elevation  -05.3",
+      "Sun  azimuth  301.0",
+      "Sun  hour angle  -01 hours and 05 minutes.",
+      "Sun  Right Ascension  04 hours and 40 minutes.",
+      "Sun  Declination  22 degrees and 05 minutes.",
+      "Sun Rise: 04:30 Set: 19:25",
+  };
+  const std::vector<std::string> jupiter = {
+      "Jupiter  azimuth  123.4",
+      "Jupiter  elevation  12.3",
+      "Jupiter  hour angle  01 hours and 15 minutes.",
+      "Jupiter  Right Ascension  12 hours and 34 minutes.",
+      "Jupiter  Declination  -13 degrees and 45 minutes.",
+      "Jupiter Rise: 05:12  Set: 17:40",
+      "Jupiter Possible Activity:     Io-B",
+      "Io Phase: 123.45",
+      " System three longitude   200.5",
+  };
+  EXPECT_EQ(f.Say("S*"), sun);
+  EXPECT_EQ(f.Say("J*"), jupiter);
+  EXPECT_EQ(f.Say("*"), jupiter);
+  f.Enter("S");
+  EXPECT_EQ(f.Say("*"), sun);
+}
+
+TEST_F(CommandFixture, VersionIsSpelled) {
+  const std::vector<std::string> expected = {"Version ", "1", "dot", "0", "dot", "1"};
+  EXPECT_EQ(f.Say("VER"), expected);
+  for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
+}
+
+TEST_F(CommandFixture, FixedAndRealTimeCommands) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00");
+  EXPECT_EQ(c.LastCommand, "FIX");
+  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_EQ(c.FixedMoment, p.engine.sky.Moment);
+  // The clock moved on; the stopped console keeps its moment.
+  f.clock.Advance(3600);
+  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 17:00:00");
+  for (const char* word : {"REAL", "RT", "REALTIME", "real time"}) {
+    f.clock.Advance(60);
+    const std::string now = FormatDate(LocalToGmt(f.clock.Now(), -5.0), "MM/DD/YYYY HH:nn:ss");
+    EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now) << word;
+    EXPECT_EQ(c.LastCommand, ToUpper(word));
+    EXPECT_TRUE(c.Timer1Enabled);
+  }
+  for (const char* word : {"FT", "FIXED"}) {
+    EXPECT_EQ(f.Reply(word).rfind("Fixed Time Mode.  Current Time ", 0), 0u);
+    EXPECT_EQ(c.LastCommand, word);
+    EXPECT_FALSE(c.Timer1Enabled);
+  }
+  // A value after a real-time command is not one of its values.
+  f.Enter("RT");
+  EXPECT_EQ(f.Reply("14:30"), "14:30 not recognized.");
+}
+
+// Prediction mode as the window hands it over.
+class FakeHooks : public PredictionModeHooks {
+ public:
+  void ShowPredictionScreen() override { ++shown; }
+  std::string PredictionCommand(const std::string& C, const std::string& typed) override {
+    commands.push_back(C + "|" + typed);
+    return "prediction reply " + C;
+  }
+  std::optional<std::string> PredictionValue(const std::string& lastCommand,
+                                             const std::string& C) override {
+    values.push_back(lastCommand + "|" + C);
+    if (lastCommand == "D") return "duration " + C;
+    return std::nullopt;
+  }
+  int shown = 0;
+  std::vector<std::string> commands, values;
+};
+
+TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
+  ConsoleModel& c = f.console();
+  EXPECT_EQ(f.Reply("P"), "Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
+  EXPECT_TRUE(c.PredictMode);
+  // P stops the clock, then the focus returns to the main window and starts it again.
+  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_EQ(f.view.activations, 1);
+  EXPECT_EQ(c.PredictDays, 0.0);
+  EXPECT_EQ(f.Reply("a"), "a not recognized. You are in Predict Mode. Type N for normal mode.");
+  EXPECT_EQ(c.PredictDays, 1.0);
+  EXPECT_EQ(f.Reply("P"), "You are in prediction mode.");
+  EXPECT_EQ(f.Reply("n"), "Normal Mode Resumed. ");
+  EXPECT_FALSE(c.PredictMode);
+  SetKnownLabels(c);
+  EXPECT_EQ(f.Reply("a"), "Jupiter  azimuth  123.4");
+}
+
+TEST_F(CommandFixture, PredictionModeGoesThroughTheHooks) {
+  FakeHooks hooks;
+  ConsoleModel& c = f.console();
+  c.SetPredictionHooks(&hooks);
+  f.Enter("P");
+  EXPECT_EQ(hooks.shown, 1);
+  EXPECT_EQ(f.Reply(" xyz "), "prediction reply XYZ");
+  EXPECT_EQ(hooks.commands, std::vector<std::string>{"XYZ| xyz "});
+  c.PredictDays = -3;
+  f.Enter("R");
+  EXPECT_EQ(c.PredictDays, 1.0);
+  // The prediction mode's own values, then the normal ones.
+  c.LastCommand = "D";
+  EXPECT_EQ(f.Reply("3"), "duration 3");
+  EXPECT_EQ(c.LastCommand, "");
+  c.LastCommand = "TZ";
+  EXPECT_EQ(f.Reply("3"), "Time Zone changed to 3");
+  EXPECT_EQ(hooks.values, (std::vector<std::string>{"D|3", "TZ|3"}));
+  // F1 in prediction mode reads the prediction help (empty here: no file).
+  EXPECT_EQ(f.program->Site.TZOffset, 3.0);
+}
+
+struct ValueRow {
+  const char* command;
+  const char* value;
+  const char* reply;
+};
+
+TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  struct Row {
+    ValueRow in;
+    std::function<void()> check;
+  };
+  const std::vector<Row> rows = {
+      {{"LAT", "40:30", "Latitude changed to 40 degrees 30 minutes "},
+       [&] { EXPECT_EQ(p.Site.Latitude, 40.5f); }},
+      {{"LT", "-33.8", "Latitude changed to -33.8"},
+       [&] { EXPECT_EQ(p.Site.Latitude, -33.8f); }},
+      {{"LAT", "-90", "Latitude changed to -90"}, [&] { EXPECT_EQ(p.Site.Latitude, -90.0f); }},
+      {{"LAT", "90", "Latitude changed to 90"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+      {{"LAT", "95", "95"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+      {{"LAT", "90:00:01", "90:00:01"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+      {{"LNG", "-75:30", "Longitude changed to -75 degrees 30 minutes "},
+       [&] { EXPECT_EQ(p.Site.Longitude, 284.5f); }},
+      {{"LG", "-75.5", "Longitude changed to -75.5"},
+       [&] { EXPECT_EQ(p.Site.Longitude, -75.5f); }},
+      {{"LNG", "360", "Longitude changed to 360"}, [&] { EXPECT_EQ(p.Site.Longitude, 360.0f); }},
+      {{"LNG", "-360", "Longitude changed to -360"},
+       [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
+      {{"LNG", "400", "400"}, [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
+      {{"LONG", "12:30:36", "Longitude changed to 12 degrees 30 minutes 36 seconds "},
+       [&] { EXPECT_FLOAT_EQ(p.Site.Longitude, 12.51f); }},
+      {{"TZ", "-5", "Time Zone changed to -5"}, [&] { EXPECT_EQ(p.Site.TZOffset, -5.0); }},
+      {{"TZ", "5:30", "Time Zone changed to 5:30"}, [&] { EXPECT_EQ(p.Site.TZOffset, 5.0); }},
+      {{"TIME ZONE", "9.5", "Time Zone changed to 9.5"},
+       [&] { EXPECT_EQ(p.Site.TZOffset, 9.5); }},
+      {{"TZ", "24", "Time Zone changed to 24"}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
+      {{"TZ", "-24.5", "-24.5"}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
+      {{"AD", "15", "Announce Delay changed to 15minutes."},
+       [&] { EXPECT_EQ(c.AnnounceDelay, 15.0); }},
+      {{"AD", "1440", "Announce Delay changed to 1440minutes."},
+       [&] { EXPECT_EQ(c.AnnounceDelay, 1440.0); }},
+      {{"AD", "0", "Announce Delay changed to 0minutes."},
+       [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+      {{"AD", "-1", "-1"}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+      {{"AD", "1441", "1441"}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+      {{"VR", "2.5", "Speech Rate changed to 2.5"}, [&] { EXPECT_EQ(f.voice.rate, 2); }},
+      {{"VR", "3.5", "Speech Rate changed to 3.5"}, [&] { EXPECT_EQ(f.voice.rate, 4); }},
+      {{"VR", "-10", "Speech Rate changed to -10"}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
+      {{"VR", "11", "11"}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
+      {{"VT", "1", "Speech Voice changed to German"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "0.5", "Speech Voice changed to English"}, [&] { EXPECT_EQ(f.voice.current, 0); }},
+      {{"VT", "0.6", "Speech Voice changed to German"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "1.4", "1.4"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "2", "2"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "-1", "-1"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"AS", "5", "5 not recognized."}, [] {}},
+      {{"REAL", "5", "5 not recognized."}, [] {}},
+  };
+  for (const Row& row : rows) {
+    f.Enter(row.in.command);
+    f.voice.heard.clear();
+    c.txtIn = row.in.value;
+    c.txtIn_KeyPress(kKeyEnter);
+    const std::string where = std::string(row.in.command) + " then " + row.in.value;
+    ASSERT_EQ(f.voice.heard.size(), 1u) << where;
+    EXPECT_EQ(f.voice.heard[0].text, row.in.reply) << where;
+    EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Background) << where;
+    EXPECT_EQ(c.LastCommand, "") << where;
+    EXPECT_EQ(c.txtIn, "") << where;
+    row.check();
+  }
+}
+
+TEST_F(CommandFixture, VoiceRateAndSelectionAfterTheCommands) {
+  // The replies name the voice and rate the voice now has.
+  f.Enter("VT");
+  EXPECT_EQ(f.Reply("1"), "Speech Voice changed to German");
+  EXPECT_EQ(f.Reply("VT"), "Speech Type German. available voices are  0  English.  1  German. ");
+  f.Enter("VR");
+  f.Enter("-3");
+  EXPECT_EQ(f.Reply("VR"), "Speech Rate -3");
+}
+
+TEST_F(CommandFixture, SettingsAreWrittenWhereTheCommandsSay) {
+  f.backend.writes.clear();
+  f.Enter("LAT");
+  f.Enter("40.5");
+  f.Enter("LNG");
+  f.Enter("-75:30");
+  f.Enter("AD");
+  f.Enter("2.5");
+  f.Enter("TZ");
+  f.Enter("3");
+  f.Enter("VR");
+  f.Enter("2");
+  f.Enter("LAT");
+  f.Enter("95");  // out of range: nothing written
+  const std::vector<std::vector<std::string>> expected = {
+      {"Settings", "Latitude", " 40.5"},
+      {"Settings", "Longitude", " 284.5"},
+      {"Startup", "AnnounceDelay", " 2.5"},
+  };
+  EXPECT_EQ(f.backend.writes, expected);
+  // The site label follows at once.
+  EXPECT_EQ(f.console().LBLOB, "Lat : 40:30:00.0\r\nLong: 284:30:00.0 W");
+}
+
+TEST_F(CommandFixture, NoVoicesMeansNoVoiceValueIsInRange) {
+  Fixture g;
+  g.Load();
+  EXPECT_EQ(g.Reply("VT"), "Speech Type . available voices are ");
+  EXPECT_EQ(g.Reply("0"), "0");
+}
+
+TEST_F(CommandFixture, FixedTimeValues) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  const ValueRow rows[] = {
+      {"FT", "14:30", "New Fixed Time. 06/01/2006 14:30:00"},
+      {"FT", "2:30 pm", "New Fixed Time. 06/01/2006 14:30:00"},
+      {"FT", "12/25/2006 08:00:05", "New Fixed Time. 12/25/2006 08:00:05"},
+      {"FT", "12/25/2006", "New Fixed Time. 12/25/2006 00:00:00"},
+      {"FIX", "1/2/07 3:04", "New Fixed Time. 01/02/2007 03:04:00"},
+      {"FIXED", "23:59:59", "New Fixed Time. 01/02/2007 23:59:59"},
+      {"FT", "12/31/9999 23:59:59", "New Fixed Time. 12/31/9999 23:59:59"},
+      {"FT", "1/1/100", "New Fixed Time. 01/01/0100 00:00:00"},
+      {"FT", "5", "5"},
+      {"FT", "02/30/2006", "02/30/2006"},
+      {"FT", "25:00", "25:00"},
+  };
+  for (const ValueRow& row : rows) {
+    f.Enter(row.command);
+    const DateTime before = p.engine.sky.Moment;
+    const std::string reply = f.Reply(row.value);
+    const std::string where = std::string(row.command) + " then " + row.value;
+    EXPECT_EQ(reply, row.reply) << where;
+    if (reply.rfind("New Fixed Time. ", 0) == 0) {
+      EXPECT_EQ(FormatDate(p.engine.sky.Moment, "MM/DD/YYYY HH:nn:ss"), reply.substr(16)) << where;
+      EXPECT_EQ(c.FixedMoment, p.engine.sky.Moment) << where;
+    } else {
+      EXPECT_EQ(p.engine.sky.Moment, before) << where;
+    }
+    EXPECT_FALSE(c.Timer1Enabled) << where;
+  }
+}
+
+TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
+  ConsoleModel& c = f.console();
+  f.Enter("FT");
+  f.Enter("06/01/2006 03:12:00");
+  EXPECT_EQ(c.txtY + c.txtM + c.txtD + " " + c.txtH + c.txtN + c.txtS, "20060601 031200");
+  // The labels are those of the engine at that moment.
+  Program& p = *f.program;
+  EXPECT_EQ(c.LblJupRA, "RA: " + p.engine.sky.JupRAText);
+  EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.engine.sky.CML3));
+  EXPECT_EQ(c.FixedSnapshot.CML3, p.engine.sky.CML3);
+}
+
+// Text that is no command and values far out of range: every one is answered, the box is
+// emptied, and the site, zone, delay and rate stay within their ranges.
+TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  const std::string longDigits(10000, '9');
+  const std::vector<std::string> values = {
+      "",
+      std::string(10000, 'x'),
+      longDigits,
+      "-" + longDigits,
+      "1:" + longDigits,
+      longDigits + ":" + longDigits + ":" + longDigits,
+      "." + longDigits,
+      std::string(5000, ':'),
+      std::string(5000, '/'),
+      "1e308",
+      "-1e308",
+      "1e999",
+      "-1e-999",
+      "1d300",
+      "99/99/9999",
+      "12/31/9999 23:59:59",
+      "1/1/100",
+      "01/01/0001",
+      "0:0",
+      "23:59:59",
+      "\x01\x02\x03\t\r\n\x7f",
+      std::string("5\0" "5", 3),
+      "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\x8D",
+      "\xFF\xFE\xC3",
+      "`",
+      "-0",
+      "+5",
+      "--5",
+      "5-",
+      " 1 2 ",
+      "NaN",
+      "inf",
+  };
+  const std::vector<std::string> commands = {"LAT", "LT", "LNG", "LG", "LONG", "TZ",
+                                             "TIME ZONE", "AD", "VR", "VT", "FT", "FIX",
+                                             "FIXED", "REAL", "J", "S", ""};
+  for (const std::string& command : commands) {
+    for (const std::string& value : values) {
+      f.Enter(command);
+      f.voice.heard.clear();
+      f.Enter(value);
+      const std::string where = command + " then [" + value.substr(0, 20) + "]";
+      EXPECT_FALSE(f.voice.heard.empty()) << where;
+      EXPECT_EQ(c.txtIn, "") << where;
+      EXPECT_TRUE(p.Site.Latitude >= -90 && p.Site.Latitude <= 90) << where;
+      EXPECT_TRUE(p.Site.Longitude >= -360 && p.Site.Longitude <= 360) << where;
+      EXPECT_TRUE(p.Site.TZOffset >= -24 && p.Site.TZOffset <= 24) << where;
+      EXPECT_TRUE(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440) << where;
+      EXPECT_TRUE(f.voice.rate >= -10 && f.voice.rate <= 10) << where;
+    }
+  }
+  // The clock still ticks and the display still fills.
+  f.Enter("REAL");
+  c.Timer1_Timer();
+  EXPECT_FALSE(c.txtY.empty());
+  EXPECT_EQ(c.LBLSunAlt.rfind("EL: ", 0), 0u);
+  // Commands in prediction mode too.
+  f.Enter("P");
+  for (const std::string& value : values) {
+    f.voice.heard.clear();
+    f.Enter(value);
+    EXPECT_FALSE(f.voice.heard.empty());
+  }
+}
+
+TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  f.Enter("TZ");
+  f.Enter("5.5");
+  c.Timer1_Timer();
+  // 12:00 local at 5.5 hours east is 06:30 GMT.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "06:30:00");
+  f.Enter("TZ");
+  f.Enter("-3.123456");
+  c.Timer1_Timer();
+  // 3.123456 hours is 3 h 7 min 24.4416 s: whole seconds only.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "15:07:24");
+  const double seconds = p.engine.sky.Moment.Days() * 86400.0;
+  EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

@@ -1,0 +1,196 @@
+// A program object on fakes: memory settings, a recording voice, a clock the test drives,
+// recorded message boxes and scripted "pending events", in a private program folder.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console_model.h"
+#include "console/program.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+
+namespace velmora::testing_console {
+
+// 2006-06-01 12:00:00 local clock time.
+inline DateTime Local(int y, int mo, int d, int h, int mi, int s) {
+  return *DateTime::FromParts(y, mo, d, h, mi, s);
+}
+
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("velmora-console-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  std::string Path() const { return path_.string(); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out << text;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Records the model's notices to its window.
+class RecordingView : public Form1View {
+ public:
+  explicit RecordingView(std::vector<std::string>* log = nullptr) : log_(log) {}
+  void Refresh() override { ++refreshes; }
+  void TimerChanged() override {
+    if (log_ && model) log_->push_back(model->Timer1Enabled ? "timer on" : "timer off");
+  }
+  void CommandBoxChanged() override { ++boxChanges; }
+  void FocusCommandBox() override { ++focusRequests; }
+  void ActivateMainWindow() override { ++activations; }
+  void CloseOtherWindows() override {
+    if (log_) log_->push_back("close other windows");
+  }
+  void CloseMainWindow() override {
+    ++closeRequests;
+    if (model) model->Form_Unload();
+  }
+  ConsoleModel* model = nullptr;
+  int refreshes = 0, boxChanges = 0, focusRequests = 0, activations = 0, closeRequests = 0;
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+// A voice that also writes what it hears into a shared log.
+class LoggingVoice : public RecordingVoice {
+ public:
+  explicit LoggingVoice(std::vector<std::string>& log) : log_(log) {}
+  void Speak(const std::string& text, SpeakMode mode) override {
+    RecordingVoice::Speak(text, mode);
+    log_.push_back("speak " + text);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class LoggingBoxes : public RecordingMessageBoxes {
+ public:
+  explicit LoggingBoxes(std::vector<std::string>& log) : log_(log) {}
+  void Show(const std::string& text, const std::string& title, MessageIcon icon) override {
+    RecordingMessageBoxes::Show(text, title, icon);
+    log_.push_back("box " + title);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A JIS server that only records what the console asks of it.
+class LoggingJis : public JisService {
+ public:
+  explicit LoggingJis(std::vector<std::string>& log) : log_(log) {}
+  void LoadJISSettings(const SettingsStore& s) override {
+    log_.push_back("jis load");
+    run_ = s.Number(keys::RunJIS) != 0;
+  }
+  bool RunJISSetting() const override { return run_; }
+  void StartJIS() override { log_.push_back("jis start"); }
+  void StopJIS() override { log_.push_back("jis stop"); }
+  void SendJISInfo() override { log_.push_back("jis send"); }
+  void PeriodicPush(DateTime) override {
+    const bool timer = model && model->Timer1Enabled;
+    log_.push_back(timer ? "jis push (timer on)" : "jis push");
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  bool run_ = false;
+
+ public:
+  ConsoleModel* model = nullptr;
+};
+
+struct Fixture {
+  explicit Fixture(DateTime start = Local(2006, 6, 1, 12, 0, 0)) : clock(start) {}
+
+  // Creates the program (not loaded).
+  Program& Make(ProgramVersion version = {}) {
+    program = std::make_unique<Program>(
+        ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return systemTZ; }},
+        version, folder.Path());
+    program->SetJisService(jis);
+    jis.model = &program->Form1;
+    view.model = &program->Form1;
+    program->Form1.SetView(&view);
+    return *program;
+  }
+  // Creates and loads it (Form_Load), then forgets what the start-up said.
+  ConsoleModel& Load(ProgramVersion version = {}) {
+    Make(version);
+    program->Form1.Form_Load();
+    voice.heard.clear();
+    log.clear();
+    return program->Form1;
+  }
+  ConsoleModel& console() { return program->Form1; }
+
+  // Types text into the command box and presses Enter.
+  void Enter(const std::string& text) {
+    console().txtIn = text;
+    console().txtIn_KeyPress(kKeyEnter);
+  }
+  // Types and returns the texts heard meanwhile.
+  std::vector<std::string> Say(const std::string& text) {
+    const size_t before = voice.heard.size();
+    Enter(text);
+    std::vector<std::string> out;
+    for (size_t i = before; i < voice.heard.size(); ++i) out.push_back(voice.heard[i].text);
+    return out;
+  }
+  // The one utterance a command produced ("<nothing>" or "<several: ...>" otherwise).
+  std::string Reply(const std::string& text) {
+    const auto heard = Say(text);
+    if (heard.empty()) return "<nothing>";
+    if (heard.size() == 1) return heard[0];
+    std::string all = "<several:";
+    for (const auto& h : heard) all += " [" + h + "]";
+    return all + ">";
+  }
+  // A mode file of the given lines, used by the next start-up.
+  void ModeFile(const std::string& lines) {
+    folder.Write("modes.jmf", lines);
+    settings.SetText(keys::ModeFileName, folder.File("modes.jmf"));
+  }
+
+  std::vector<std::string> log;  // voice, message boxes, JIS and timer, in order
+  ProgramFolder folder;
+  MemorySettingsBackend backend;
+  SettingsStore settings{backend, folder.Path()};
+  LoggingVoice voice{log};
+  FakeClock clock;
+  LoggingBoxes boxes{log};
+  LoggingJis jis{log};
+  RecordingView view{&log};
+  ScriptedPendingEvents pending;
+  double systemTZ = 0.0;  // hours to add to local time for GMT
+  std::unique_ptr<Program> program;
+};
+
+}  // namespace velmora::testing_console

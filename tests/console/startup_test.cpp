@@ -1,0 +1,269 @@
+// Start-up and shutdown of the main window, on fakes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console_fixture.h"
+#include "ephemeris/numtext.h"
+
+namespace velmora::testing_console {
+namespace {
+
+size_t IndexOf(const std::vector<std::string>& log, const std::string& entry) {
+  const auto it = std::find(log.begin(), log.end(), entry);
+  return it == log.end() ? log.size() : static_cast<size_t>(it - log.begin());
+}
+
+TEST(StartUp, EmptyStoreGivesTheDefaults) {
+  Fixture f;
+  f.systemTZ = 5.0;  // the zone five hours west of Greenwich
+  Program& p = f.Make();
+  ConsoleModel& c = p.Form1;
+  c.Form_Load();
+
+  EXPECT_EQ(p.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.Site.TZOffset, -5.0);
+  EXPECT_EQ(c.DetectedTZOffset, -5.0);
+  EXPECT_EQ(p.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
+  EXPECT_FALSE(p.Modes.ModesLoaded);  // no mode file in the folder
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0].title, "FILE ERROR!");
+  EXPECT_TRUE(p.UseGMT);
+  EXPECT_EQ(p.DisplayWest, "W");
+  EXPECT_EQ(c.AnnounceDelay, 0.0);
+  EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
+  EXPECT_TRUE(p.RealTimeDisplay);
+  EXPECT_FALSE(p.Closing);
+  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_EQ(c.Timer1Interval, 1000);
+  EXPECT_EQ(p.VersionText, "1.0.1");
+  EXPECT_EQ(c.CaptionText, "Velmora Speech Edition.  1.0.1");
+  // Moment is the local clock time minus TZOffset hours: 12:00 local is 17:00 GMT.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 17:00:00");
+  EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
+  EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
+  EXPECT_EQ(f.view.focusRequests, 1);
+  // The welcome is the last thing said, and waited for.
+  ASSERT_FALSE(f.voice.heard.empty());
+  EXPECT_EQ(f.voice.heard.back().text, "Welcome to Velmora Speech Edition. For Help Press F1.");
+  EXPECT_EQ(f.voice.heard.back().mode, SpeakMode::Wait);
+  EXPECT_EQ(f.voice.heard.size(), 1u);
+}
+
+TEST(StartUp, LabelsKeepTheirFirstCaptionsUntilTheFirstTick) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {c.LBLSunAlt, "SUN ALT:"}, {c.LbLSunAz, "SUN AZ:"},     {c.LBLSunHA, "SUN HA:"},
+      {c.LbLSunRA, "SUN RA:"},   {c.LBLSunDec, "SUN DEC:"},   {c.LbLSunRise, "Sun Rise:"},
+      {c.LbLSunSet, "Sun Set:"}, {c.LBLJupAlt, "JUP ALT:"},   {c.LblJUPAZ, "JUP AZ:"},
+      {c.LBLJupHA, "JUP HA:"},   {c.LblJupRA, "JUP RA:"},     {c.LblJupDEC, "JUP DEC:"},
+      {c.LbLJupRise, "Jup Rise:"}, {c.LbLJupSet, "Jup Set:"}, {c.LbLSGC, "Io Phase:"},
+      {c.LBlCMIII, "CMIII:"},    {c.Label4, "Sun"},           {c.Label1, "Jupiter"},
+      {c.Label5, "Time"},        {c.LBLDate, "Date"},         {c.Label6, "HH  MM  SS"},
+      {c.txtY, ""}, {c.txtM, ""}, {c.txtD, ""}, {c.txtH, ""}, {c.txtN, ""}, {c.txtS, ""},
+      {c.LBLLMST, ""}, {c.LBLQ, ""},
+  };
+  for (const auto& [got, expected] : rows) EXPECT_EQ(got, expected);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.txtY, "2006");
+  EXPECT_EQ(c.txtH, "12");
+  EXPECT_EQ(c.LBLSunAlt.rfind("EL: ", 0), 0u) << c.LBLSunAlt;
+}
+
+TEST(StartUp, CaptionShowsFromTheFirstResize) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  // Step 17 applied the caption as it was before it was built.
+  EXPECT_EQ(c.WindowCaption, "");
+  c.Form_Resize();
+  EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
+}
+
+TEST(StartUp, StepsRunInOrder) {
+  Fixture f;
+  f.settings.SetText(keys::RunJIS, " 1");
+  f.Make();
+  f.console().Form_Load();
+  const std::vector<std::string> expected = {
+      "box FILE ERROR!", "jis load", "jis start", "timer on",
+      "speak Welcome to Velmora Speech Edition. For Help Press F1."};
+  EXPECT_EQ(f.log, expected);
+}
+
+TEST(StartUp, VersionTextAndCaption) {
+  struct Row {
+    ProgramVersion version;
+    const char* versionText;
+    const char* caption;
+  };
+  const Row rows[] = {
+      {{1, 0, 1}, "1.0.1", "Velmora Speech Edition.  1.0.1"},
+      {{2, 0, 3}, "2.0.3", "Velmora Speech Edition.  2.0.3"},
+      {{0, 9, 0}, "0.9.0", "Velmora Speech Edition.  .9.0"},
+      {{12, 10, 11}, "12.10.11", "Velmora Speech Edition.  12.10.11"},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    ConsoleModel& c = f.Load(row.version);
+    EXPECT_EQ(f.program->VersionText, row.versionText);
+    EXPECT_EQ(c.CaptionText, row.caption);
+  }
+}
+
+TEST(StartUp, StoredSiteAndDisplaySettings) {
+  struct Row {
+    const char* displayWest;
+    const char* site;
+  };
+  const Row rows[] = {
+      {"W", "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W"},
+      {"E", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},
+      {"w", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},  // the comparison respects case
+      {"", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    f.settings.SetText(keys::Latitude, " 40.5");
+    f.settings.SetText(keys::Longitude, " 75");
+    f.settings.SetText(keys::DisplayWest, row.displayWest);
+    ConsoleModel& c = f.Load();
+    EXPECT_EQ(c.LBLOB, row.site) << "DisplayWest [" << row.displayWest << "]";
+  }
+}
+
+TEST(StartUp, UseGmtAndDateFormatReadings) {
+  struct Row {
+    const char* useGmt;
+    bool expected;
+  };
+  const Row rows[] = {{"True", true}, {"false", false}, {" TRUE ", true}, {"0", false},
+                      {"1", true},    {"-1", true},     {"maybe", false}, {"", false}};
+  for (const Row& row : rows) {
+    Fixture f;
+    f.settings.SetText(keys::UseGMT, row.useGmt);
+    f.Load();
+    EXPECT_EQ(f.program->UseGMT, row.expected) << "UseGMT [" << row.useGmt << "]";
+  }
+  struct FormatRow {
+    const char* dformat;
+    const char* label;
+    std::array<DateBox, 3> order;
+  };
+  using DB = DateBox;
+  const FormatRow formats[] = {
+      {"0", "YYYY  MM  DD", {DB::Year, DB::Month, DB::Day}},
+      {"1", "MM  DD  YYYY", {DB::Month, DB::Day, DB::Year}},
+      {" 2", "DD  MM  YYYY", {DB::Day, DB::Month, DB::Year}},
+      {"3", "YYYY  MM  DD", {DB::Year, DB::Month, DB::Day}},       // unchanged
+      {"99999", "YYYY  MM  DD", {DB::Year, DB::Month, DB::Day}},   // not a 16-bit number
+      {"1.4", "MM  DD  YYYY", {DB::Month, DB::Day, DB::Year}},
+  };
+  for (const FormatRow& row : formats) {
+    Fixture f;
+    f.settings.SetText(keys::DFormat, row.dformat);
+    ConsoleModel& c = f.Load();
+    EXPECT_EQ(c.LBLDateFormat, row.label) << "DFormat [" << row.dformat << "]";
+    EXPECT_EQ(c.DateBoxOrder, row.order) << "DFormat [" << row.dformat << "]";
+  }
+}
+
+TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
+  Fixture f;
+  f.settings.SetText(keys::Latitude, "north");
+  f.settings.SetText(keys::Longitude, "1e999");  // does not fit: the step is skipped
+  f.settings.SetText(keys::AnnounceDelay, "1e999");
+  Program& p = f.Make();
+  p.Form1.Form_Load();
+  EXPECT_EQ(p.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.Form1.AnnounceDelay, 0.0);
+}
+
+TEST(StartUp, SettingsWrittenByCommandsAreReadBackAndTheZoneIsNot) {
+  Fixture f;
+  f.systemTZ = 5.0;
+  f.Load();
+  f.Enter("LAT");
+  f.Enter("40.5");
+  f.Enter("LNG");
+  f.Enter("-75:30");
+  f.Enter("AD");
+  f.Enter("15");
+  f.Enter("TZ");
+  f.Enter("3");
+  EXPECT_EQ(f.program->Site.TZOffset, 3.0);
+  // Next start-up on the same store.
+  f.program.reset();
+  f.Make();
+  f.console().Form_Load();
+  EXPECT_EQ(f.program->Site.Latitude, 40.5f);
+  EXPECT_EQ(f.program->Site.Longitude, 284.5f);
+  EXPECT_EQ(f.console().AnnounceDelay, 15.0);
+  EXPECT_EQ(f.program->Site.TZOffset, -5.0);
+  EXPECT_EQ(f.settings.Text(keys::Latitude), " 40.5");
+  EXPECT_EQ(f.settings.Text(keys::Longitude), " 284.5");
+  EXPECT_EQ(f.settings.Text(keys::AnnounceDelay), " 15");
+}
+
+TEST(StartUp, ModeFileLoadedComputesTodaysFlags) {
+  Fixture f;
+  f.ModeFile("All,0,360,0,360\r\n");
+  ConsoleModel& c = f.Load();
+  EXPECT_TRUE(f.program->Modes.ModesLoaded);
+  EXPECT_TRUE(f.boxes.shown.empty());
+  EXPECT_EQ(c.FlagsDay, 1);
+  EXPECT_EQ(c.TodayFlags.Get(1, 1), 1);
+  EXPECT_EQ(c.TodayFlags.Get(1, 1440), 1);
+  EXPECT_EQ(c.TodayFlags.Get(1, 0), 0);
+}
+
+TEST(Shutdown, RunsInOrderAndOnlyOnce) {
+  Fixture f;
+  Program& p = f.Make();
+  p.Form1.Form_Load();
+  f.log.clear();
+  p.Form1.Form_Unload();
+  EXPECT_TRUE(p.Closing);
+  EXPECT_FALSE(p.Form1.Timer1Enabled);
+  const std::vector<std::string> expected = {"timer off", "jis stop", "close other windows",
+                                             "speak Velmora Speech Edition Closing."};
+  EXPECT_EQ(f.log, expected);
+  EXPECT_EQ(f.voice.heard.back().mode, SpeakMode::Wait);
+  p.Form1.Form_Unload();
+  EXPECT_EQ(f.log, expected);
+  // Nothing starts the clock again.
+  p.Form1.Form_Activate();
+  p.Form1.SwitchToRealTime();
+  EXPECT_FALSE(p.Form1.Timer1Enabled);
+}
+
+TEST(Shutdown, QuitClosesWithoutAReply) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.txtIn = " q ";
+  c.txtIn_KeyPress(kKeyEnter);
+  EXPECT_EQ(f.view.closeRequests, 1);
+  EXPECT_TRUE(f.program->Closing);
+  ASSERT_EQ(f.voice.heard.size(), 1u);
+  EXPECT_EQ(f.voice.heard[0].text, "Velmora Speech Edition Closing.");
+  EXPECT_EQ(c.txtIn, " q ");  // the box is not emptied either
+}
+
+TEST(Activation, RestartsTheClockOnlyInRealTimeDisplay) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.SwitchToFixedTime();
+  EXPECT_FALSE(c.Timer1Enabled);
+  c.Form_Activate();
+  EXPECT_TRUE(c.Timer1Enabled);
+  c.SwitchToFixedTime();
+  f.program->RealTimeDisplay = false;
+  c.Form_Activate();
+  c.Form_GotFocus();
+  EXPECT_FALSE(c.Timer1Enabled);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

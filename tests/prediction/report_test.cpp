@@ -1,0 +1,621 @@
+// The prediction report: the worked example byte for byte, the options, both entry flows,
+// cancel, and the error path on a full disk or an unwritable folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "ephemeris/engine.h"
+#include "errors/error_text.h"
+#include "platform/message_box.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+#include "prediction/report.h"
+#include "prediction/speaking.h"
+#include "temp_folder.h"
+
+namespace velmora {
+namespace {
+
+using testing::Shown;
+using testing::TempFolder;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// Where two texts first differ, for a failing comparison.
+std::string Difference(const std::string& want, const std::string& got) {
+  size_t i = 0;
+  while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+  const size_t from = i < 40 ? 0 : i - 40;
+  return "first difference at byte " + std::to_string(i) + "\n expected ..." +
+         Shown(want.substr(from, 80)) + "\n got      ..." + Shown(got.substr(from, 80));
+}
+
+EventTable Grid(const std::vector<EventTable::Row>& modeRows) {
+  EventTable t;
+  t.SetRows(static_cast<int>(modeRows.size()) + 1);
+  for (int c = 0; c < EventTable::kColumns; ++c) t.SetCell(0, c, kEventTableTitles[c]);
+  for (size_t r = 0; r < modeRows.size(); ++r) {
+    for (int c = 0; c < EventTable::kColumns; ++c) t.SetCell(static_cast<int>(r + 1), c, modeRows[r][c]);
+  }
+  return t;
+}
+
+// A prediction window whose days hold prepared event tables and hour angles.
+class FixtureWindow : public ReportWindow {
+ public:
+  std::map<double, EventTable> grids;      // by day number; other days: `fallback`
+  std::map<double, MinuteTable> minutes;
+  EventTable fallback;
+  MinuteTable noMinutes;
+  DateTime date;
+  std::string year, month, day;
+  std::string jupText = "10", sunText = "-5";
+  bool running = false, cancelVisible = false, refuse = false;
+  bool optionsCanceled = false;
+  std::function<void()> onOptions;
+  std::function<void(DateTime)> afterPrediction;
+  ReportHeaderTexts header;
+  std::vector<std::string> log;
+  const EventTable* shown = &fallback;
+  const MinuteTable* shownMinutes = &noMinutes;
+
+  DateTime GetPredictionDate() const override { return date; }
+  void SetPredictionDate(DateTime d) override { date = d; }
+  std::string YearText() const override { return year; }
+  std::string MonthText() const override { return month; }
+  std::string DayText() const override { return day; }
+  void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
+    year = y;
+    month = m;
+    day = d;
+  }
+  std::string JupAltMinText() const override { return jupText; }
+  std::string SunAltMaxText() const override { return sunText; }
+  void ClearGraph() override { log.push_back("clear"); }
+  bool DoPredictions() override {
+    log.push_back("predict " + FormatDate(date, "YYYY-MM-DD") + " running=" + (running ? "1" : "0"));
+    if (refuse) return false;
+    const double k = date.Date().Days();
+    shown = grids.count(k) ? &grids.at(k) : &fallback;
+    shownMinutes = minutes.count(k) ? &minutes.at(k) : &noMinutes;
+    if (afterPrediction) afterPrediction(date);
+    return true;
+  }
+  const EventTable& Grid() const override { return *shown; }
+  const MinuteTable& Minutes() const override { return *shownMinutes; }
+  void SetReportRunning(bool r) override { running = r; }
+  void SetCancelReportVisible(bool v) override {
+    cancelVisible = v;
+    log.push_back(v ? "cancel shown" : "cancel hidden");
+  }
+  bool ShowReportOptions() override {
+    log.push_back("options");
+    if (onOptions) onOptions();
+    return optionsCanceled;
+  }
+  ReportHeaderTexts HeaderTexts() const override { return header; }
+};
+
+// Records every write; fails from write number `failAt` on (0: never).
+class RecordingOutput : public ReportOutput {
+ public:
+  int Create(const std::string& p) override {
+    path = p;
+    created = true;
+    return createError;
+  }
+  int WriteLine(const std::string& text) override {
+    ++count;
+    if (failAt > 0 && count >= failAt) return err::kDiskFull;
+    writes.push_back(text + "\r\n");
+    return 0;
+  }
+  int Close() override {
+    closed = true;
+    return 0;
+  }
+  std::string Text() const {
+    std::string s;
+    for (const auto& w : writes) s += w;
+    return s;
+  }
+  std::string path;
+  std::vector<std::string> writes;
+  int count = 0, failAt = 0, createError = 0;
+  bool created = false, closed = false;
+};
+
+DateTime D(int y, int m, int d) { return *DateTime::FromDate(y, m, d); }
+
+// The worked example: 2006-03-15 and 16, two modes, Io-B 03:12 to 05:40 on the 15th.
+struct Example : ::testing::Test {
+  FixtureWindow window;
+  ReportSettings settings;
+  RecordingVoice voice;
+  RecordingMessageBoxes boxes;
+  ScriptedPendingEvents pending;
+  TempFolder dir;
+  FileReportOutput file;
+
+  void SetUp() override {
+    settings.ReportStartDate = D(2006, 3, 15);
+    settings.ReportEndDate = D(2006, 3, 16);
+    settings.ReportIncludeHA = true;
+    window.header.Display.DateFormatCode = 0;
+    window.header.LongitudeText = "81.5";
+    window.header.LatitudeText = "29.6";
+    window.header.DisplayWest = "W";
+    window.header.VersionText = "1.0.12";
+    window.grids[D(2006, 3, 15).Days()] =
+        Grid({{"Io-B", "03:12", "05:40", "", "", "", ""}, {"Io-C", "NONE", "", "", "", "", ""}});
+    window.grids[D(2006, 3, 16).Days()] =
+        Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "NONE", "", "", "", "", ""}});
+    MinuteTable mt;
+    mt.JupHA[192] = -2.46f;
+    mt.JupHA[340] = 0.04f;
+    window.minutes[D(2006, 3, 15).Days()] = mt;
+    window.fallback = Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "NONE", "", "", "", "", ""}});
+  }
+
+  PredictionReport Report(ReportOutput& out) {
+    PredictionReport r(window, settings, out, voice, boxes, pending);
+    r.ReportFolder = dir.path();
+    r.ProgramFolder = dir.path();
+    return r;
+  }
+};
+
+const std::vector<std::string> kWorkedExample = {
+    "JUPITER EVENT PREDICTIONS",
+    "",
+    "Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )",
+    "Reference Coordinates:  Longitude 81.5 W     Latitude 29.6",
+    "Exclude times when Jupiter is below 10 deg.",
+    "Exclude times when Sun is above -5 deg.",
+    "Include only events that last at least  0 minutes.",
+    "Velmora Software Version 1.0.12",
+    "",
+    "< Year 2006   Month 3   Day 15 >",
+    "",
+    "           Begin      End      Begin      End      Begin      End     ",
+    " Io-B      03:12     05:40                                            ",
+    " Hr Ang    -02.5     00.0      ",
+    "",
+    " Io-C      NONE     ",
+    "                                                  ",
+    "_______________________________",
+    "",
+    "End of Report",
+    "",
+};
+
+TEST_F(Example, WorkedExampleByteForByte) {
+  PredictionReport report = Report(file);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  const std::string want = Lines(kWorkedExample);
+  const std::string got = dir.Read("20060315JP.TXT");
+  EXPECT_EQ(got, want) << Difference(want, got);
+  // Lines 12 and 13 are 70 characters, the NONE line 20 and the blank line 50.
+  EXPECT_EQ(kWorkedExample[11].size(), 70u);
+  EXPECT_EQ(kWorkedExample[12].size(), 70u);
+  EXPECT_EQ(kWorkedExample[16].size(), 50u);
+  EXPECT_EQ(report.ReportFileName, "20060315JP.TXT");
+  // The window ends on the day after the last one; its boxes show the last day computed.
+  EXPECT_EQ(window.date, D(2006, 3, 17));
+  EXPECT_EQ(window.year, " 2006");
+  EXPECT_EQ(window.month, " 3");
+  EXPECT_EQ(window.day, " 16");
+  EXPECT_FALSE(window.cancelVisible);
+  EXPECT_FALSE(window.running);
+  EXPECT_FALSE(report.ReportRunning);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Example, OneWritePerDayBlockAndPendingEventsOncePerRow) {
+  window.grids[D(2006, 3, 16).Days()] =
+      Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "01:00", "02:00", "", "", "", ""}});
+  RecordingOutput out;
+  PredictionReport report = Report(out);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(out.writes.size(), 7u + 2u + 1u);  // header, two day blocks, end
+  EXPECT_EQ(out.writes[7].rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
+  EXPECT_EQ(out.writes[8].rfind("< Year 2006   Month 3   Day 16 >\r\n", 0), 0u);
+  EXPECT_EQ(out.writes[9], "End of Report\r\n\r\n");
+  EXPECT_EQ(pending.calls, 2 * 3) << "two days of three grid rows";
+  EXPECT_TRUE(out.closed);
+  EXPECT_EQ(out.path, dir.File("20060315JP.TXT"));
+}
+
+TEST_F(Example, SpokenMessagesOfTheConsoleReport) {
+  PredictionReport report = Report(file);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  std::vector<std::string> want = {"Please Wait While report is Generated.",
+                                   "Report Generation Finished. File "};
+  for (const char* c : {"2", "0", "0", "6", "0", "3", "1", "5", "J", "P", "dot", "T", "X", "T"}) {
+    want.push_back(c);
+  }
+  EXPECT_EQ(voice.Texts(), want);
+  for (const auto& u : voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
+}
+
+TEST_F(Example, DayBlockOptions) {
+  const EventTable grid = Grid({{"Io-B", "03:12", "05:40", "07:00", "07:30", "23:00", "23:59"},
+                                {"Io-C", "NONE", "", "", "", "", ""},
+                                {"Other", "00:00", "00:20", "", "", "", ""},
+                                {"Non-Io A", "NONE", "", "", "", "", ""}});
+  const EventTable allNone = Grid({{"Io-B", "NONE", "", "", "", "", ""}});
+  MinuteTable mt;
+  mt.JupHA[1] = 11.96f;   // 00:00 reads the first filled minute
+  mt.JupHA[20] = -11.96f;
+  mt.JupHA[192] = -2.46f;
+  mt.JupHA[340] = 0.04f;
+  mt.JupHA[420] = 1.25f;
+  mt.JupHA[450] = -0.04f;
+  mt.JupHA[1380] = 10.0f;
+  mt.JupHA[1439] = 9.95f;
+  const std::string title = "           Begin      End      Begin      End      Begin      End     ";
+  ASSERT_EQ(title.size(), 70u);
+  const std::string ioB = " Io-B      03:12     05:40     07:00     07:30     23:00     23:59    ";
+  ASSERT_EQ(ioB.size(), 70u);
+  const std::string ioBHa = " Hr Ang    -02.5     00.0      01.3      -00.0     10.0      10.0      ";
+  const std::string other = " Other     00:00     00:20                                            ";
+  const std::string otherHa = " Hr Ang    12.0      -12.0     ";
+  const std::string none50(50, ' ');
+  const std::string day = "< Year 2006   Month 3   Day 15 >";
+  const std::string under = "_______________________________";
+  struct Row {
+    const char* what;
+    bool ioOnly, noNone, ha;
+    const EventTable* grid;
+    std::vector<std::string> lines;  // the block; empty: nothing written
+  } rows[] = {
+      {"all rows with hour angles", false, false, true, &grid,
+       {day, "", title, ioB, ioBHa, "", " Io-C      NONE     ", none50, other, otherHa, "",
+        " Non-Io A  NONE     ", none50, under}},
+      {"no hour angles", false, false, false, &grid,
+       {day, "", title, ioB, " Io-C      NONE     ", none50, other, " Non-Io A  NONE     ", none50,
+        under}},
+      {"Io only: title cut to 30, rows without Io skipped, Non-Io counts", true, false, false, &grid,
+       {day, "", "           Begin      End     ", ioB, " Io-C      NONE     ", none50,
+        " Non-Io A  NONE     ", none50, under}},
+      {"no NONE rows", false, true, true, &grid, {day, "", title, ioB, ioBHa, "", other, otherHa, "", under}},
+      {"Io only and no NONE", true, true, false, &grid, {day, "", "           Begin      End     ", ioB, under}},
+      {"a day with every mode NONE and no NONE rows writes nothing", false, true, true, &allNone, {}},
+      {"a day with every mode NONE writes nothing", false, false, true, &allNone, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    settings.ReportIoOnly = r.ioOnly;
+    settings.ReportNoNONE = r.noNone;
+    settings.ReportIncludeHA = r.ha;
+    settings.ReportEndDate = settings.ReportStartDate;
+    window.grids[D(2006, 3, 15).Days()] = *r.grid;
+    window.minutes[D(2006, 3, 15).Days()] = mt;
+    RecordingOutput out;
+    PredictionReport report = Report(out);
+    ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+    ASSERT_EQ(out.writes.size(), r.lines.empty() ? 8u : 9u);
+    if (!r.lines.empty()) {
+      const std::string want = Lines(r.lines) + "\r\n";
+      EXPECT_EQ(out.writes[7], want) << Difference(want, out.writes[7]);
+    }
+    EXPECT_EQ(out.writes.back(), "End of Report\r\n\r\n");
+  }
+}
+
+TEST_F(Example, HeaderForms) {
+  struct Row {
+    const char* what;
+    int16_t dateCode;
+    float minDuration;
+    const char* displayWest;
+    std::string period, duration;
+  } rows[] = {
+      {"YYYY/MM/DD", 0, 0, "W", "Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )",
+       "Include only events that last at least  0 minutes."},
+      {"MM/DD/YYYY, 2.5 minutes", 1, 2.5f, "W",
+       "Report Period  (GMT) 03/15/2006  to  03/16/2006    ( MM/DD/YYYY )",
+       "Include only events that last at least  2.5 minutes."},
+      {"DD/MM/YYYY, .5 minutes", 2, 0.5f, "E",
+       "Report Period  (GMT) 15/03/2006  to  16/03/2006    ( DD/MM/YYYY )",
+       "Include only events that last at least  .5 minutes."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ReportSettings s = settings;
+    s.ReportMinDuration = r.minDuration;
+    ObserverSite site{29.6f, 81.5f, 0};
+    ReportHeaderTexts t = MakeReportHeaderTexts(site, r.displayWest, r.dateCode, "1.0.1");
+    const auto lines = ReportHeaderLines(s, t, "10", "-5");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "JUPITER EVENT PREDICTIONS\r\n");
+    EXPECT_EQ(lines[1], r.period);
+    EXPECT_EQ(lines[2], std::string("Reference Coordinates:  Longitude ") +
+                            (std::string(r.displayWest) == "W" ? "81.5" : "278.5") + " " +
+                            r.displayWest + "     Latitude 29.6");
+    EXPECT_EQ(lines[5], r.duration);
+    EXPECT_EQ(lines[6], "Velmora Software Version 1.0.1\r\n");
+  }
+}
+
+TEST_F(Example, ReportButtonFlow) {
+  struct Row {
+    const char* what;
+    bool dialogCanceled, header;
+    ReportOutcome outcome;
+    size_t writes;
+  } rows[] = {
+      {"accepted, with header", false, true, ReportOutcome::Finished, 7 + 1 + 1},
+      {"accepted, without header", false, false, ReportOutcome::Finished, 1 + 1},
+      {"dialog not accepted", true, true, ReportOutcome::NotStarted, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    voice.heard.clear();
+    window.SetDateBoxes("2006", "2", "30");  // rolls over into 2006-03-02
+    window.optionsCanceled = r.dialogCanceled;
+    DateTime seenByDialog;
+    window.onOptions = [&] {
+      seenByDialog = window.date;
+      settings.ReportHeader = r.header;
+    };
+    RecordingOutput out;
+    PredictionReport report = Report(out);
+    EXPECT_EQ(report.CmdReport_Click(), r.outcome);
+    EXPECT_EQ(seenByDialog, D(2006, 3, 2)) << "the dialog's default start is the boxes' day";
+    EXPECT_EQ(out.writes.size(), r.writes);
+    EXPECT_EQ(out.created, !r.dialogCanceled);
+    EXPECT_TRUE(voice.heard.empty()) << "the report button speaks nothing";
+    EXPECT_FALSE(report.ReportRunning);
+    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(window.cancelVisible);
+  }
+}
+
+TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
+  settings.ReportEndDate = D(2006, 3, 17);
+  window.fallback = Grid({{"Io-B", "01:00", "02:00", "", "", "", ""}, {"Io-C", "NONE", "", "", "", "", ""}});
+  window.grids.clear();
+  struct Row {
+    const char* what;
+    int pressAtCall;  // pending-events call in which cancel is pressed (3 rows a day)
+    bool boxShown;
+    int blocks;
+    bool end;
+    ReportOutcome outcome;
+  } rows[] = {
+      {"cancel while the first day is computed", 1, true, 1, false, ReportOutcome::Canceled},
+      {"cancel while the second day is computed", 5, true, 2, false, ReportOutcome::Canceled},
+      {"cancel while the last day is computed", 8, false, 3, true, ReportOutcome::Finished},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    voice.heard.clear();
+    boxes.shown.clear();
+    pending.calls = 0;
+    PredictionReport report = Report(file);
+    pending.onRun = [&](int call) {
+      EXPECT_TRUE(window.cancelVisible);
+      if (call == r.pressAtCall) report.CmdCancelReport_Click();
+    };
+    EXPECT_EQ(report.DoReport(), r.outcome);
+    const std::string text = dir.Read("20060315JP.TXT");
+    int blocks = 0;
+    for (size_t at = 0; (at = text.find("< Year", at)) != std::string::npos; ++at) ++blocks;
+    EXPECT_EQ(blocks, r.blocks);
+    EXPECT_EQ(text.find("End of Report") != std::string::npos, r.end);
+    EXPECT_EQ(text.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u) << "the header stays";
+    ASSERT_EQ(boxes.shown.size(), r.boxShown ? 1u : 0u);
+    if (r.boxShown) {
+      EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
+      EXPECT_EQ(boxes.shown[0].title, "Velmora Speaking Edition");
+      EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
+    }
+    ASSERT_FALSE(voice.heard.empty());
+    EXPECT_EQ(voice.heard.back().text, "Report Generation Canceled.");
+    EXPECT_FALSE(window.cancelVisible);
+    EXPECT_FALSE(report.ReportRunning);
+    EXPECT_FALSE(window.running);
+  }
+}
+
+TEST_F(Example, ConsoleReportClearsAnEarlierCancelRequest) {
+  PredictionReport report = Report(file);
+  report.ReportCanceled = true;  // left by a dialog closed with Cancel
+  EXPECT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_NE(dir.Read("20060315JP.TXT").find("End of Report"), std::string::npos);
+}
+
+TEST_F(Example, MinimumDurationFilterRunsOnlyDuringTheReport) {
+  PredictionReport report = Report(file);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  for (const auto& entry : window.log) {
+    if (entry.rfind("predict", 0) == 0) {
+      EXPECT_NE(entry.find("running=1"), std::string::npos) << entry;
+    }
+  }
+  EXPECT_FALSE(window.running);
+}
+
+TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
+  TempFolder other;
+  const std::string notAFolder = other.Write("plain-file", "x");
+  std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
+  struct Row {
+    const char* what;
+    std::string folder;
+    std::string description;
+  } rows[] = {
+      {"disk full", dir.path(), "Disk Full"},
+      {"folder is a file", notAFolder, "Path Not Found"},
+      {"folder does not exist", other.File("missing/deeper"), "Path Not Found"},
+  };
+  for (bool console : {true, false}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (console ? " (console)" : " (button)"));
+      voice.heard.clear();
+      FileReportOutput out;
+      PredictionReport report(window, settings, out, voice, boxes, pending);
+      report.ReportFolder = r.folder;
+      report.ProgramFolder = r.folder;
+      settings.ReportHeader = true;
+      EXPECT_EQ(console ? report.DoReport() : report.CmdReport_Click(), ReportOutcome::Failed);
+      const std::string said = "There was an error trying to save 20060315JP.TXT  " + r.description;
+      std::vector<std::string> want;
+      if (console) want.push_back("Please Wait While report is Generated.");
+      want.push_back(said);
+      EXPECT_EQ(voice.Texts(), want);
+      EXPECT_EQ(report.LastError(), r.description);
+      EXPECT_FALSE(report.ReportRunning);
+      EXPECT_FALSE(window.running);
+      EXPECT_FALSE(window.cancelVisible);
+    }
+  }
+}
+
+TEST_F(Example, UnwritableFolderIsPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  PredictionReport report = Report(file);
+  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_EQ(report.LastError(), "Permission Denied");
+}
+
+TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
+  for (int failAt : {1, 7, 8, 9}) {
+    SCOPED_TRACE(failAt);
+    voice.heard.clear();
+    RecordingOutput out;
+    out.failAt = failAt;
+    PredictionReport report = Report(out);
+    EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+    EXPECT_EQ(out.writes.size(), static_cast<size_t>(failAt - 1));
+    EXPECT_TRUE(out.closed);
+    for (const auto& w : out.writes) EXPECT_EQ(w.find("End of Report"), std::string::npos);
+    EXPECT_EQ(voice.Texts().back(), "There was an error trying to save 20060315JP.TXT  Disk Full");
+  }
+  // Creation failing: nothing written at all.
+  RecordingOutput out;
+  out.createError = err::kPermissionDenied;
+  PredictionReport report = Report(out);
+  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_TRUE(out.writes.empty());
+  EXPECT_EQ(report.LastError(), "Permission Denied");
+}
+
+TEST_F(Example, ARefusedDayIsAFailureNotAnotherDaysTable) {
+  window.refuse = true;
+  RecordingOutput out;
+  PredictionReport report = Report(out);
+  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_EQ(out.writes.size(), 7u);
+}
+
+TEST_F(Example, NoSecondReportWhileOneRuns) {
+  PredictionReport report = Report(file);
+  ReportOutcome inner = ReportOutcome::Finished;
+  pending.onRun = [&](int call) {
+    if (call == 1) inner = report.DoReport();
+  };
+  EXPECT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_EQ(inner, ReportOutcome::NotStarted);
+}
+
+TEST_F(Example, FileNameAndFolder) {
+  EXPECT_EQ(ReportFileNameFor(D(2006, 3, 15)), "20060315JP.TXT");
+  EXPECT_EQ(ReportFileNameFor(D(1999, 12, 31).AddDays(0.75)), "19991231JP.TXT");
+  TempFolder startup;
+  const std::string plainFile = startup.Write("f", "");
+  EXPECT_EQ(ChooseReportFolder(dir.path(), startup.path()), dir.path());
+  EXPECT_EQ(ChooseReportFolder(dir.File("missing"), startup.path()), startup.path());
+  EXPECT_EQ(ChooseReportFolder(plainFile, startup.path()), startup.path());
+  // In the program's folder the name stands alone; elsewhere it carries its folder.
+  PredictionReport report = Report(file);
+  report.ProgramFolder = "/usr/share/velmora";
+  report.ReportFolder = startup.path();
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_EQ(report.ReportFileName, startup.path() + "/20060315JP.TXT");
+  EXPECT_TRUE(std::filesystem::exists(startup.path() + "/20060315JP.TXT"));
+  EXPECT_EQ(voice.Texts()[1], "Report Generation Finished. File ");
+  EXPECT_EQ(voice.Texts()[2], "/");
+}
+
+TEST(Speaking, CharactersAreSpokenOneByOne) {
+  RecordingVoice v;
+  SpeakCharacters(v, "1.0.1");
+  EXPECT_EQ(v.Texts(), (std::vector<std::string>{"1", "dot", "0", "dot", "1"}));
+  v.heard.clear();
+  SpeakCharacters(v, "");
+  EXPECT_TRUE(v.heard.empty());
+  SpeakCharacters(v, "é.");
+  EXPECT_EQ(v.Texts(), (std::vector<std::string>{"é", "dot"}));
+}
+
+// ---------------------------------------------------------------- real days
+
+TEST(RealReport, HeaderAndDaysOfARealComputation) {
+  ObserverSite site{29.6f, 81.5f, 0.0};
+  Engine engine(site);
+  ModeTable modes;
+  modes.Modes[1] = {"Io-B", 105, 185, 80, 110};
+  modes.Modes[2] = {"Io-C", 300, 20, 225, 260};
+  modes.ModeCount = 2;
+  modes.ModesLoaded = true;
+  MinuteTable minutes;
+  ActivityFlags flags;
+  ReportSettings settings;
+  settings.ReportStartDate = D(2006, 3, 15);
+  settings.ReportEndDate = D(2006, 3, 16);
+  settings.ReportIncludeHA = true;
+  MemorySettingsBackend backend;
+  SettingsStore store(backend, "/opt/velmora");
+  RecordingMessageBoxes boxes;
+  NoPredictionDrawing drawing;
+  DailyPrediction day(engine, modes, minutes, flags, settings, store, boxes, drawing);
+  day.txtJupAltMin = "10";
+  day.txtSunAltMax = "-5";
+  DailyPredictionWindow window(day, MakeReportHeaderTexts(site, "W", 0, "1.0.12"));
+  RecordingVoice voice;
+  ScriptedPendingEvents pending;
+  TempFolder dir;
+  FileReportOutput file;
+  PredictionReport report(window, settings, file, voice, boxes, pending);
+  report.ReportFolder = report.ProgramFolder = dir.path();
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  const std::string got = dir.Read("20060315JP.TXT");
+  // The header is the worked example's, line for line.
+  const std::string header = Lines({kWorkedExample.begin(), kWorkedExample.begin() + 9});
+  EXPECT_EQ(got.substr(0, header.size()), header) << Difference(header, got);
+  EXPECT_EQ(got.substr(got.size() - 17), "End of Report\r\n\r\n");
+  // Each day's block is the one built from that day's own computation.
+  std::string want = header;
+  for (DateTime d : {D(2006, 3, 15), D(2006, 3, 16)}) {
+    day.PredictionDate = d;
+    day.ReportRunning = true;
+    ASSERT_TRUE(day.DoPredictions());
+    const auto p = d.Parts();
+    const std::string block = BuildDayBlock(day.Grid, minutes, settings, std::to_string(p->year),
+                                            std::to_string(p->month), std::to_string(p->day));
+    if (block.find(':') != std::string::npos) want += block + "\r\n";
+  }
+  want += "End of Report\r\n\r\n";
+  EXPECT_EQ(got, want) << Difference(want, got);
+  // No bare line feeds anywhere.
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] == '\n') {
+      ASSERT_TRUE(i > 0 && got[i - 1] == '\r') << "bare LF at byte " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,399 @@
+// The clock tick, the display labels, today's flags, the activity alert, the periodic
+// announcements and fixed and real time, on a clock the test drives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "console_fixture.h"
+#include "ephemeris/numtext.h"
+#include "ephemeris/textformat.h"
+#include "prediction/minute_table.h"
+
+namespace velmora::testing_console {
+namespace {
+
+std::string Boxes(const ConsoleModel& c) {
+  return c.txtY + "-" + c.txtM + "-" + c.txtD + " " + c.txtH + ":" + c.txtN + ":" + c.txtS;
+}
+
+TEST(Tick, StepsRunInOrder) {
+  Fixture f;
+  f.settings.SetText(keys::AnnounceDelay, " 5");
+  ConsoleModel& c = f.Load();
+  f.Enter("AS");
+  f.log.clear();
+  c.Timer1_Timer();
+  std::vector<std::string> expected = {"timer off"};
+  // The announcement speaks the labels this tick has just filled.
+  expected.push_back("speak Sun  elevation  " + c.LBLSunAlt.substr(4));
+  ASSERT_GE(f.log.size(), 9u);
+  EXPECT_EQ(f.log[0], expected[0]);
+  EXPECT_EQ(f.log[1], expected[1]);
+  // Six Sun sentences, then the JIS push while the timer is still off, then the timer.
+  EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
+                          [](const std::string& s) { return s.rfind("speak Sun", 0) == 0; }),
+            6);
+  EXPECT_EQ(f.log[f.log.size() - 2], "jis push");
+  EXPECT_EQ(f.log.back(), "timer on");
+}
+
+TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
+  Fixture f(Local(2006, 6, 1, 23, 59, 58));
+  f.systemTZ = -2.0;  // two hours east
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  c.Timer1_Timer();
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 21:59:58");
+  EXPECT_EQ(Boxes(c), "2006-06-01 21:59:58");  // GMT shown
+  f.clock.Advance(3);
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2006-06-01 22:00:01");
+  // The labels are the engine's values for this moment.
+  EXPECT_EQ(c.LblJupRA, "RA: " + p.engine.sky.JupRAText);
+  EXPECT_EQ(c.LBLSunDec, "DEC: " + p.engine.sky.SunDecText);
+  EXPECT_EQ(c.LBLJupAlt, "EL: " + FormatNumber(p.engine.sky.JupAlt, "00.0"));
+  EXPECT_EQ(c.LbLSGC, "Io Phase: " + FormatSingle(p.engine.sky.IoPhase, "000.00"));
+  // Local time shown: the boxes show the system clock.
+  p.UseGMT = false;
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2006-06-02 00:00:01");
+}
+
+TEST(Display, LabelTexts) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  SkyState& s = p.engine.sky;
+  struct Row {
+    std::function<void()> set;
+    std::function<std::string()> got;
+    const char* expected;
+  };
+  const std::vector<Row> rows = {
+      {[&] { s.LMST = 7.999f; }, [&] { return c.LBLLMST; }, " LMST: 07:59:56"},
+      {[&] { s.LMST = 0.0f; }, [&] { return c.LBLLMST; }, " LMST: 00:00:00"},
+      {[&] { s.LMST = 23.9999f; }, [&] { return c.LBLLMST; }, " LMST: 23:59:59"},
+      {[&] { s.LMST = 24.0f; }, [&] { return c.LBLLMST; }, " LMST: 24:00:00"},
+      {[&] { s.JupAlt = -5.26; }, [&] { return c.LBLJupAlt; }, "EL: -05.3"},
+      {[&] { s.JupAlt = 5.26; }, [&] { return c.LBLJupAlt; }, "EL: 05.3"},
+      {[&] { s.SunAlt = -45.04; }, [&] { return c.LBLSunAlt; }, "EL: -45.0"},
+      {[&] { s.JupAz = 359.96; }, [&] { return c.LblJUPAZ; }, "AZ: 360.0"},
+      {[&] { s.SunAz = 5.0; }, [&] { return c.LbLSunAz; }, "AZ: 005.0"},
+      {[&] { s.LMST = 1.0f; s.JupRA = 14.5; }, [&] { return c.LBLJupHA; }, "HA: 10:30"},
+      {[&] { s.LMST = 20.0f; s.JupRA = 6.5; }, [&] { return c.LBLJupHA; }, "HA: 13:30"},
+      {[&] { s.LMST = 1.0f; s.SunRA = 2.25; }, [&] { return c.LBLSunHA; }, "HA: -01:15"},
+      {[&] { s.CML3 = 200.5f; }, [&] { return c.LBlCMIII; }, "CML:  200.5"},
+      {[&] { s.CML3 = 0.0f; }, [&] { return c.LBlCMIII; }, "CML:  0"},
+      {[&] { s.IoPhase = 5.256f; }, [&] { return c.LbLSGC; }, "Io Phase: 005.26"},
+      {[&] { s.JupRAText = "12:34"; }, [&] { return c.LblJupRA; }, "RA: 12:34"},
+      {[&] { s.SunDecText = "-13:45"; }, [&] { return c.LBLSunDec; }, "DEC: -13:45"},
+      {[&] { s.SunRise = 3.0; }, [&] { return c.LbLSunRise; }, "Rise: 03:00"},
+      {[&] { s.JupSet = 23.5; }, [&] { return c.LbLJupSet; }, "Set: 23:30"},
+      {[&] { s.JupRise = -1.0; }, [&] { return c.LbLJupRise; }, "Rise: -01:00"},
+  };
+  for (const Row& row : rows) {
+    row.set();
+    c.DisplayTimes();
+    c.DisplayInfo();
+    EXPECT_EQ(row.got(), row.expected);
+  }
+}
+
+TEST(Display, RiseAndSetInLocalTime) {
+  struct Row {
+    double gmtHours;
+    double tz;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {3.0, -5.0, "Rise: 22:00"},  {23.0, 3.0, "Rise: 02:00"}, {12.0, 5.5, "Rise: 17:30"},
+      {-1.0, -5.0, "Rise: 18:00"}, {-1.0, 2.0, "Rise: 01:00"}, {21.0, 3.0, "Rise: 24:00"},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    ConsoleModel& c = f.Load();
+    f.program->UseGMT = false;
+    f.program->Site.TZOffset = row.tz;
+    f.program->engine.sky.SunRise = row.gmtHours;
+    c.DisplayInfo();
+    EXPECT_EQ(c.LbLSunRise, row.expected) << row.gmtHours << " GMT at " << row.tz;
+  }
+}
+
+TEST(Display, FixedSnapshotForms) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  p.RealTimeDisplay = false;
+  c.FixedMoment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
+  SkySnapshot& s = c.FixedSnapshot;
+  s.LMST = 7.999f;
+  s.JupRA = 12.5;
+  s.JupDec = -13.75;
+  s.SunRA = 0.25;
+  s.SunDec = 21.76;
+  s.CML3 = 200.5f;
+  s.IoPhase = 5.256f;
+  s.JupAlt = -5.26;
+  s.JupAz = 123.44;
+  s.SunRise = 3.0;
+  c.DisplayTimes();
+  c.DisplayInfo();
+  EXPECT_EQ(c.LBLLMST, " LMST: 07:59:56");
+  EXPECT_EQ(c.LblJupRA, "RA: 12:30");
+  EXPECT_EQ(c.LblJupDEC, "DEC: -13:45");
+  EXPECT_EQ(c.LbLSunRA, "RA: 00:15");
+  EXPECT_EQ(c.LBLSunDec, "DEC: 21:45");
+  EXPECT_EQ(c.LBlCMIII, "CMIII:  200.5");
+  EXPECT_EQ(c.LbLSGC, "Io SGC: 005.26");
+  EXPECT_EQ(c.LBLJupAlt, "EL: -05.3");
+  EXPECT_EQ(c.LblJUPAZ, "AZ: 123.4");
+  EXPECT_EQ(c.LBLJupHA, "HA: -04:30");
+  EXPECT_EQ(c.LbLSunRise, "Rise: 03:00");
+  EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
+  p.UseGMT = false;
+  p.Site.TZOffset = -5;
+  c.DisplayTimes();
+  c.DisplayInfo();
+  EXPECT_EQ(Boxes(c), "2006-03-05 07:00:00");
+  EXPECT_EQ(c.LbLSunRise, "Rise: 22:00");
+}
+
+// Mode bounds that are always met, never met, or met in part of each day.
+constexpr const char* kAlways = "Always,0,360,0,360\r\n";
+constexpr const char* kNever = "Never,0,360,400,500\r\n";
+
+TEST(Alert, OneActiveMode) {
+  Fixture f;
+  f.ModeFile(std::string(kAlways) + kNever);
+  ConsoleModel& c = f.Load();
+  c.Form_Resize();
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+  EXPECT_TRUE(c.PicJupIconVisible);
+  EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
+  c.Minimized = true;
+  c.Timer1_Timer();
+  EXPECT_EQ(c.WindowCaption, "   Always");
+  EXPECT_EQ(f.Reply("M"), "Jupiter Possible Activity:     Always");
+  // Restored: the resize puts the caption back.
+  c.Minimized = false;
+  c.Form_Resize();
+  EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
+}
+
+TEST(Alert, TwoActiveModes) {
+  Fixture f;
+  f.ModeFile("Io-A,0,360,0,360\r\nNever,0,360,400,500\r\nIo-B,0,360,0,360\r\n");
+  ConsoleModel& c = f.Load();
+  c.Minimized = true;
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     Io-A   Io-B");
+  EXPECT_EQ(c.WindowCaption, "   Io-A   Io-B");
+  JisRecordInput r = c.JisRecord();
+  EXPECT_EQ(r.ActiveNames, "   Io-A   Io-B");
+  EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
+  EXPECT_EQ(r.Moment, f.program->engine.sky.Moment);
+  EXPECT_EQ(r.CML3, f.program->engine.sky.CML3);
+}
+
+TEST(Alert, NoActivityAtMinuteZeroAndWithoutModes) {
+  // Minute 0 of the GMT day has no flag: the alert is off from 00:00:00 to 00:00:59.
+  Fixture f(Local(2006, 6, 2, 0, 0, 30));
+  f.ModeFile(kAlways);
+  ConsoleModel& c = f.Load();
+  c.Minimized = true;
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ, "");
+  EXPECT_FALSE(c.PicJupIconVisible);
+  EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
+  EXPECT_EQ(c.JisRecord().ActiveNames, "");
+  f.clock.Advance(30);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+  // Without a mode file nothing is ever flagged.
+  Fixture g;
+  ConsoleModel& d = g.Load();
+  for (int i = 0; i < 3; ++i) {
+    d.Timer1_Timer();
+    g.clock.Advance(60);
+  }
+  EXPECT_EQ(d.LBLQ, "");
+  EXPECT_EQ(d.FlagsDay, 0);
+}
+
+TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
+  Fixture f(Local(2006, 6, 1, 23, 59, 58));
+  f.ModeFile("Part,100,200,0,360\r\n");
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  EXPECT_EQ(c.FlagsDay, 1);
+  c.Timer1_Timer();
+  // A tick in the same day does not recompute: a cleared table stays cleared.
+  c.TodayFlags.Clear();
+  f.clock.Advance(1);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.TodayFlags, ActivityFlags{});
+  EXPECT_EQ(c.FlagsDay, 1);
+  // 00:00:00 of June 2: the new day's flags.
+  f.clock.Advance(1);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.FlagsDay, 2);
+  ObserverSite site = p.Site;
+  Engine other(site);
+  MinuteTable minutes;
+  ActivityFlags expected;
+  ComputeMinuteTable(other, minutes, *DateTime::FromDate(2006, 6, 2));
+  ComputeActivityFlags(minutes, p.Modes, expected);
+  int active = 0;
+  for (int m = 1; m <= kMinutesPerDay; ++m) {
+    ASSERT_EQ(c.TodayFlags.Get(1, m), expected.Get(1, m)) << "minute " << m;
+    active += expected.Get(1, m);
+  }
+  EXPECT_GT(active, 0);
+  EXPECT_LT(active, kMinutesPerDay);
+  // The rest of the new day: no further refresh.
+  c.TodayFlags.Clear();
+  f.clock.Advance(60);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.TodayFlags, ActivityFlags{});
+}
+
+// Seconds after the start at which the Sun was announced, over `seconds` ticks.
+std::vector<int> SunAnnouncements(Fixture& f, int seconds,
+                                  const std::function<void(int)>& atSecond = {}) {
+  std::vector<int> at;
+  ConsoleModel& c = f.console();
+  for (int t = 0; t < seconds; ++t) {
+    if (atSecond) atSecond(t);
+    const size_t before = f.voice.heard.size();
+    c.Timer1_Timer();
+    for (size_t i = before; i < f.voice.heard.size(); ++i) {
+      if (f.voice.heard[i].text.rfind("Sun  elevation", 0) == 0) at.push_back(t);
+    }
+    f.clock.Advance(1);
+  }
+  return at;
+}
+
+TEST(Announcements, EveryNMinutesWhileSwitchedOn) {
+  Fixture f;
+  f.Load();
+  f.Enter("AD");
+  f.Enter("15");
+  f.Enter("AS");
+  // The first tick announces at once; then each tick later than 15 minutes after the last.
+  EXPECT_EQ(SunAnnouncements(f, 3600), (std::vector<int>{0, 901, 1802, 2703}));
+}
+
+TEST(Announcements, SwitchedOffRecordsTheTimeOnly) {
+  Fixture f;
+  f.Load();
+  f.Enter("AD");
+  f.Enter("1");
+  // Off for the first 100 seconds (the time is still recorded at 0 and 61), on from then.
+  const auto at = SunAnnouncements(f, 200, [&](int t) {
+    if (t == 100) f.Enter("AS");
+    if (t == 150) f.Enter("NAS");
+  });
+  EXPECT_EQ(at, (std::vector<int>{122}));
+  EXPECT_TRUE(f.console().LastAnnounceTime.has_value());
+}
+
+TEST(Announcements, NoneWithADelayOfZero) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  f.Enter("AS");
+  f.Enter("AJ");
+  EXPECT_TRUE(SunAnnouncements(f, 120).empty());
+  EXPECT_FALSE(c.LastAnnounceTime.has_value());
+}
+
+TEST(Announcements, JupiterReportAndStopSpeechCleared) {
+  Fixture f;
+  f.ModeFile(kAlways);
+  ConsoleModel& c = f.Load();
+  f.Enter("AD");
+  f.Enter("10");
+  f.Enter("AJ");
+  c.StopSpeech = true;  // muted: the report is not heard, but the switch is cleared after it
+  f.voice.heard.clear();
+  c.Timer1_Timer();
+  EXPECT_TRUE(f.voice.heard.empty());
+  EXPECT_FALSE(c.StopSpeech);
+  f.clock.Advance(601);
+  c.Timer1_Timer();
+  std::vector<std::string> texts = f.voice.Texts();
+  ASSERT_EQ(texts.size(), 9u);
+  EXPECT_EQ(texts[6], "Jupiter Possible Activity:     Always");
+  EXPECT_EQ(texts[7], c.LbLSGC);
+}
+
+TEST(FixedTime, FreezesTheDisplayAndRealTimeResumesIt) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2006-06-01 12:00:00");
+  f.Enter("FT");
+  EXPECT_FALSE(c.Timer1Enabled);
+  f.Enter("14:30");
+  EXPECT_EQ(Boxes(c), "2006-06-01 14:30:00");
+  const std::string cml = c.LBlCMIII;
+  // The clock goes on; the stopped console shows the fixed moment.
+  f.clock.Advance(600);
+  EXPECT_EQ(Boxes(c), "2006-06-01 14:30:00");
+  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 14:30:00");
+  f.Enter("REAL");
+  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_EQ(Boxes(c), "2006-06-01 12:10:00");
+  EXPECT_NE(c.LBlCMIII, cml);
+  EXPECT_EQ(c.LBLQ, "");
+  f.clock.Advance(5);
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2006-06-01 12:10:05");
+}
+
+TEST(FixedTime, PickedMomentStaysShownWhileTheClockRuns) {
+  // The prediction screen hands a moment over: RealTimeDisplay cleared, fixed time set.
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  p.RealTimeDisplay = false;
+  p.engine.sky.Moment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
+  c.SwitchToFixedTime();
+  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
+  EXPECT_EQ(c.LBlCMIII.rfind("CMIII: ", 0), 0u);
+  EXPECT_EQ(c.LbLSGC.rfind("Io SGC: ", 0), 0u);
+  const std::string ra = c.LblJupRA;
+  EXPECT_EQ(ra, "RA: " + FormatHourMin(c.FixedSnapshot.JupRA));
+  // Activation no longer restarts the clock; ticks that run show the fixed values.
+  c.Form_Activate();
+  EXPECT_FALSE(c.Timer1Enabled);
+  f.clock.Advance(86400);
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
+  EXPECT_EQ(c.LblJupRA, ra);
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD"), "2006-06-02");
+  EXPECT_EQ(f.Reply("T").rfind("Fixed Time Mode.  Current Time 06/02/2006", 0), 0u);
+}
+
+TEST(FixedTime, SetWhileATickLetsEventsRunKeepsTheClockStopped) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  f.Enter("AD");
+  f.Enter("1");
+  f.Enter("AS");
+  bool typed = false;
+  f.pending.onRun = [&](int) {
+    if (typed) return;
+    typed = true;
+    f.Enter("FT");  // typed while the announcement is spoken
+  };
+  c.Timer1_Timer();
+  EXPECT_TRUE(typed);
+  EXPECT_FALSE(c.Timer1Enabled);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

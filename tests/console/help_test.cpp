@@ -1,0 +1,216 @@
+// Help reading with F1 and Escape, the letter-by-letter reading of the command box, and the
+// spoken predictions of a day.
+#include <gtest/gtest.h>
+
+#include "console_fixture.h"
+#include "prediction/daily.h"
+
+namespace velmora::testing_console {
+namespace {
+
+constexpr const char* kHelp =
+    "\\\\ Normal mode help\r\n"
+    "One.\r\n"
+    "ab\r\n"
+    "Two.\r\n"
+    "   \r\n"
+    "Three.\r\n";
+
+TEST(Help, LoadingKeepsSentencesAndAddsTwoEmptyLines) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nab\r\nType T for the time.\r\n");
+  ConsoleModel& c = f.Load();
+  EXPECT_EQ(c.SpeechHelpLines, (std::vector<std::string>{"Type T for the time.", "", ""}));
+  // No prediction help file: 1001 empty lines.
+  EXPECT_EQ(c.PredictHelpLines, std::vector<std::string>(1001));
+}
+
+TEST(Help, F1ReadsTheLinesInOrder) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  ConsoleModel& c = f.Load();
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
+  for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
+  // A reading that ran to the end leaves the index at 1; F1 starts from line 0 again.
+  EXPECT_EQ(c.HelpIndex, 1);
+  f.voice.heard.clear();
+  EXPECT_TRUE(c.SpeakHelp());
+  EXPECT_EQ(f.voice.Texts(), std::vector<std::string>{"Two."});
+  f.voice.heard.clear();
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
+}
+
+TEST(Help, EscapeStopsAfterTheCurrentLine) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  ConsoleModel& c = f.Load();
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 2) c.Form_KeyUp(kKeyEscape);
+  };
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two."}));
+  EXPECT_FALSE(c.StopSpeech);  // the help operation that found it set cleared it
+  // Replies are heard again.
+  f.pending.onRun = {};
+  EXPECT_EQ(f.Reply("J"), "Jupiter Menu");
+}
+
+TEST(Help, F1WhileMutedOnlyUnmutes) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  ConsoleModel& c = f.Load();
+  c.Form_KeyUp(kKeyEscape);
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_TRUE(f.voice.heard.empty());
+  EXPECT_FALSE(c.StopSpeech);
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.heard.size(), 3u);
+}
+
+TEST(Help, F1AgainDuringTheReadingDoesNotStartASecondOne) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  ConsoleModel& c = f.Load();
+  f.pending.onRun = [&](int) { c.Form_KeyUp(kKeyF1); };
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
+}
+
+TEST(Help, PredictionModeReadsThePredictionHelp) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  f.folder.Write("PredictHlp.txt", "Type R to hear the predictions.\nType N for normal mode.\n");
+  ConsoleModel& c = f.Load();
+  f.Enter("P");
+  f.voice.heard.clear();
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Type R to hear the predictions.",
+                                                       "Type N for normal mode."}));
+  EXPECT_EQ(c.PredictHelpIndex, 1);
+  EXPECT_EQ(c.HelpIndex, 0);
+}
+
+TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  const int before = f.pending.calls;
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_TRUE(f.voice.heard.empty());
+  EXPECT_EQ(f.pending.calls - before, 1001);
+  EXPECT_EQ(c.HelpIndex, 1);
+}
+
+TEST(Help, ClosingDuringTheReadingEndsIt) {
+  Fixture f;
+  f.folder.Write("SpkHlp.txt", kHelp);
+  ConsoleModel& c = f.Load();
+  f.pending.onRun = [&](int) {
+    if (!c.Unloaded()) f.Enter("Q");
+  };
+  c.Form_KeyUp(kKeyF1);
+  EXPECT_EQ(f.voice.Texts(),
+            (std::vector<std::string>{"One.", "Velmora Speech Edition Closing."}));
+}
+
+TEST(Backquote, SpellsTheBoxWithPunctuation) {
+  struct Row {
+    const char* box;
+    std::vector<std::string> heard;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"ab`", {"a", "b"}, "ab"},
+      {"1.0", {"1", ".", "0"}, "1.0"},
+      {"`a`b`", {"a", "b"}, "ab"},
+      {"LAT 4", {"L", "A", "T", " ", "4"}, "LAT 4"},
+      {"\xC3\xA9\xE2\x82\xAC", {"\xC3\xA9", "\xE2\x82\xAC"}, "\xC3\xA9\xE2\x82\xAC"},
+      {"", {}, ""},
+      {"```", {}, ""},
+  };
+  for (const Row& row : rows) {
+    Fixture f;
+    ConsoleModel& c = f.Load();
+    c.txtIn = row.box;
+    c.txtIn_KeyPress(kKeyBackquote);
+    EXPECT_EQ(f.voice.Texts(), row.heard) << "box [" << row.box << "]";
+    for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Punctuation);
+    EXPECT_EQ(c.txtIn, row.after);
+  }
+}
+
+TEST(Backquote, KeyUpRemovesABackquoteThatReachedTheBox) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.txtIn = "a`b";
+  const int before = f.view.boxChanges;
+  c.txtIn_KeyUp();
+  EXPECT_EQ(c.txtIn, "ab");
+  EXPECT_EQ(f.view.boxChanges, before + 1);
+  c.txtIn_KeyUp();
+  EXPECT_EQ(f.view.boxChanges, before + 1);  // nothing to remove: the caret stays where it is
+  EXPECT_TRUE(f.voice.heard.empty());
+}
+
+TEST(SpeakCharacters, DotIsSpokenAsAWord) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.SpeakCharacters("1.0.1");
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"1", "dot", "0", "dot", "1"}));
+  f.voice.heard.clear();
+  c.SpeakCharacters("");
+  EXPECT_TRUE(f.voice.heard.empty());
+}
+
+EventTable DayGrid() {
+  EventTable t;
+  t.SetRows(4);
+  for (int col = 0; col < EventTable::kColumns; ++col) t.SetCell(0, col, kEventTableTitles[col]);
+  t.SetCell(1, 0, "Io-A");
+  t.SetCell(1, 1, "NONE");
+  t.SetCell(2, 0, "Io-B");
+  t.SetCell(2, 1, "03:12");
+  t.SetCell(2, 2, "04:00");
+  t.SetCell(2, 3, "10:00");
+  t.SetCell(2, 4, "10:30");
+  t.SetCell(3, 0, "Other");
+  t.SetCell(3, 1, "01:00");
+  t.SetCell(3, 2, "02:00");
+  return t;
+}
+
+TEST(SpeakPrediction, SpeaksTheGridRowByRow) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
+  const std::vector<std::string> expected = {
+      " Predictions for 03/05/2006 .", "Mode Io-A", "NONE", "Mode Io-B", "Begins 03:12",
+      "Ends 04:00", "Begins 10:00", "Ends 10:30", "Mode Other", "Begins 01:00", "Ends 02:00"};
+  EXPECT_EQ(f.voice.Texts(), expected);
+  for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
+}
+
+TEST(SpeakPrediction, IoOnlyAndEscape) {
+  Fixture f;
+  ConsoleModel& c = f.Load();
+  c.SpeakIoOnly = true;
+  c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
+  const std::vector<std::string> expected = {
+      "'I' 'O' related  Predictions for 03/05/2006 .", "Mode Io-A", "NONE", "Mode Io-B",
+      "Begins 03:12", "Ends 04:00", "Begins 10:00", "Ends 10:30"};
+  EXPECT_EQ(f.voice.Texts(), expected);
+  // Escape while the first row is spoken: the reading ends after that row.
+  f.voice.heard.clear();
+  c.SpeakIoOnly = false;
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 2) c.Form_KeyUp(kKeyEscape);
+  };
+  c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
+  EXPECT_EQ(f.voice.Texts(),
+            (std::vector<std::string>{" Predictions for 03/05/2006 .", "Mode Io-A", "NONE"}));
+  EXPECT_TRUE(c.StopSpeech);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

@@ -9,6 +9,7 @@
 #include "ephemeris/steps.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
+#include "literal_prediction.h"
 
 namespace velmora {
 namespace {
@@ -142,39 +143,7 @@ TEST(ActivityFlags, ModesBeyondTheSixthNeverTouchAnotherModeOrMinute) {
 
 // ---------------------------------------------------------------- minute table
 
-// The minute table exactly as the algorithm is written, with the engine's own horizon
-// transform for every minute: the reference for the hoisted computation.
-void LiteralMinuteTable(Engine& e, MinuteTable& t, DateTime day) {
-  t = MinuteTable{};
-  const float lmst = e.sky.LMST;
-  e.SaveMoment();
-  e.sky.Moment = DateTime(std::floor(day.Days()) + 0.006944444);
-  e.ComputeSiderealTime();
-  e.ComputeSunJupiterPositions();
-  e.ComputeCML3(e.sky.Moment);
-  e.ComputeIoPhase(e.sky.DaysSince1900);
-  e.ComputeRiseSet();
-  const double CML0 = e.sky.CML3, Io0 = e.sky.IoPhase;
-  for (int i = 1; i <= 1440; ++i) {
-    e.sky.LMST = static_cast<float>(e.sky.LMST + 0.016712298);
-    if (e.sky.LMST > 24) e.sky.LMST -= 24;
-    e.ComputeHorizonCoords();
-    float ha = static_cast<float>(e.sky.LMST - e.sky.JupRA);
-    if (ha < -12) ha += 24;
-    if (ha > 12) ha -= 24;
-    t.JupHA[i] = ha;
-    t.JupAlt[i] = static_cast<int16_t>(std::floor(e.sky.JupAlt));
-    t.SunAlt[i] = static_cast<int16_t>(std::floor(e.sky.SunAlt));
-    double c = std::floor(CML0 + (i - 1) * 0.6045389117618717);
-    while (c > 360) c -= 360;
-    t.CML[i] = static_cast<int16_t>(c);
-    double io = std::floor(Io0 + (i - 1) * 0.14132278123233466);
-    while (io > 360) io -= 360;
-    t.Io[i] = static_cast<int16_t>(io);
-  }
-  e.sky.LMST = lmst;
-  e.RestoreMoment();
-}
+using testing::LiteralMinuteTable;
 
 struct SiteDay {
   float lat, lon;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "ephemeris/engine.h"
+#include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "prediction/daily.h"
+#include "literal_prediction.h"
 #include "recording_drawing.h"
 
 namespace velmora {
@@ -339,6 +341,59 @@ TEST(EventTable, CellsOutsideTheTableAreEmptyAndIgnored) {
   EXPECT_EQ(t.Cell(2, 6), "23:59");
   t.SetRows(0);
   EXPECT_EQ(t.Rows(), 1);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(DailyAgainstTheLiteralAlgorithm, EveryCellOfManyDaysSitesAndLimits) {
+  ModeTable modes;
+  const EmissionMode set[] = {{"Io-A", 200, 270, 205, 260}, {"Io-B", 105, 185, 80, 110},
+                              {"Io-C", 300, 20, 225, 260},  {"Io-D", 0, 200, 95, 130},
+                              {"Non-Io-A", 230, 280, 0, 360}, {"Wide", 0, 360, 100, 300},
+                              {"Seventh", 0, 360, 0, 360}};
+  for (int m = 0; m < 7; ++m) modes.Modes[m + 1] = set[m];
+  modes.ModeCount = 7;
+  modes.ModesLoaded = true;
+  struct Row {
+    float lat, lon, jup, sun;
+  } sites[] = {{29.6f, 81.5f, 10, -5}, {-33.9f, -151.2f, 0, 0}, {69.6f, -19.0f, 5, -12},
+               {0, 0, -90, 90}, {51.5f, 0.1f, 20.5f, -0.5f}};
+  int days = 0, events = 0;
+  for (const Row& s : sites) {
+    ObserverSite site{s.lat, s.lon, 0};
+    Engine engine(site);
+    MinuteTable minutes;
+    ActivityFlags flags;
+    ReportSettings report;
+    MemorySettingsBackend backend;
+    SettingsStore store(backend, "/opt/velmora");
+    RecordingMessageBoxes boxes;
+    NoPredictionDrawing drawing;
+    DailyPrediction day(engine, modes, minutes, flags, report, store, boxes, drawing);
+    for (int k = 0; k < 40; ++k) {
+      const DateTime d = DateTime(38790.0 + 37.0 * k);  // every 37th day from 2006-03-15
+      day.PredictionDate = d;
+      day.txtJupAltMin = PlainSingle(s.jup);
+      day.txtSunAltMax = PlainSingle(s.sun);
+      ASSERT_TRUE(day.DoPredictions());
+      const auto want = testing::LiteralEventRows(site, d, modes, s.jup, s.sun);
+      ASSERT_EQ(day.Grid.Rows(), static_cast<int>(want.size()));
+      for (int r = 0; r < day.Grid.Rows(); ++r) {
+        for (int c = 0; c < 7; ++c) {
+          ASSERT_EQ(day.Grid.Cell(r, c), want[r][c])
+              << FormatDate(d, "YYYY-MM-DD") << " lat " << s.lat << " row " << r << " column " << c;
+          events += c == 1 && r > 0 && want[r][c] != "NONE";
+        }
+      }
+      ++days;
+    }
+  }
+  EXPECT_EQ(days, 200);
+  EXPECT_GT(events, 300) << "the days must hold events for the comparison to mean anything";
 }
 
 }  // namespace

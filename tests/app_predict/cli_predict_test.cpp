@@ -1,0 +1,338 @@
+// velmora predict and velmora report: output forms, options, fall-back to the stored
+// settings, and the error paths.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../prediction/literal_prediction.h"
+#include "../prediction/temp_folder.h"
+#include "app/commands.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+
+namespace velmora::app {
+namespace {
+
+using velmora::testing::TempFolder;
+
+const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The JSON the command must print, built from the literal algorithm.
+std::string ExpectedJson(const ObserverSite& site, DateTime first, int days, const ModeTable& modes,
+                         float jup, float sun) {
+  std::string j = "[";
+  for (int k = 0; k < days; ++k) {
+    const DateTime d = first.AddDays(k);
+    if (k) j += ", ";
+    j += "{\"date\": \"" + FormatDate(d, "YYYY-MM-DD") + "\", \"rows\": [";
+    const auto rows = velmora::testing::LiteralEventRows(site, d, modes, jup, sun);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      j += r ? ", [" : "[";
+      for (int c = 0; c < 7; ++c) j += (c ? ", " : "") + JsonString(rows[r][c]);
+      j += "]";
+    }
+    j += "]}";
+  }
+  return j + "]\n";
+}
+
+ModeTable Load(const std::string& path) {
+  ModeTable t;
+  RecordingMessageBoxes boxes;
+  EXPECT_EQ(LoadModeFile(path, t, boxes), 0) << path;
+  return t;
+}
+
+// The program's folder of each test: a copy of the shipped data files, so that no report can
+// ever land in the source tree.
+struct ProgramFolder {
+  TempFolder dir;
+  ProgramFolder() {
+    for (const char* f : {"UFMODES.JMF", "UFMODES-IO.JMF"}) {
+      std::filesystem::copy_file(kData + "/" + f, dir.File(f));
+    }
+  }
+};
+
+struct Cli : ::testing::Test {
+  ProgramFolder program;
+  MemorySettingsBackend backend;
+  std::string dataFolder = program.dir.path();
+  SettingsStore settings{backend, program.dir.path()};
+  FakeClock clock{*DateTime::FromParts(2006, 3, 15, 12, 0, 0)};
+  std::ostringstream out, err;
+
+  int Run(int (*command)(CliContext&), std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    CliContext ctx{std::move(args), out, err, settings, clock, dataFolder};
+    return command(ctx);
+  }
+};
+
+TEST_F(Cli, PredictJsonIsTheEventTableOfTheAlgorithmMinuteForMinute) {
+  TempFolder dir;
+  const std::string seven = dir.Write(
+      "seven.jmf", "A,0,360,0,360\nB,300,20,0,360\n\"C, wide\",100,200,50,300\nD,0,100,200,100\n"
+                   "E,10,20,30,40\nF,0,360,100,200\nG,0,360,0,360\n");
+  struct Row {
+    std::string date;
+    int days;
+    std::string lat, lon, jup, sun, modes;
+    float latV, lonV, jupV, sunV;
+  } rows[] = {
+      {"2006-03-15", 2, "29.6", "81.5", "10", "-5", kData + "/UFMODES.JMF", 29.6f, 81.5f, 10, -5},
+      {"2012-12-21", 3, "-33.9", "-151.2", "0", "0", kData + "/UFMODES.JMF", -33.9f, -151.2f, 0, 0},
+      {"2024-02-28", 3, "69:36", "-19", "5.5", "-12", kData + "/UFMODES-IO.JMF", 69.6f, -19.0f, 5.5f, -12},
+      {"1900-01-01", 1, "0", "0", "-90", "90", seven, 0, 0, -90, 90},
+      {"2000-02-29", 2, "51.5", "0.1", "20", "-0.5", seven, 51.5f, 0.1f, 20, -0.5f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.date + " " + r.modes);
+    ASSERT_EQ(Run(RunPredict, {"--date", r.date, "--days", std::to_string(r.days), "--lat", r.lat,
+                               "--lon", r.lon, "--jup-min", r.jup, "--sun-max", r.sun, "--modes",
+                               r.modes, "--json"}),
+              kExitOk)
+        << err.str();
+    const ObserverSite site{r.latV, r.lonV, 0};
+    const std::string want =
+        ExpectedJson(site, *ParseIso8601(r.date), r.days, Load(r.modes), r.jupV, r.sunV);
+    EXPECT_EQ(out.str(), want);
+  }
+}
+
+TEST_F(Cli, PredictTextIsTheGridInAlignedColumns) {
+  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--lat", "29.6", "--lon", "81.5", "--jup-min",
+                             "-90", "--sun-max", "90"}),
+            kExitOk)
+      << err.str();
+  std::istringstream lines(out.str());
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "2006-03-15");
+  std::getline(lines, line);
+  EXPECT_EQ(line, "          Begin   End   Begin   End   Begin   End");
+  std::vector<std::string> names;
+  while (std::getline(lines, line)) {
+    names.push_back(line.substr(0, line.find(' ')));
+    // Cells start in the title's columns.
+    if (line.find(':') != std::string::npos) {
+      EXPECT_EQ(line.substr(10, 1).find_first_not_of("0123456789"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Io-A", "Io-B", "Io-C", "Io-D", "Non-Io-A"}));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Cli, MissingSiteAndLimitOptionsComeFromTheSettings) {
+  settings.SetNumber(keys::Latitude, 29.6);
+  settings.SetNumber(keys::Longitude, 81.5);
+  settings.SetText(keys::ReportJupAltMin, "10");
+  settings.SetText(keys::ReportSunAltMax, "-5");
+  const auto writes = backend.writes.size();
+  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--days", "3", "--json"}), kExitOk);
+  const std::string stored = out.str();
+  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--days", "3", "--json", "--lat", "29.6",
+                             "--lon", "81.5", "--jup-min", "10", "--sun-max", "-5"}),
+            kExitOk);
+  EXPECT_EQ(stored, out.str());
+  EXPECT_EQ(backend.writes.size(), writes) << "a command-line run stores nothing";
+  // Without --date: the clock's GMT day.
+  setenv("TZ", "UTC0", 1);
+  ASSERT_EQ(Run(RunPredict, {"--json"}), kExitOk);
+  EXPECT_EQ(out.str().rfind("[{\"date\": \"2006-03-15\"", 0), 0u) << out.str().substr(0, 40);
+  unsetenv("TZ");
+}
+
+TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
+  TempFolder dir;
+  const std::string cut = dir.Write("cut.jmf", "A,1,2,3,4\nB,1,2");
+  struct Row {
+    int (*command)(CliContext&);
+    std::vector<std::string> args;
+    std::string message;  // a part of the one error line
+  } rows[] = {
+      {RunPredict, {"--date", "2006-02-30"}, "--date 2006-02-30: not a date (YYYY-MM-DD)"},
+      {RunPredict, {"--date", "2006-3-5"}, "not a date"},
+      {RunPredict, {"--date", "2006-03-05T10:00"}, "not a date"},
+      {RunPredict, {"--date", "1899-12-31"}, "dates before 1900 are not permitted"},
+      {RunPredict, {"--date", "9999-12-30", "--days", "5"}, "past the year 9999"},
+      {RunPredict, {"--days", "0"}, "--days 0: not a number of days"},
+      {RunPredict, {"--days", "1.5"}, "not a number of days"},
+      {RunPredict, {"--days", "40000"}, "not a number of days"},
+      {RunPredict, {"--lat", "91"}, "not a latitude"},
+      {RunPredict, {"--lon", "east"}, "not a longitude"},
+      {RunPredict, {"--jup-min", "100"}, "--jup-min 100: not an altitude"},
+      {RunPredict, {"--sun-max", "low"}, "--sun-max low: not an altitude"},
+      {RunPredict, {"--colour"}, "--colour needs a value"},
+      {RunPredict, {"--colour", "red"}, "unknown option --colour"},
+      {RunPredict, {"today"}, "unexpected argument today"},
+      {RunPredict, {"--modes", dir.File("none.jmf")},
+       "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
+      {RunPredict, {"--modes", cut}, "Error  62 Occurred Loading " + cut + ". Input Past End of File"},
+      {RunReport, {"--to", "2006-03-16"}, "needs --from YYYY-MM-DD"},
+      {RunReport, {"--from", "2006-03-16"}, "needs --to YYYY-MM-DD"},
+      {RunReport, {"--from", "2006-03-16", "--to", "2006-03-15"}, "--to 2006-03-15 is before --from 2006-03-16"},
+      {RunReport, {"--from", "2006-13-01", "--to", "2006-03-15"}, "not a date"},
+      {RunReport, {"--from", "1800-01-01", "--to", "2006-03-15"}, "dates before 1900"},
+      {RunReport, {"--from", "2006-03-15", "--to", "2206-03-15"}, "longer than 36600 days"},
+      {RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--min-duration", "-1"}, "not a number of minutes"},
+      {RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--out", ""}, "--out needs a folder"},
+      {RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--modes", cut, "--out", dir.path()}, "Input Past End of File"},
+  };
+  for (const Row& r : rows) {
+    std::string joined;
+    for (const auto& a : r.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    EXPECT_EQ(Run(r.command, r.args), kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    const std::string e = err.str();
+    EXPECT_NE(e.find(r.message), std::string::npos) << "expected a line holding: " << r.message
+                                                    << "\n got: " << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT"))) << "no report begun";
+}
+
+TEST_F(Cli, MoreThanSixModesAreNotedAndLeftOut) {
+  TempFolder dir;
+  std::string text;
+  for (int m = 1; m <= 8; ++m) text += "M" + std::to_string(m) + ",0,360,0,360\n";
+  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--modes", dir.Write("eight.jmf", text), "--json"}),
+            kExitOk);
+  EXPECT_EQ(err.str(), "velmora predict: note: " + dir.File("eight.jmf") +
+                           " has 8 modes; only the first 6 are predicted\n");
+  EXPECT_NE(out.str().find("[\"M6\""), std::string::npos);
+  EXPECT_EQ(out.str().find("[\"M7\""), std::string::npos);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(Cli, ReportWritesTheFileAndPrintsItsPath) {
+  TempFolder dir;
+  ASSERT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--lat", "29.6", "--lon",
+                            "81.5", "--jup-min", "10", "--sun-max", "-5", "--hour-angle", "--out",
+                            dir.path()}),
+            kExitOk)
+      << err.str();
+  EXPECT_EQ(out.str(), dir.File("20060315JP.TXT") + "\n");
+  EXPECT_EQ(err.str(), "");
+  const std::string text = ReadAll(dir.File("20060315JP.TXT"));
+  const std::string header =
+      "JUPITER EVENT PREDICTIONS\r\n\r\n"
+      "Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )\r\n"
+      "Reference Coordinates:  Longitude 81.5 W     Latitude 29.6\r\n"
+      "Exclude times when Jupiter is below 10 deg.\r\n"
+      "Exclude times when Sun is above -5 deg.\r\n"
+      "Include only events that last at least  0 minutes.\r\n"
+      "Velmora Software Version 1.0.1\r\n\r\n";
+  EXPECT_EQ(text.substr(0, header.size()), header);
+  EXPECT_EQ(text.substr(text.size() - 17), "End of Report\r\n\r\n");
+  // Each day's event times are those that predict gives for the same day.
+  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--days", "2", "--lat", "29.6", "--lon", "81.5",
+                             "--jup-min", "10", "--sun-max", "-5", "--json"}),
+            kExitOk);
+  const std::string json = out.str();
+  for (size_t at = 0; (at = json.find("\"", at)) != std::string::npos;) {
+    const size_t end = json.find('"', at + 1);
+    const std::string cell = json.substr(at + 1, end - at - 1);
+    if (cell.size() == 5 && cell[2] == ':') {
+      EXPECT_NE(text.find(" " + cell + "    "), std::string::npos) << cell;
+    }
+    at = end + 1;
+  }
+  EXPECT_NE(text.find(" Hr Ang    "), std::string::npos);
+}
+
+TEST_F(Cli, ReportOptionsShapeTheFile) {
+  struct Row {
+    std::vector<std::string> options;
+    std::string mustStartWith;
+    std::string mustHold, mustLack;
+  } rows[] = {
+      {{"--no-header"}, "< Year 2006   Month 3   Day 15 >\r\n", "End of Report", "JUPITER"},
+      {{"--min-duration", "30"}, "JUPITER", "at least  30 minutes.", "Hr Ang"},
+      {{"--min-duration", "2.5", "--hour-angle"}, "JUPITER", "at least  2.5 minutes.", "@"},
+      {{"--no-none"}, "JUPITER", "End of Report", "NONE"},
+      {{"--io-only", "--no-header"}, "< Year", "           Begin      End     \r\n", "Begin      End      Begin"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.options[0]);
+    TempFolder dir;
+    std::vector<std::string> args = {"--from", "2006-03-15", "--to", "2006-03-22", "--lat", "29.6",
+                                     "--lon", "81.5", "--out", dir.path()};
+    args.insert(args.end(), r.options.begin(), r.options.end());
+    ASSERT_EQ(Run(RunReport, args), kExitOk) << err.str();
+    const std::string text = ReadAll(dir.File("20060315JP.TXT"));
+    EXPECT_EQ(text.rfind(r.mustStartWith, 0), 0u) << text.substr(0, 60);
+    EXPECT_NE(text.find(r.mustHold), std::string::npos);
+    EXPECT_EQ(text.find(r.mustLack), std::string::npos);
+  }
+}
+
+TEST_F(Cli, ReportFolderIsTheProgramsWhenWritableElseTheWorkingFolder) {
+  TempFolder program, work;
+  std::filesystem::copy_file(kData + "/UFMODES.JMF", program.File("UFMODES.JMF"));
+  dataFolder = program.path();
+  SettingsStore local(backend, program.path());
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
+  auto run = [&](const std::string& folder) {
+    out.str("");
+    err.str("");
+    dataFolder = folder;
+    CliContext ctx{{"--from", "2006-03-15", "--to", "2006-03-15", "--modes", kData + "/UFMODES.JMF"},
+                   out, err, local, clock, folder};
+    return RunReport(ctx);
+  };
+  EXPECT_EQ(run(program.path()), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), program.File("20060315JP.TXT") + "\n");
+  // A program folder that cannot take files: the working folder at start-up.
+  EXPECT_EQ(run(program.File("UFMODES.JMF")), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), work.path() + "/20060315JP.TXT\n");
+  EXPECT_TRUE(std::filesystem::exists(work.File("20060315JP.TXT")));
+  std::filesystem::current_path(cwd);
+}
+
+TEST_F(Cli, ReportOnAFullDiskOrUnwritableFolderIsNotFinished) {
+  TempFolder dir, other;
+  std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
+  struct Row {
+    std::string out;
+    std::string message;
+  } rows[] = {
+      {dir.path(), "velmora report: could not write " + dir.File("20060315JP.TXT") + ": Disk Full\n"},
+      {other.Write("file", "x"), "velmora report: could not write " + other.File("file") +
+                                     "/20060315JP.TXT: Path Not Found\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.out);
+    EXPECT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-12-31", "--out", r.out}),
+              kExitFailure);
+    EXPECT_EQ(out.str(), "") << "no path presented as a finished report";
+    EXPECT_EQ(err.str(), r.message);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::app

@@ -255,6 +255,7 @@ void JisServer::OnDataArrival() {
   for (;;) {
     const qint64 n = s->read(chunk, static_cast<qint64>(sizeof chunk));
     if (n <= 0) break;
+    bytesReceived_ += static_cast<std::uint64_t>(n);
     if (std::memchr(chunk, 'J', static_cast<std::size_t>(n)) != nullptr) request = true;
   }
   if (request) SendJISInfo();

@@ -87,6 +87,7 @@ class JisServer : public JisService {
   std::size_t RecordsDropped() const { return recordsDropped_; }
   std::size_t ConnectionsAccepted() const { return connectionsAccepted_; }
   std::size_t ConnectionsRefused() const { return connectionsRefused_; }
+  std::uint64_t BytesReceived() const { return bytesReceived_; }
   // Client connection objects alive (the current one and dropped ones not yet deleted).
   std::size_t ConnectionObjects() const;
 
@@ -112,6 +113,7 @@ class JisServer : public JisService {
   std::size_t recordsDropped_ = 0;
   std::size_t connectionsAccepted_ = 0;
   std::size_t connectionsRefused_ = 0;
+  std::uint64_t bytesReceived_ = 0;
 };
 
 }  // namespace velmora

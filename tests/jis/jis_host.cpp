@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
             << "records_dropped " << server.RecordsDropped() << "\n"
             << "connections_accepted " << server.ConnectionsAccepted() << "\n"
             << "connections_refused " << server.ConnectionsRefused() << "\n"
+            << "bytes_received " << server.BytesReceived() << "\n"
             << "connection_objects_at_end " << server.ConnectionObjects() << "\n"
             << "pending_event_runs " << pending.calls << "\n"
             << "peak_rss_kb " << PeakResidentKb() << std::endl;

@@ -406,7 +406,7 @@ void JisServerTest::megabytesWithoutJGiveNothing() {
   QVERIFY(c.Connect(rig.Port()));
   QVERIFY(c.WaitRecords(1));
   QByteArray junk(4 * 1024 * 1024, '\0');
-  for (int i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
+  for (qsizetype i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919) % 251);
   junk.replace('J', 'K');
   c.socket.write(junk);
   QVERIFY(WaitUntil([&] { return c.socket.bytesToWrite() == 0; }, 10000));

@@ -291,24 +291,18 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
 }
 
 TEST_F(Cli, ReportFolderIsTheProgramsWhenWritableElseTheWorkingFolder) {
-  TempFolder program, work;
-  std::filesystem::copy_file(kData + "/UFMODES.JMF", program.File("UFMODES.JMF"));
-  dataFolder = program.path();
-  SettingsStore local(backend, program.path());
+  TempFolder work;
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
   auto run = [&](const std::string& folder) {
-    out.str("");
-    err.str("");
     dataFolder = folder;
-    CliContext ctx{{"--from", "2006-03-15", "--to", "2006-03-15", "--modes", kData + "/UFMODES.JMF"},
-                   out, err, local, clock, folder};
-    return RunReport(ctx);
+    return Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--modes",
+                           kData + "/UFMODES.JMF"});
   };
-  EXPECT_EQ(run(program.path()), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), program.File("20060315JP.TXT") + "\n");
+  EXPECT_EQ(run(program.dir.path()), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), program.dir.File("20060315JP.TXT") + "\n");
   // A program folder that cannot take files: the working folder at start-up.
-  EXPECT_EQ(run(program.File("UFMODES.JMF")), kExitOk) << err.str();
+  EXPECT_EQ(run(program.dir.File("UFMODES.JMF")), kExitOk) << err.str();
   EXPECT_EQ(out.str(), work.path() + "/20060315JP.TXT\n");
   EXPECT_TRUE(std::filesystem::exists(work.File("20060315JP.TXT")));
   std::filesystem::current_path(cwd);

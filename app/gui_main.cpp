@@ -1,0 +1,93 @@
+// velmora [--config-dir DIR] [--transcript FILE] [--quiet]: the speaking console window.
+#include <QApplication>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "console/console_window.h"
+#include "console/jis_server.h"
+#include "console/program.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_pending_events.h"
+#include "platform/qt/qt_voice.h"
+#include "platform/settings_store.h"
+
+#ifndef VELMORA_VERSION_MAJOR
+#define VELMORA_VERSION_MAJOR 1
+#define VELMORA_VERSION_MINOR 0
+#define VELMORA_VERSION_PATCH 1
+#endif
+
+namespace velmora::app {
+namespace {
+
+struct WindowOptions {
+  std::string transcript;  // every utterance is appended to this file
+  bool quiet = false;      // no speech engine at all (the transcript still records)
+};
+
+// The window's own options among the arguments the window system left.
+bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options,
+                        std::ostream& err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--transcript") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err << "velmora: --transcript needs a file name\n";
+        return false;
+      }
+      options.transcript = args[++i];
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else if (a == "--config-dir") {
+      ++i;  // taken by the command line before
+    } else {
+      err << "velmora: unknown option " << a << " (try velmora help)\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunWindow(int argc, char** argv, CliContext& ctx) {
+  // The window system takes its own options (-platform, -display, ...) out of argv first.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
+  WindowOptions options;
+  if (!ParseWindowOptions(rest, options, ctx.err)) return kExitUsage;
+
+  // Reports are written to the program folder: make it the current directory.
+  std::error_code ec;
+  std::filesystem::current_path(ctx.dataFolder, ec);
+
+  std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
+  QtMessageBoxes boxes;
+  QtPendingEvents pending;
+  Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
+                  ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
+                                 VELMORA_VERSION_PATCH},
+                  ctx.dataFolder);
+  QtClock jisClock;
+  JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  program.SetJisService(jis);
+
+  Form1 window(program.Form1);
+  boxes.SetParent(&window);
+  program.Form1.Form_Load();
+  window.show();
+  window.FocusCommandBox();
+  const int code = QApplication::exec();
+  // A window system that ended the loop without closing the window still gets the goodbye.
+  program.Form1.Form_Unload();
+  return code;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,419 @@
+#include "console/console_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Label texts as shown: the site label's CR LF is a line break.
+QString Shown(const std::string& s) {
+  QString t = Q(s);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return t;
+}
+
+constexpr int kTwipsPerInch = 1440;
+constexpr const char* kCommandName = "Command";
+constexpr const char* kCommandHelp =
+    "Type a command and press Enter. F1 reads the help, Escape stops the speech, "
+    "the backquote key spells the line.";
+
+const char* DateBoxName(DateBox b) {
+  switch (b) {
+    case DateBox::Year:
+      return "txtY";
+    case DateBox::Month:
+      return "txtM";
+    case DateBox::Day:
+      return "txtD";
+  }
+  return "txtY";
+}
+
+}  // namespace
+
+JupiterPicture::JupiterPicture(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("PicJupIcon"));
+  setAccessibleName(QStringLiteral("Possible activity"));
+  setAccessibleDescription(QStringLiteral("Shown while an emission mode is active"));
+  setToolTip(QStringLiteral("Possible activity"));
+  setFixedSize(sizeHint());
+}
+
+void JupiterPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The planet is slightly flattened at the poles.
+  const QRectF disc(3, 5, width() - 6, height() - 10);
+  QPainterPath planet;
+  planet.addEllipse(disc);
+  QRadialGradient shade(disc.center() - QPointF(disc.width() * 0.2, disc.height() * 0.2),
+                        disc.width() * 0.75);
+  shade.setColorAt(0.0, QColor(250, 236, 206));
+  shade.setColorAt(1.0, QColor(196, 160, 112));
+  p.fillPath(planet, shade);
+  p.save();
+  p.setClipPath(planet);
+  // Belts and zones, north to south.
+  struct Band {
+    double top, height;
+    QColor colour;
+  };
+  const Band bands[] = {
+      {0.16, 0.08, QColor(170, 120, 80)},  {0.30, 0.10, QColor(150, 95, 60)},
+      {0.55, 0.12, QColor(160, 105, 65)},  {0.74, 0.07, QColor(175, 130, 90)},
+  };
+  for (const Band& b : bands) {
+    p.fillRect(QRectF(disc.left(), disc.top() + b.top * disc.height(), disc.width(),
+                      b.height * disc.height()),
+               b.colour);
+  }
+  // The Great Red Spot in the southern belt.
+  p.setBrush(QColor(190, 70, 50));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(disc.left() + 0.58 * disc.width(), disc.top() + 0.56 * disc.height(),
+                       0.2 * disc.width(), 0.1 * disc.height()));
+  p.restore();
+  p.setPen(QPen(QColor(120, 90, 60), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(disc);
+}
+
+Form1::Form1(ConsoleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setObjectName(QStringLiteral("Form1"));
+  setAccessibleName(QStringLiteral("Velmora Speaking Edition"));
+  timer_.setObjectName(QStringLiteral("Timer1"));
+  connect(&timer_, &QTimer::timeout, this, [this] { model_.Timer1_Timer(); });
+
+  auto* outer = new QVBoxLayout(this);
+
+  // The command box.
+  auto* commandRow = new QHBoxLayout;
+  auto* commandLabel = new QLabel(QStringLiteral("&Command:"), this);
+  txtIn_ = new QLineEdit(this);
+  txtIn_->setObjectName(QStringLiteral("txtIn"));
+  txtIn_->setAccessibleName(QString::fromUtf8(kCommandName));
+  txtIn_->setAccessibleDescription(QString::fromUtf8(kCommandHelp));
+  txtIn_->setToolTip(QString::fromUtf8(kCommandHelp));
+  txtIn_->setMaxLength(32767);
+  commandLabel->setBuddy(txtIn_);
+  commandRow->addWidget(commandLabel);
+  commandRow->addWidget(txtIn_, 1);
+  outer->addLayout(commandRow);
+
+  // Date and time boxes, sidereal time, site, activity.
+  auto* clockRow = new QHBoxLayout;
+  auto* clockGrid = new QGridLayout;
+  dateGrid_ = clockGrid;
+  clockGrid->setHorizontalSpacing(DateBoxGap());
+  QLabel* lblDate = AddLabel("LBLDate", nullptr, false);
+  QLabel* lblFormat = AddLabel("LBLDateFormat", nullptr, false);
+  QLabel* label5 = AddLabel("Label5", nullptr, false);
+  QLabel* label6 = AddLabel("Label6", nullptr, false);
+  for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
+    for (const BoxInfo& b : *list) {
+      auto* box = new QLineEdit(this);
+      box->setObjectName(QString::fromUtf8(b.name));
+      box->setReadOnly(true);
+      box->setToolTip(QString::fromUtf8(b.toolTip));
+      box->setAccessibleName(QString::fromUtf8(b.toolTip));
+      box->setAccessibleDescription(QString::fromUtf8(b.toolTip));
+      box->setMaxLength(8);
+      box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+      box->setAlignment(Qt::AlignCenter);
+      boxes_[b.name] = box;
+    }
+  }
+  clockGrid->addWidget(lblFormat, 0, 1, 1, 3);
+  clockGrid->addWidget(lblDate, 1, 0);
+  clockGrid->addWidget(label6, 2, 1, 1, 3);
+  clockGrid->addWidget(label5, 3, 0);
+  for (int i = 0; i < 3; ++i) {
+    clockGrid->addWidget(boxes_[TimeBoxes()[static_cast<size_t>(i)].name], 3, i + 1);
+  }
+  ArrangeBoxes();
+  clockRow->addLayout(clockGrid);
+  clockRow->addSpacing(16);
+
+  auto* infoColumn = new QVBoxLayout;
+  infoColumn->addWidget(AddLabel("LBLLMST", nullptr, false));
+  infoColumn->addWidget(AddLabel("LBLOB", nullptr, false));
+  auto* activityRow = new QHBoxLayout;
+  activityRow->addWidget(AddLabel("LBLQ", nullptr, false), 1);
+  picture_ = new JupiterPicture(this);
+  picture_->setVisible(false);
+  activityRow->addWidget(picture_);
+  infoColumn->addLayout(activityRow);
+  clockRow->addLayout(infoColumn, 1);
+  outer->addLayout(clockRow);
+
+  // The Sun and Jupiter groups.
+  auto* groups = new QHBoxLayout;
+  for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
+    auto* column = new QVBoxLayout;
+    bool heading = true;
+    for (const LabelInfo& l : *list) {
+      QLabel* label = AddLabel(l.name, l.toolTip, !heading);
+      if (heading) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setFocusPolicy(Qt::NoFocus);
+      }
+      column->addWidget(label);
+      heading = false;
+    }
+    column->addStretch(1);
+    groups->addLayout(column, 1);
+  }
+  outer->addLayout(groups, 1);
+
+  labels_["LBLLMST"]->setToolTip(QStringLiteral("Local Mean Sidereal Time"));
+  labels_["LBLLMST"]->setAccessibleDescription(QStringLiteral("Local Mean Sidereal Time"));
+  labels_["LBLOB"]->setToolTip(QStringLiteral("Observer site"));
+  labels_["LBLOB"]->setAccessibleDescription(QStringLiteral("Observer site"));
+  labels_["LBLQ"]->setToolTip(QStringLiteral("Activity"));
+  labels_["LBLQ"]->setAccessibleDescription(QStringLiteral("Activity"));
+  for (const char* name : {"LBLLMST", "LBLOB", "LBLQ"}) {
+    labels_[name]->setFocusPolicy(Qt::TabFocus);
+  }
+
+  // The window sees the key events of its controls first.
+  txtIn_->installEventFilter(this);
+  for (auto& [name, box] : boxes_) box->installEventFilter(this);
+  for (auto& [name, label] : labels_) label->installEventFilter(this);
+  installEventFilter(this);
+
+  SetTabOrder();
+  model_.SetView(this);
+  Refresh();
+  resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+Form1::~Form1() { model_.SetView(nullptr); }
+
+QLabel* Form1::AddLabel(const std::string& name, const char* toolTip, bool quantity) {
+  auto* label = new QLabel(this);
+  label->setObjectName(Q(name));
+  if (toolTip != nullptr) {
+    label->setToolTip(QString::fromUtf8(toolTip));
+    label->setAccessibleDescription(QString::fromUtf8(toolTip));
+  }
+  if (quantity) {
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(label->font().pointSize() > 0 ? label->font().pointSize() + 1 : 11);
+    label->setFont(arial);
+    // Tab reaches every quantity, so a screen reader can read the display value by value.
+    label->setFocusPolicy(Qt::TabFocus);
+  }
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  labels_[name] = label;
+  return label;
+}
+
+int Form1::DateBoxGap() const {
+  const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return std::max(1, static_cast<int>(std::lround(kDateBoxGapTwips * dpi / kTwipsPerInch)));
+}
+
+void Form1::ArrangeBoxes() {
+  if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
+    dateGrid_->removeWidget(box);
+    dateGrid_->addWidget(box, 1, i + 1);
+  }
+  shownOrder_ = model_.DateBoxOrder;
+  arranged_ = true;
+  SetTabOrder();
+}
+
+void Form1::SetTabOrder() {
+  std::vector<QWidget*> order = {txtIn_};
+  for (DateBox b : model_.DateBoxOrder) order.push_back(boxes_[DateBoxName(b)]);
+  for (const BoxInfo& b : TimeBoxes()) order.push_back(boxes_[b.name]);
+  for (const char* name : {"LBLLMST", "LBLOB", "LBLQ"}) order.push_back(labels_[name]);
+  for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
+    for (size_t i = 1; i < list->size(); ++i) order.push_back(labels_[(*list)[i].name]);
+  }
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    if (order[i] != nullptr && order[i + 1] != nullptr) setTabOrder(order[i], order[i + 1]);
+  }
+}
+
+QLabel* Form1::Label(const std::string& name) const {
+  auto it = labels_.find(name);
+  return it == labels_.end() ? nullptr : it->second;
+}
+
+QLineEdit* Form1::Box(const std::string& name) const {
+  auto it = boxes_.find(name);
+  return it == boxes_.end() ? nullptr : it->second;
+}
+
+void Form1::Refresh() {
+  auto set = [](QLabel* label, const std::string& text) {
+    const QString t = Shown(text);
+    if (label->text() != t) label->setText(t);
+  };
+  for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
+    for (const LabelInfo& l : *list) set(labels_[l.name], model_.*(l.caption));
+  }
+  set(labels_["LBLLMST"], model_.LBLLMST);
+  set(labels_["LBLOB"], model_.LBLOB);
+  set(labels_["LBLQ"], model_.LBLQ);
+  set(labels_["LBLDate"], model_.LBLDate);
+  set(labels_["LBLDateFormat"], model_.LBLDateFormat);
+  set(labels_["Label5"], model_.Label5);
+  set(labels_["Label6"], model_.Label6);
+  for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
+    for (const BoxInfo& b : *list) {
+      const QString t = Q(model_.*(b.text));
+      if (boxes_[b.name]->text() != t) boxes_[b.name]->setText(t);
+    }
+  }
+  ArrangeBoxes();
+  if (picture_->isVisibleTo(this) != model_.PicJupIconVisible) {
+    picture_->setVisible(model_.PicJupIconVisible);
+  }
+  const QString caption = Q(model_.WindowCaption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void Form1::TimerChanged() {
+  if (model_.Timer1Enabled) {
+    timer_.start(model_.Timer1Interval > 0 ? model_.Timer1Interval : kTimerInterval);
+  } else {
+    timer_.stop();
+  }
+}
+
+void Form1::CommandBoxChanged() {
+  const QString t = Q(model_.txtIn);
+  if (txtIn_->text() != t) txtIn_->setText(t);
+  txtIn_->setCursorPosition(static_cast<int>(txtIn_->text().size()));
+}
+
+void Form1::FocusCommandBox() { txtIn_->setFocus(Qt::OtherFocusReason); }
+
+void Form1::ActivateMainWindow() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void Form1::CloseOtherWindows() {
+  // Dialogs first (the most recently opened), then the other windows, newest last in the list.
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this) break;
+    modal->close();
+  }
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QWidget* w = *it;
+    if (w != this && w->isVisible()) w->close();
+  }
+}
+
+void Form1::CloseMainWindow() { close(); }
+
+void Form1::SyncCommandBox() { model_.txtIn = txtIn_->text().toStdString(); }
+
+bool Form1::IsOwnWidget(QObject* object) const {
+  auto* w = qobject_cast<QWidget*>(object);
+  return w != nullptr && (w == this || isAncestorOf(w));
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsOwnWidget(watched)) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == txtIn_) {
+      if (enter) {
+        SyncCommandBox();
+        model_.txtIn_KeyPress(kKeyEnter);
+        return true;
+      }
+      if (key->text() == QStringLiteral("`")) {
+        SyncCommandBox();
+        model_.txtIn_KeyPress(kKeyBackquote);
+        return true;
+      }
+      return false;
+    }
+    // Typing anywhere else in the window goes to the command box.
+    const QString text = key->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    if ((enter || printable) && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      txtIn_->setFocus(Qt::OtherFocusReason);
+      QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                     static_cast<ushort>(key->count()));
+      QCoreApplication::sendEvent(txtIn_, &copy);
+      return true;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == txtIn_) {
+      SyncCommandBox();
+      model_.txtIn_KeyUp();
+    }
+    if (key->isAutoRepeat()) return false;
+    if (key->key() == Qt::Key_Escape) {
+      model_.Form_KeyUp(kKeyEscape);
+      return true;
+    }
+    if (key->key() == Qt::Key_F1) {
+      model_.Form_KeyUp(kKeyF1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Form1::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) model_.Form_Activate();
+  return QWidget::event(event);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  model_.Form_Resize();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  model_.Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    model_.Minimized = isMinimized();
+    model_.Form_Resize();
+  }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  model_.Form_Unload();
+  timer_.stop();
+  event->accept();
+}
+
+}  // namespace velmora

@@ -1,0 +1,82 @@
+// The main window (Form1) on Qt Widgets. It shows what ConsoleModel holds and forwards the
+// keys of the command box, the window's key-up events, its activation, resizing, minimizing
+// and closing, and the one-second clock timer to the model; it decides nothing.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <string>
+
+#include "console/console_model.h"
+
+class QGridLayout;
+
+namespace velmora {
+
+// The activity picture: a small Jupiter with its cloud bands and the Great Red Spot.
+class JupiterPicture : public QWidget {
+ public:
+  explicit JupiterPicture(QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {56, 52}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class Form1 : public QWidget, public Form1View {
+ public:
+  explicit Form1(ConsoleModel& model, QWidget* parent = nullptr);
+  ~Form1() override;
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // Form1View
+  void Refresh() override;
+  void TimerChanged() override;
+  void CommandBoxChanged() override;
+  void FocusCommandBox() override;
+  void ActivateMainWindow() override;
+  void CloseOtherWindows() override;
+  void CloseMainWindow() override;
+
+  QLineEdit* txtIn() const { return txtIn_; }
+  // A label or box by its control name (LBLSunAlt, txtY, ...); null when there is none.
+  QLabel* Label(const std::string& name) const;
+  QLineEdit* Box(const std::string& name) const;
+  QWidget* PicJupIcon() const { return picture_; }
+  const QTimer& Timer1() const { return timer_; }
+  ConsoleModel& Model() { return model_; }
+  // Pixels of the 50-twip gap between the date label and the boxes.
+  int DateBoxGap() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* AddLabel(const std::string& name, const char* toolTip, bool quantity);
+  void ArrangeBoxes();
+  void SetTabOrder();
+  void SyncCommandBox();
+  bool IsOwnWidget(QObject* object) const;
+
+  ConsoleModel& model_;
+  QTimer timer_;
+  QLineEdit* txtIn_ = nullptr;
+  QGridLayout* dateGrid_ = nullptr;
+  JupiterPicture* picture_ = nullptr;
+  std::map<std::string, QLabel*> labels_;
+  std::map<std::string, QLineEdit*> boxes_;
+  std::array<DateBox, 3> shownOrder_{};
+  bool arranged_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,12 @@
+#include "platform/qt/qt_pending_events.h"
+
+#include <QCoreApplication>
+
+namespace velmora {
+
+void QtPendingEvents::RunPending() {
+  if (QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace velmora

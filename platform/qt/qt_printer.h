@@ -1,0 +1,56 @@
+// The printer through Qt's print support: QPrintDialog, and a QPainter on a QPrinter that
+// prints character-cell lines in a typewriter face (so tab columns line up).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+
+class QWidget;
+class QPrinter;
+class QPainter;
+
+namespace velmora {
+
+class QtPrinter : public Printer {
+ public:
+  // dialogParent: the window the printer dialog belongs to (may be null).
+  explicit QtPrinter(QWidget* dialogParent = nullptr);
+  ~QtPrinter() override;
+  QtPrinter(const QtPrinter&) = delete;
+  QtPrinter& operator=(const QtPrinter&) = delete;
+
+  // Prints into a PDF file instead of a printer. The dialog still shows unless turned off.
+  void SetPdfOutput(const std::string& path);
+  // false: ShowPrinterDialog accepts at once without showing anything.
+  void SetShowDialog(bool show) { showDialog_ = show; }
+  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+  bool ShowPrinterDialog() override;
+  bool SetScaleMode(PrinterUnit unit) override;
+  bool SetCurrentX(double x) override;
+  bool SetCurrentY(double y) override;
+  double CurrentX() const override;
+  double CurrentY() const override;
+  bool SetFontSize(double points) override;
+  bool SetFontBold(bool bold) override;
+  bool PrintLine(const std::vector<PrintItem>& items) override;
+  bool EndDoc() override;
+
+ private:
+  bool Begin();
+  double DotsPerUnit() const;
+
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  QWidget* dialogParent_ = nullptr;
+  bool showDialog_ = true;
+  PrinterUnit unit_ = PrinterUnit::Twips;
+  double fontSize_ = 10.0;
+  bool bold_ = false;
+  double x_ = 0.0;  // device dots from the left of the printable area
+  double y_ = 0.0;  // device dots from its top
+};
+
+}  // namespace velmora

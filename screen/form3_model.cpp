@@ -1,0 +1,391 @@
+#include "screen/form3_model.h"
+
+#include <utility>
+
+#include "console/program.h"
+#include "ephemeris/numtext.h"
+#include "ephemeris/textformat.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+#include "screen/printout.h"
+#include "screen/report_options.h"
+
+namespace velmora {
+namespace {
+
+constexpr long long kFirstPermittedYear = 1900;
+// Box numbers are whole 16-bit numbers after rounding.
+constexpr long long kBoxMin = -32768;
+constexpr long long kBoxMax = 32767;
+// Altitude limits are corrected into -90..90 after a prediction.
+constexpr double kLimitLow = -90.0;
+constexpr double kLimitHigh = 90.0;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr int kSecondsPerMinute = 60;
+
+std::optional<long long> BoxNumber(const std::string& text) {
+  return RoundHalfEven(ReadNumber(text), kBoxMin, kBoxMax);
+}
+
+}  // namespace
+
+Form3Model::Form3Model(Program& program, Printer& printer, std::string reportFolder)
+    : program_(program),
+      printer_(printer),
+      day_(program.engine, program.Modes, program.Minutes, program.Flags, program.Report,
+           program.Settings, program.Boxes, graph_),
+      report_(*this, program.Report, reportOutput_, program.SpeechVoice, program.Boxes,
+              program.Pending) {
+  report_.ProgramFolder = program.ProgramFolder;
+  report_.ReportFolder = reportFolder.empty() ? program.ProgramFolder : std::move(reportFolder);
+}
+
+void Form3Model::Notify() {
+  if (view_) view_->Refresh();
+}
+
+void Form3Model::NotifyGraph() {
+  if (view_) view_->GraphChanged();
+}
+
+// ---------------------------------------------------------------- form events
+
+void Form3Model::Form_Load() {
+  Program& p = program_;
+  // 1. The console's clock stops (its window starts it again when activated in real time).
+  p.Form1.SetTimerEnabled(false);
+  // 2. One legend label per predicted mode.
+  LBLModeVisible.fill(false);
+  for (int i = 0; i < p.Modes.PredictedModeCount(); ++i) LBLModeVisible[static_cast<size_t>(i)] = true;
+  // 3.
+  p.Report.ReportIncludeHA = p.Settings.Number(keys::ReportIncludeHA) == 1.0;
+  // 4.
+  p.engine.SaveMoment();
+  // 5. The console's moment, live or fixed.
+  day_.PredictionDate = p.RealTimeDisplay ? p.engine.sky.Moment : p.Form1.FixedMoment;
+  PutDateInBoxes(day_.PredictionDate);
+  // 6.
+  ArrangeDateBoxes();
+  graph_.WaitVisible = false;
+  graph_.Clear();
+  // 7.
+  day_.txtJupAltMin = p.Settings.Text(keys::ReportJupAltMin);
+  day_.txtSunAltMax = p.Settings.Text(keys::ReportSunAltMax);
+  WindowCaption = kForm3Title;
+  GridRow = GridCol = GridRowSel = GridColSel = 1;
+  loaded_ = true;
+  unloadAfterReport_ = false;
+  // 8.
+  DoPredictions();
+}
+
+void Form3Model::Form_Unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  if (!program_.Closing) program_.engine.RestoreMoment();
+}
+
+bool Form3Model::QueryUnload() {
+  if (!ReportRunning()) return true;
+  // The report stops at the start of its next day; the screen closes after it.
+  report_.CmdCancelReport_Click();
+  unloadAfterReport_ = true;
+  return false;
+}
+
+void Form3Model::Form_Close() {
+  if (host_) {
+    host_->CloseScreen();
+  } else if (QueryUnload()) {
+    Form_Unload();
+  }
+}
+
+void Form3Model::Form_KeyPress() { program_.Form1.ReturnFocusToMainWindow(); }
+
+// ---------------------------------------------------------------- dates
+
+void Form3Model::PutDateInBoxes(DateTime d) {
+  const auto parts = d.Parts();
+  if (!parts) return;
+  txtYear = PlainNumber(parts->year);
+  txtMonth = PlainNumber(parts->month);
+  txtDay = PlainNumber(parts->day);
+  Notify();
+}
+
+void Form3Model::ArrangeDateBoxes() {
+  switch (program_.Dates.DateFormatCode) {
+    case 0:
+      LBLDateFormat = "YYYY  MM  DD";
+      DateBoxOrder = {DateBoxKind::Year, DateBoxKind::Month, DateBoxKind::Day};
+      break;
+    case 1:
+      LBLDateFormat = "MM  DD  YYYY";
+      DateBoxOrder = {DateBoxKind::Month, DateBoxKind::Day, DateBoxKind::Year};
+      break;
+    case 2:
+      LBLDateFormat = "DD  MM  YYYY";
+      DateBoxOrder = {DateBoxKind::Day, DateBoxKind::Month, DateBoxKind::Year};
+      break;
+    default:
+      return;
+  }
+  Notify();
+}
+
+std::optional<DateTime> Form3Model::BoxesDate() const {
+  const auto y = BoxNumber(txtYear), m = BoxNumber(txtMonth), d = BoxNumber(txtDay);
+  if (!y || !m || !d) return std::nullopt;
+  return DateTime::FromDate(*y, *m, *d);
+}
+
+void Form3Model::ShowDateMessage(const std::string& text, bool exclamation) {
+  program_.Boxes.Show(text, kSettingsApplication,
+                      exclamation ? MessageIcon::Exclamation : MessageIcon::None);
+}
+
+bool Form3Model::ChkValidDate() {
+  const auto y = BoxNumber(txtYear), m = BoxNumber(txtMonth), d = BoxNumber(txtDay);
+  // The year test uses the number typed, before any roll-over.
+  if (y && *y < kFirstPermittedYear) {
+    ShowDateMessage(kDatePriorTo1900Text, false);
+    return false;
+  }
+  std::optional<DateTime> date;
+  if (y && m && d) date = DateTime::FromDate(*y, *m, *d);
+  if (!date) {
+    // Numbers beyond whole 16-bit values, or a date past the calendar's end (year 9999).
+    std::string typed;
+    for (DateBoxKind box : DateBoxOrder) {
+      if (!typed.empty()) typed += kDateSeparator;
+      typed += Trim(box == DateBoxKind::Year ? txtYear : box == DateBoxKind::Month ? txtMonth : txtDay);
+    }
+    ShowDateMessage(typed + kNotValidDateSuffix, true);
+    return false;
+  }
+  day_.PredictionDate = *date;
+  return true;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void Form3Model::LimitCorrection(std::string& box) {
+  const double v = ReadNumber(box);
+  if (v < kLimitLow) {
+    box = "-90";
+  } else if (v > kLimitHigh) {
+    box = "90";
+  }
+}
+
+void Form3Model::CmdPredict_Click() {
+  if (ReportRunning()) return;
+  if (!ChkValidDate()) return;
+  ClearGraph();
+  DoPredictions();
+  // The prediction used the typed limits; the corrected texts count from the next one.
+  LimitCorrection(day_.txtJupAltMin);
+  LimitCorrection(day_.txtSunAltMax);
+  Notify();
+}
+
+void Form3Model::StepDays(double days) {
+  if (ReportRunning()) return;
+  ClearGraph();
+  // A valid entry becomes the day to step from; one before 1900 leaves the previous day.
+  ChkValidDate();
+  const DateTime next = day_.PredictionDate.AddDays(days);
+  if (next.Parts()) {
+    day_.PredictionDate = next;
+    PutDateInBoxes(next);
+  }
+  DoPredictions();
+}
+
+void Form3Model::CmdNextDay_Click() { StepDays(1); }
+void Form3Model::CmdPrevious_Click() { StepDays(-1); }
+
+void Form3Model::cmdNow_Click() {
+  if (ReportRunning()) return;
+  day_.PredictionDate = program_.Form1.SystemNowGmt();
+  PutDateInBoxes(day_.PredictionDate);
+  if (view_) view_->FocusPredictButton();
+  CmdPredict_Click();
+}
+
+void Form3Model::CmdExit_Click() {
+  if (ReportRunning()) return;
+  if (view_) view_->HideWindow();
+  program_.Form1.ReturnFocusToMainWindow();
+  if (host_) {
+    host_->CloseScreen();
+  } else {
+    Form_Unload();
+  }
+}
+
+void Form3Model::AfterReport() {
+  Notify();
+  NotifyGraph();
+  if (!unloadAfterReport_) return;
+  unloadAfterReport_ = false;
+  if (host_) {
+    host_->CloseScreen();
+  } else {
+    Form_Unload();
+  }
+}
+
+void Form3Model::CmdReport_Click() {
+  if (ReportRunning()) return;
+  report_.CmdReport_Click();
+  AfterReport();
+}
+
+void Form3Model::DoReport() {
+  if (ReportRunning()) return;
+  report_.DoReport();
+  AfterReport();
+}
+
+void Form3Model::CmdCancelReport_Click() { report_.CmdCancelReport_Click(); }
+
+void Form3Model::CmdPredictPrint_Click() {
+  if (ReportRunning()) return;
+  const ReportHeaderTexts site = HeaderTexts();
+  DateDisplay display = program_.Dates;
+  const PrintoutTexts texts{DateText(day_.PredictionDate, display), site.LongitudeText,
+                            site.DisplayWest,  site.LatitudeText,
+                            day_.txtJupAltMin, day_.txtSunAltMax,
+                            program_.VersionText};
+  if (!PrintPredictionPage(printer_, program_.Pending, texts, day_.Grid)) return;
+  // Reading the cells left the grid on its last cell.
+  GridRow = GridRowSel = day_.Grid.Rows() - 1;
+  GridCol = GridColSel = EventTable::kColumns - 1;
+  Notify();
+}
+
+// ---------------------------------------------------------------- graph
+
+void Form3Model::Picture1_MouseMove(double x) {
+  PointerX = x;
+  const PointerReadOut r = ReadOutAt(program_.Minutes, x);
+  LBLTime = r.LBLTime;
+  LBLJupHA = r.LBLJupHA;
+  LBLJupAlt = r.LBLJupAlt;
+  LBLSunAlt = r.LBLSunAlt;
+  Notify();
+}
+
+void Form3Model::SetPointerMinute(int minute) {
+  if (minute < 0) minute = 0;
+  if (minute > kMinutesPerDay) minute = kMinutesPerDay;
+  Picture1_MouseMove(static_cast<double>(minute * kSecondsPerMinute));
+}
+
+void Form3Model::MovePointerMinutes(int minutes) {
+  SetPointerMinute(PointerMinute(PointerX) + minutes);
+}
+
+void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
+  if (button != MouseButton::Right || ReportRunning()) return;
+  if (!(day_.PredictionDate.Days() > 0)) return;
+  PointerX = x;
+  // The moment pointed at, to the whole second.
+  day_.PredictionDate =
+      DateTime(day_.PredictionDate.WholeDays() + x / kSecondsPerDay).RoundedToSecond();
+  WindowCaption = std::string(kViewsTitlePrefix) + FormatDate(day_.PredictionDate, kTitleMomentMask) +
+                  kViewsTitleSuffix;
+  Notify();
+  if (view_) view_->PopupOtherScreensMenu();
+}
+
+void Form3Model::UpdateOtherViews() {
+  program_.RealTimeDisplay = false;
+  program_.engine.sky.Moment = day_.PredictionDate;
+  program_.Form1.SwitchToFixedTime();
+}
+
+// ---------------------------------------------------------------- grid
+
+void Form3Model::Grid1_MouseDown(MouseButton button, int row, int col) {
+  if (ReportRunning()) return;
+  GridRow = GridRowSel = row;
+  GridCol = GridColSel = col;
+  WindowCaption = PlainNumber(GridColSel) + "    " + PlainNumber(GridRowSel);
+  Notify();
+  const std::string& cell = day_.Grid.Cell(GridRow, GridCol);
+  if (button == MouseButton::Right && GridColSel >= 1 && GridRowSel >= 1 && cell != kNoEventText &&
+      !cell.empty()) {
+    if (view_) view_->PopupGridActionsMenu();
+  }
+}
+
+void Form3Model::Grid1_CurrentCellChanged(int row, int col) {
+  GridRow = GridRowSel = row;
+  GridCol = GridColSel = col;
+}
+
+void Form3Model::mnuAddToPlanner_Click() {
+  if (GridColSel >= 1 && GridRowSel >= 1) {
+    WindowCaption = day_.Grid.Cell(GridRow, GridCol);
+    Notify();
+  }
+}
+
+// ---------------------------------------------------------------- the report's window
+
+void Form3Model::SetPredictionDate(DateTime day) { day_.PredictionDate = day; }
+
+void Form3Model::SetDateBoxes(const std::string& year, const std::string& month,
+                              const std::string& day) {
+  txtYear = year;
+  txtMonth = month;
+  txtDay = day;
+  Notify();
+}
+
+void Form3Model::ClearGraph() {
+  graph_.Clear();
+  NotifyGraph();
+}
+
+bool Form3Model::DoPredictions() {
+  const bool ok = day_.DoPredictions();
+  Notify();
+  NotifyGraph();
+  return ok;
+}
+
+const MinuteTable& Form3Model::Minutes() const { return program_.Minutes; }
+
+void Form3Model::SetReportRunning(bool running) {
+  day_.ReportRunning = running;
+  Notify();
+}
+
+void Form3Model::SetCancelReportVisible(bool visible) {
+  CmdCancelReportVisible = visible;
+  Notify();
+}
+
+bool Form3Model::ShowReportOptions() {
+  ReportOptionsModel dialog(program_.Settings, program_.Report, report_.ReportCanceled,
+                            day_.PredictionDate, program_.Form1.SystemNow(), program_.Boxes);
+  dialog.Form_Load();
+  if (OnShowReportOptions) {
+    OnShowReportOptions(dialog);
+  } else if (view_) {
+    view_->ShowReportOptions(dialog);
+  }
+  // Loading set the cancel request; only an accepted OK cleared it.
+  return report_.ReportCanceled;
+}
+
+ReportHeaderTexts Form3Model::HeaderTexts() const {
+  return MakeReportHeaderTexts(program_.Site, program_.DisplayWest, program_.Dates.DateFormatCode,
+                               program_.VersionText);
+}
+
+}  // namespace velmora

@@ -1,0 +1,236 @@
+// The prediction screen (Form3) as a model: the day shown, the date and limit boxes, the event
+// grid, the graph as data, the pointer read-outs, the report state, and the procedures of its
+// buttons, menus and form events. The Qt window (form3_window.h) renders what this holds and
+// forwards clicks, keys and pointer moves; it decides nothing.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ephemeris/datetime.h"
+#include "prediction/daily.h"
+#include "prediction/report.h"
+#include "screen/graph.h"
+
+namespace velmora {
+
+class Program;
+class Printer;
+class ReportOptionsModel;
+
+inline constexpr const char* kForm3Title = "Jupiter Radio Noise Storm Predictions";
+inline constexpr const char* kViewsTitlePrefix = "Velmora Predictions  ";
+inline constexpr const char* kViewsTitleSuffix = " UT";
+inline constexpr const char* kNotValidDateSuffix = " is not a valid date.";
+// The standard date-time text of the window title.
+inline constexpr const char* kTitleMomentMask = "MM/DD/YYYY HH:nn:ss";
+
+// Captions of the screen's fixed controls.
+inline constexpr const char* kLBLDate = "GMT Date:";
+inline constexpr const char* kCmdNow = "now";
+inline constexpr const char* kCmdPredict = "Predict Events";
+inline constexpr const char* kCmdNextDay = "Next Day";
+inline constexpr const char* kCmdPrevious = "Previous Day";
+inline constexpr const char* kLabel7 = "GMT";
+inline constexpr const char* kLabel2 = "LOCAL";
+inline constexpr const char* kSunStripLabel = "Sun Visiblity";
+inline constexpr const char* kLabel6 = "Exclude times when Sun altitude is above:";
+inline constexpr const char* kLabel9 = "Exclude times when Jupiter altitude is below:";
+inline constexpr const char* kDegLabel = "deg.";
+inline constexpr const char* kCmdReport = "Report";
+inline constexpr const char* kCmdCancelReport = "Cancel  Report";
+inline constexpr const char* kCmdCancelReportTip = "Stop the Report in Progress.";
+inline constexpr const char* kCmdPredictPrint = "Print";
+inline constexpr const char* kCmdExit = "Exit";
+inline constexpr const char* kLabel3 = "Blue background indicates Jupiter is below the horizon.";
+inline constexpr const char* kMnuOtherScreens = "OtherScreens";
+inline constexpr const char* kMnuShowForThisTime = "Show Available Views for this time.";
+inline constexpr const char* kMnuGridActions = "grid actions";
+inline constexpr const char* kMnuAddToPlanner = "Add Selected Event to Planner";
+
+enum class DateBoxKind { Year, Month, Day };
+enum class MouseButton { Left, Right, Middle };
+
+// What the model tells its window. Every call is a notice; none calls back into the model,
+// except ShowReportOptions, which runs the dialog's model until it unloads.
+class Form3View {
+ public:
+  virtual ~Form3View() = default;
+  // Texts, captions, visibility, the grid or the report state changed.
+  virtual void Refresh() = 0;
+  // The picture or the strip changed.
+  virtual void GraphChanged() = 0;
+  virtual void FocusPredictButton() = 0;
+  virtual void HideWindow() = 0;
+  // Pop-up menus at the pointer (or at the keyboard cursor).
+  virtual void PopupOtherScreensMenu() = 0;
+  virtual void PopupGridActionsMenu() = 0;
+  // formReportOptions, modal; returns when the dialog has unloaded.
+  virtual void ShowReportOptions(ReportOptionsModel& dialog) = 0;
+};
+
+// Opens and closes the screen: the window's owner. The model asks it to unload (Exit, the close
+// box); the prediction mode asks it to open and close.
+class ScreenHost {
+ public:
+  virtual ~ScreenHost() = default;
+  // Loads the screen when it is not loaded, and shows it.
+  virtual void OpenScreen() = 0;
+  // Unloads the screen (after a running report has ended).
+  virtual void CloseScreen() = 0;
+  virtual bool ScreenLoaded() const = 0;
+};
+
+class Form3Model : public ReportWindow {
+ public:
+  // reportFolder: where report files are written.
+  Form3Model(Program& program, Printer& printer, std::string reportFolder);
+  Form3Model(const Form3Model&) = delete;
+  Form3Model& operator=(const Form3Model&) = delete;
+
+  void SetView(Form3View* view) { view_ = view; }
+  void SetHost(ScreenHost* host) { host_ = host; }
+  // Tests and the command line: runs the options dialog's model without a window.
+  std::function<void(ReportOptionsModel&)> OnShowReportOptions;
+
+  // ---- Public state of the window ----
+  DateTime& PredictionDate() { return day_.PredictionDate; }
+  DateTime PredictionDate() const { return day_.PredictionDate; }
+  const std::string& ReportFileName() const { return report_.ReportFileName; }
+  bool ReportCanceled() const { return report_.ReportCanceled; }
+  bool ReportRunning() const { return report_.ReportRunning; }
+  const EventTable& Grid1() const { return day_.Grid; }
+  const PredictionGraph& Picture1() const { return graph_; }
+  DailyPrediction& Day() { return day_; }
+  PredictionReport& Report() { return report_; }
+
+  // ---- Controls ----
+  std::string txtYear, txtMonth, txtDay;
+  std::string& txtJupAltMin() { return day_.txtJupAltMin; }
+  std::string& txtSunAltMax() { return day_.txtSunAltMax; }
+  std::string LBLDateFormat = "YYYY  MM  DD";
+  std::array<DateBoxKind, 3> DateBoxOrder{DateBoxKind::Year, DateBoxKind::Month,
+                                          DateBoxKind::Day};
+  std::array<bool, kFlagModes> LBLModeVisible{};
+  std::string LBLTime = "GMT:";
+  std::string LBLJupHA = "Jup HA";
+  std::string LBLJupAlt = "Jup Alt";
+  std::string LBLSunAlt = "Sun Alt";
+  bool CmdCancelReportVisible = false;
+  std::string WindowCaption = kForm3Title;
+  // The grid's current cell and the end of its selection (row 0 and column 0 are the titles).
+  int GridRow = 1, GridCol = 1, GridRowSel = 1, GridColSel = 1;
+  // The pointer's place on the graph, in seconds after 0h GMT (the keyboard moves it too).
+  double PointerX = 0.0;
+
+  // ---- Form events ----
+  void Form_Load();
+  void Form_Unload();
+  bool Loaded() const { return loaded_; }
+  // A close request (close box, prediction mode's "N"): false while a report runs, which is
+  // then cancelled; the screen closes when the report has ended.
+  bool QueryUnload();
+  // A key that reached the window itself: the focus goes to the console.
+  void Form_KeyPress();
+  // The window's close box.
+  void Form_Close();
+
+  // ---- Procedures and buttons ----
+  bool ChkValidDate();
+  void ArrangeDateBoxes();
+  void CmdPredict_Click();
+  void CmdNextDay_Click();
+  void CmdPrevious_Click();
+  void cmdNow_Click();
+  void CmdExit_Click();
+  void CmdReport_Click();
+  void CmdCancelReport_Click();
+  void CmdPredictPrint_Click();
+  // The console's report: ReportStartDate..ReportEndDate, spoken messages.
+  void DoReport();
+  // The day of the date boxes (numbers rounded, rolling over); empty when it cannot be formed.
+  std::optional<DateTime> BoxesDate() const;
+  // Writes the year, month and day of a date into the boxes (plain decimal numbers).
+  void PutDateInBoxes(DateTime d);
+
+  // ---- Graph ----
+  void Picture1_MouseMove(double x);
+  void Picture1_MouseDown(MouseButton button, double x);
+  // Keyboard cursor on the graph: moves the pointer by whole minutes and shows the read-outs.
+  void MovePointerMinutes(int minutes);
+  void SetPointerMinute(int minute);
+  void UpdateOtherViews();
+  void mnuShowForThisTime_Click() { UpdateOtherViews(); }
+
+  // ---- Grid ----
+  void Grid1_MouseDown(MouseButton button, int row, int col);
+  // The keyboard moved the current cell.
+  void Grid1_CurrentCellChanged(int row, int col);
+  void mnuAddToPlanner_Click();
+
+  // ---- ReportWindow ----
+  DateTime GetPredictionDate() const override { return day_.PredictionDate; }
+  void SetPredictionDate(DateTime day) override;
+  std::string YearText() const override { return txtYear; }
+  std::string MonthText() const override { return txtMonth; }
+  std::string DayText() const override { return txtDay; }
+  void SetDateBoxes(const std::string& year, const std::string& month,
+                    const std::string& day) override;
+  std::string JupAltMinText() const override { return day_.txtJupAltMin; }
+  std::string SunAltMaxText() const override { return day_.txtSunAltMax; }
+  void ClearGraph() override;
+  bool DoPredictions() override;
+  const EventTable& Grid() const override { return day_.Grid; }
+  const MinuteTable& Minutes() const override;
+  void SetReportRunning(bool running) override;
+  void SetCancelReportVisible(bool visible) override;
+  bool ShowReportOptions() override;
+  ReportHeaderTexts HeaderTexts() const override;
+
+ private:
+  void Notify();
+  void NotifyGraph();
+  void StepDays(double days);
+  void LimitCorrection(std::string& box);
+  void AfterReport();
+  void ShowDateMessage(const std::string& text, bool exclamation);
+
+  Program& program_;
+  Printer& printer_;
+  PredictionGraph graph_;
+  DailyPrediction day_;
+  FileReportOutput reportOutput_;
+  PredictionReport report_;
+  Form3View* view_ = nullptr;
+  ScreenHost* host_ = nullptr;
+  bool loaded_ = false;
+  bool unloadAfterReport_ = false;
+};
+
+}  // namespace velmora
+
+namespace velmora {
+
+// A screen without a window: loading and unloading the model only (tests, the command line).
+class HeadlessScreen : public ScreenHost {
+ public:
+  explicit HeadlessScreen(Form3Model& screen) : screen_(screen) { screen.SetHost(this); }
+  void OpenScreen() override {
+    ++opens;
+    if (!screen_.Loaded()) screen_.Form_Load();
+  }
+  void CloseScreen() override {
+    ++closes;
+    if (screen_.QueryUnload()) screen_.Form_Unload();
+  }
+  bool ScreenLoaded() const override { return screen_.Loaded(); }
+  int opens = 0;
+  int closes = 0;
+
+ private:
+  Form3Model& screen_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,363 @@
+// The prediction screen's model: opening, the date boxes and their check, the buttons, the
+// limit correction, the graph and grid menus and the window titles.
+#include <gtest/gtest.h>
+
+#include "ephemeris/numtext.h"
+#include "screen/form3_model.h"
+#include "screen_fixture.h"
+
+namespace velmora::testing_screen {
+namespace {
+
+struct BoxesCase {
+  std::string year, month, day;
+  bool valid;
+  std::string predictionDate;  // YYYY-MM-DD when valid
+  std::string message;         // the message shown when not valid
+};
+
+TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
+  ScreenFixture s;
+  Form3Model& m = s.model();
+  s.console().SetTimerEnabled(true);
+  s.program().engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
+  s.host->OpenScreen();
+  EXPECT_FALSE(s.console().Timer1Enabled) << "opening stops the console's clock";
+  EXPECT_EQ(m.txtYear, "2006");
+  EXPECT_EQ(m.txtMonth, "3");
+  EXPECT_EQ(m.txtDay, "15");
+  EXPECT_EQ(m.WindowCaption, "Jupiter Radio Noise Storm Predictions");
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+  // Four modes: four legend labels with their names.
+  const std::array<bool, 6> visible{true, true, true, true, false, false};
+  EXPECT_EQ(m.LBLModeVisible, visible);
+  EXPECT_EQ(m.Picture1().LegendCaption[2], "Io-Wide");
+  EXPECT_EQ(s.program().engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
+}
+
+TEST(Form3Load, FixedTimeShowsTheFixedMoment) {
+  ScreenFixture s;
+  s.program().RealTimeDisplay = false;
+  s.console().FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
+  s.host->OpenScreen();
+  EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2010/12/31");
+}
+
+TEST(Form3Load, LimitBoxesComeFromTheSettingsAndIncludeHAIsRead) {
+  ScreenFixture s;
+  s.f.settings.SetText(keys::ReportJupAltMin, "10");
+  s.f.settings.SetText(keys::ReportSunAltMax, "-5.5");
+  s.f.settings.SetText(keys::ReportIncludeHA, " 1");
+  s.host->OpenScreen();
+  EXPECT_EQ(s.model().txtJupAltMin(), "10");
+  EXPECT_EQ(s.model().txtSunAltMax(), "-5.5");
+  EXPECT_TRUE(s.program().Report.ReportIncludeHA);
+  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), "10", "-5.5")));
+}
+
+TEST(Form3Unload, RestoresTheSavedMomentUnlessTheProgramCloses) {
+  ScreenFixture s;
+  const DateTime opened = s.program().engine.sky.Moment;
+  s.host->OpenScreen();
+  s.program().engine.sky.Moment = DateTime(opened.Days() + 1);
+  s.host->CloseScreen();
+  EXPECT_EQ(s.program().engine.sky.Moment, opened);
+
+  s.host->OpenScreen();
+  s.program().engine.sky.Moment = DateTime(opened.Days() + 2);
+  s.program().Closing = true;
+  s.host->CloseScreen();
+  EXPECT_EQ(s.program().engine.sky.Moment, DateTime(opened.Days() + 2));
+}
+
+TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
+  const std::vector<BoxesCase> cases = {
+      {"2024", "2", "30", true, "2024-03-01", ""},
+      {"2024", "13", "1", true, "2025-01-01", ""},
+      {"2024", "3", "0", true, "2024-02-29", ""},
+      {"2024", "1", "32", true, "2024-02-01", ""},
+      {"2024.5", "2.5", "3.5", true, "2024-02-04", ""},  // halves to the even neighbour
+      {"1900", "1", "1", true, "1900-01-01", ""},
+      {"1899", "12", "31", false, "", "Dates Prior to 1900 are not permitted."},
+      {"abc", "1", "1", false, "", "Dates Prior to 1900 are not permitted."},
+      {"", "", "", false, "", "Dates Prior to 1900 are not permitted."},
+      {"1899", "13", "1", false, "", "Dates Prior to 1900 are not permitted."},  // typed year
+      {"10000", "1", "1", false, "", "10000/1/1 is not a valid date."},
+      {"9999", "13", "1", false, "", "9999/13/1 is not a valid date."},
+      {"2024", "1", "40000", false, "", "2024/1/40000 is not a valid date."},
+      {"2024", "1e30", "1", false, "", "2024/1e30/1 is not a valid date."},
+  };
+  for (const auto& c : cases) {
+    ScreenFixture s;
+    Form3Model& m = s.model();
+    m.PredictionDate() = Day(2001, 1, 1);
+    m.txtYear = c.year;
+    m.txtMonth = c.month;
+    m.txtDay = c.day;
+    const bool ok = m.ChkValidDate();
+    const std::string label = c.year + "/" + c.month + "/" + c.day;
+    EXPECT_EQ(ok, c.valid) << label;
+    if (c.valid) {
+      EXPECT_EQ(FormatIso8601(m.PredictionDate()).substr(0, 10), c.predictionDate) << label;
+      EXPECT_TRUE(s.f.boxes.shown.empty()) << label;
+    } else {
+      EXPECT_EQ(m.PredictionDate(), Day(2001, 1, 1)) << label << ": the day stays";
+      ASSERT_EQ(s.f.boxes.shown.size(), 1u) << label;
+      EXPECT_EQ(s.f.boxes.shown[0].text, c.message) << label;
+      EXPECT_EQ(s.f.boxes.shown[0].title, kSettingsApplication) << label;
+      const bool exclamation = c.message.find("not a valid date") != std::string::npos;
+      EXPECT_EQ(s.f.boxes.shown[0].icon,
+                exclamation ? MessageIcon::Exclamation : MessageIcon::None)
+          << label;
+    }
+  }
+}
+
+TEST(CmdPredict, PredictsTheRolledOverDayAndLeavesTheBoxesAsTyped) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  m.txtYear = "2024";
+  m.txtMonth = "2";
+  m.txtDay = "30";
+  m.CmdPredict_Click();
+  EXPECT_EQ(m.PredictionDate(), Day(2024, 3, 1));
+  EXPECT_EQ(m.txtMonth + "/" + m.txtDay, "2/30");
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2024, 3, 1))));
+  m.CmdNextDay_Click();
+  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2024/3/2");
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2024, 3, 2))));
+}
+
+TEST(CmdPredict, Before1900ChangesNothing) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  const auto grid = RowTexts(m.Grid1());
+  const auto items = m.Picture1().Items().size();
+  m.txtYear = "1899";
+  m.CmdPredict_Click();
+  ASSERT_EQ(s.f.boxes.shown.size(), 1u);
+  EXPECT_EQ(s.f.boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
+  EXPECT_EQ(m.PredictionDate().WholeDays(), Day(2006, 3, 15).WholeDays());
+  EXPECT_EQ(RowTexts(m.Grid1()), grid);
+  EXPECT_EQ(m.Picture1().Items().size(), items) << "the graph is not cleared";
+}
+
+TEST(CmdPredict, LimitsOutsideNinetyAreCorrectedAfterThePrediction) {
+  struct Case {
+    std::string jup, sun, jupAfter, sunAfter;
+  };
+  const std::vector<Case> cases = {
+      {"-120", "0", "-90", "0"},
+      {"95", "91", "90", "90"},
+      {"90", "-90", "90", "-90"},
+      {"x", "", "0", "0"},
+      {"10.5", "-5", "10.5", "-5"},
+  };
+  for (const auto& c : cases) {
+    ScreenFixture s;
+    s.host->OpenScreen();
+    Form3Model& m = s.model();
+    m.txtJupAltMin() = c.jup;
+    m.txtSunAltMax() = c.sun;
+    m.CmdPredict_Click();
+    EXPECT_EQ(m.txtJupAltMin(), c.jupAfter) << c.jup;
+    EXPECT_EQ(m.txtSunAltMax(), c.sunAfter) << c.sun;
+    // The prediction itself used the typed values.
+    EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), c.jup, c.sun))) << c.jup;
+  }
+}
+
+TEST(StepDays, NextAndPreviousStepFromTheBoxesOrFromTheShownDay) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  m.CmdPrevious_Click();
+  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2006/3/14");
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 14))));
+  m.txtYear = "2006";
+  m.txtMonth = "12";
+  m.txtDay = "31";
+  m.CmdNextDay_Click();
+  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2007/1/1");
+  // An entry before 1900: the message, then a step from the previous day.
+  m.txtYear = "1800";
+  m.CmdNextDay_Click();
+  ASSERT_EQ(s.f.boxes.shown.size(), 1u);
+  EXPECT_EQ(s.f.boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
+  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2007/1/2");
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2007, 1, 2))));
+}
+
+TEST(StepDays, KeepTheTimeOfDayOfTheShownDay) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  m.txtYear = "abc";  // refused: steps from PredictionDate as it is
+  m.PredictionDate() = *DateTime::FromParts(2006, 3, 15, 18, 0, 0);
+  m.CmdNextDay_Click();
+  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-16T18:00:00Z");
+}
+
+TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
+  // 20:30 local at 5 hours west of Greenwich is 01:30 GMT of the next day.
+  ScreenFixture s(Local(2006, 3, 15, 20, 30, 0));
+  s.program().Site.TZOffset = -5;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  m.cmdNow_Click();
+  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2006/3/16");
+  EXPECT_EQ(m.PredictionDate(), Day(2006, 3, 16)) << "Predict Events sets the day at 00:00";
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
+}
+
+TEST(CmdExit, ReturnsToTheConsoleAndUnloads) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  s.program().RealTimeDisplay = true;
+  s.console().SetTimerEnabled(false);
+  const int activations = s.f.view.activations;
+  s.model().CmdExit_Click();
+  EXPECT_FALSE(s.model().Loaded());
+  EXPECT_EQ(s.f.view.activations, activations + 1);
+  EXPECT_TRUE(s.console().Timer1Enabled) << "the console's clock runs again in real time";
+  EXPECT_TRUE(s.console().PredictMode == false) << "Exit alone does not enter or leave a mode";
+}
+
+TEST(Form3KeyPress, SendsTheFocusToTheConsole) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  const int focus = s.f.view.focusRequests;
+  s.model().Form_KeyPress();
+  EXPECT_EQ(s.f.view.focusRequests, focus + 1);
+}
+
+TEST(ArrangeDateBoxes, LabelAndOrderFollowTheDateFormat) {
+  struct Case {
+    int16_t code;
+    std::string label;
+    std::array<DateBoxKind, 3> order;
+  };
+  using K = DateBoxKind;
+  const std::vector<Case> cases = {
+      {0, "YYYY  MM  DD", {K::Year, K::Month, K::Day}},
+      {1, "MM  DD  YYYY", {K::Month, K::Day, K::Year}},
+      {2, "DD  MM  YYYY", {K::Day, K::Month, K::Year}},
+      {7, "DD  MM  YYYY", {K::Day, K::Month, K::Year}},  // unchanged from the row before
+  };
+  ScreenFixture s;
+  for (const auto& c : cases) {
+    s.program().Dates.DateFormatCode = c.code;
+    s.model().ArrangeDateBoxes();
+    EXPECT_EQ(s.model().LBLDateFormat, c.label) << c.code;
+    EXPECT_EQ(s.model().DateBoxOrder, c.order) << c.code;
+  }
+}
+
+// A view that records the model's notices.
+struct RecordingForm3View : Form3View {
+  void Refresh() override { ++refreshes; }
+  void GraphChanged() override { ++graphChanges; }
+  void FocusPredictButton() override { ++predictFocus; }
+  void HideWindow() override { ++hides; }
+  void PopupOtherScreensMenu() override { ++otherScreensMenus; }
+  void PopupGridActionsMenu() override { ++gridMenus; }
+  void ShowReportOptions(ReportOptionsModel&) override { ++dialogs; }
+  int refreshes = 0, graphChanges = 0, predictFocus = 0, hides = 0, otherScreensMenus = 0,
+      gridMenus = 0, dialogs = 0;
+};
+
+TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
+  ScreenFixture s;
+  RecordingForm3View view;
+  s.model().SetView(&view);
+  s.program().RealTimeDisplay = false;
+  s.console().FixedMoment = Day(2006, 3, 5);
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  m.Picture1_MouseDown(MouseButton::Left, 43200);
+  EXPECT_EQ(view.otherScreensMenus, 0);
+  EXPECT_EQ(m.WindowCaption, "Jupiter Radio Noise Storm Predictions");
+  m.Picture1_MouseDown(MouseButton::Right, 43200);
+  EXPECT_EQ(view.otherScreensMenus, 1);
+  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-05T12:00:00Z");
+  EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/05/2006 12:00:00 UT");
+  // The grid keeps its day.
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 5))));
+
+  s.program().RealTimeDisplay = true;
+  m.mnuShowForThisTime_Click();
+  EXPECT_FALSE(s.program().RealTimeDisplay);
+  EXPECT_EQ(s.program().engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
+  EXPECT_EQ(s.console().FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
+      << "the console takes the moment as its fixed time";
+  // A second press at 06:00 replaces the time of day, not adds to it.
+  m.Picture1_MouseDown(MouseButton::Right, 21600);
+  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-05T06:00:00Z");
+  // The next change of day sets the time back to 0h.
+  m.CmdPredict_Click();
+  EXPECT_EQ(m.PredictionDate(), Day(2006, 3, 5));
+  m.SetView(nullptr);
+}
+
+TEST(GridMenu, TitleShowsColumnAndRowAndTheMenuOnlyOnEventTimes) {
+  ScreenFixture s;
+  RecordingForm3View view;
+  s.model().SetView(&view);
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  const EventTable& g = m.Grid1();
+  // Row 4 is the mode that is never active: NONE.
+  ASSERT_EQ(g.Cell(4, 1), "NONE");
+  ASSERT_FALSE(g.Cell(2, 1).empty()) << "Non-Io-A is active every day";
+  struct Case {
+    MouseButton button;
+    int row, col;
+    std::string title;
+    int menus;
+  };
+  const std::vector<Case> cases = {
+      {MouseButton::Right, 2, 1, "1    2", 1},
+      {MouseButton::Left, 2, 1, "1    2", 0},
+      {MouseButton::Right, 4, 1, "1    4", 0},  // NONE
+      {MouseButton::Right, 4, 2, "2    4", 0},  // empty
+      {MouseButton::Right, 0, 3, "3    0", 0},  // title row
+      {MouseButton::Right, 2, 0, "0    2", 0},  // name column
+  };
+  for (const auto& c : cases) {
+    const int before = view.gridMenus;
+    m.Grid1_MouseDown(c.button, c.row, c.col);
+    EXPECT_EQ(m.WindowCaption, c.title) << c.row << "," << c.col;
+    EXPECT_EQ(view.gridMenus - before, c.menus) << c.row << "," << c.col;
+  }
+  m.Grid1_MouseDown(MouseButton::Right, 2, 2);
+  m.mnuAddToPlanner_Click();
+  EXPECT_EQ(m.WindowCaption, g.Cell(2, 2));
+  m.Grid1_MouseDown(MouseButton::Left, 0, 2);
+  m.mnuAddToPlanner_Click();
+  EXPECT_EQ(m.WindowCaption, "2    0") << "no planner text for the title row";
+  m.SetView(nullptr);
+}
+
+TEST(ReadOuts, PointerAndKeyboardCursor) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  Form3Model& m = s.model();
+  const MinuteTable& t = s.program().Minutes;
+  m.Picture1_MouseMove(43200);
+  EXPECT_EQ(m.LBLTime, "GMT: 12:00");
+  EXPECT_EQ(m.LBLJupAlt, "Jup Alt " + FormatNumber(t.JupAlt[720], "00") + " deg.");
+  m.SetPointerMinute(0);
+  m.MovePointerMinutes(-5);
+  EXPECT_EQ(m.LBLTime, "GMT: 00:00");
+  m.MovePointerMinutes(61);
+  EXPECT_EQ(m.LBLTime, "GMT: 01:01");
+  EXPECT_EQ(m.LBLSunAlt, "Sun Alt " + FormatNumber(t.SunAlt[61], "00") + " deg");
+  m.MovePointerMinutes(5000);
+  EXPECT_EQ(m.LBLTime, "GMT: 00:00") << "minute 1440 is 24:00, the next day's 00:00";
+  EXPECT_EQ(m.LBLJupHA, "Jup HA " + FormatSingle(t.JupHA[1440], "00.0"));
+}
+
+}  // namespace
+}  // namespace velmora::testing_screen

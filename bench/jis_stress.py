@@ -422,7 +422,8 @@ def main():
     if host:
         for k in ("tick_max_delay_ms", "tick_max_work_ms", "loop_max_stall_ms", "ticks",
                   "records_sent", "records_dropped", "connections_accepted",
-                  "connections_refused", "bytes_received", "connection_objects_at_end", "peak_rss_kb"):
+                  "connections_refused", "bytes_received", "connection_objects_at_end",
+                  "peak_rss_kb"):
             print(f"host_{k} {host_figures.get(k)}")
     else:
         print("tick delay: measured only with --launch (the stand-in host reports it)")

@@ -53,9 +53,28 @@ std::string BuildJisRecord(const JisRecordInput& in) {
   return r;
 }
 
+namespace {
+
+// The listener. A connection waiting to be accepted already receives: its buffer is bounded
+// from the start, as the accepted connection's is.
+class JisListener : public QTcpServer {
+ protected:
+  void incomingConnection(qintptr handle) override {
+    auto* s = new QTcpSocket(this);
+    s->setReadBufferSize(kJisReadBufferSize);
+    if (!s->setSocketDescriptor(handle)) {
+      delete s;
+      return;
+    }
+    addPendingConnection(s);
+  }
+};
+
+}  // namespace
+
 struct JisServer::Impl {
   // Element 0 of the socket pair: the listener. Element 1: the one client connection.
-  std::unique_ptr<QTcpServer> server = std::make_unique<QTcpServer>();
+  std::unique_ptr<QTcpServer> server = std::make_unique<JisListener>();
   QPointer<QTcpSocket> client;
   QHostAddress address;
   quint16 port = 0;
@@ -76,8 +95,8 @@ struct JisServer::Impl {
   }
 };
 
-JisServer::JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
-                     std::ostream& errors)
+JisServer::JisServer(const Clock& clock, PendingEvents& pending,
+                     std::function<JisRecordInput()> record, std::ostream& errors)
     : clock_(clock),
       pending_(pending),
       record_(std::move(record)),
@@ -87,7 +106,8 @@ JisServer::JisServer(Clock& clock, PendingEvents& pending, std::function<JisReco
                    [this] { OnNewConnection(); });
 }
 
-JisServer::JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record)
+JisServer::JisServer(const Clock& clock, PendingEvents& pending,
+                     std::function<JisRecordInput()> record)
     : JisServer(clock, pending, std::move(record), std::cerr) {}
 
 JisServer::~JisServer() {
@@ -216,9 +236,6 @@ void JisServer::AcceptOne() {
     return;
   }
   impl_->client = s;
-  // The client's text is read as it arrives and not kept, so this only bounds what waits
-  // while events are not being delivered.
-  s->setReadBufferSize(kJisReadBufferSize);
   s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
   QObject::connect(s, &QTcpSocket::readyRead, impl_->server.get(), [this, s] {
     if (s == impl_->client) OnDataArrival();
@@ -228,6 +245,12 @@ void JisServer::AcceptOne() {
     if (s == impl_->client) impl_->client = nullptr;
     impl_->Retire(s);
   });
+  // Text that arrived before the connection was accepted. Its arrival was announced to no
+  // one, and a full buffer is not read further until it has been taken.
+  if (s->bytesAvailable() > 0) {
+    OnDataArrival();
+    if (!*alive) return;
+  }
   pending_.RunPending();
   if (!*alive) return;
   SendJISInfo();

@@ -30,8 +30,9 @@ class PendingEvents;
 // activity names text).
 std::string BuildJisRecord(const JisRecordInput& in);
 
-// Output that has not yet left for the client above this many bytes (about four records):
-// a further record is dropped for that client instead of being queued.
+// Output that has not yet left for the client above this many bytes (a record is about
+// 200 bytes, so about five records): a further record is dropped for that client instead of
+// being queued.
 inline constexpr std::int64_t kJisMaxUnsentBytes = 1024;
 // Bytes read from the client per read call; nothing of the client's text is kept.
 inline constexpr std::int64_t kJisReadChunk = 4096;
@@ -42,10 +43,12 @@ class JisServer : public JisService {
  public:
   // clock: the system clock (local time), for LastJISSend. pending: "let pending events
   // run", used twice by the accept handler. record: the console's live values at the last
-  // tick or fixed-time computation. errors: where a failure to listen is written (one line).
-  JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
+  // tick or fixed-time computation; it is called from socket handlers and must not let
+  // events run itself. errors: where a failure to listen or to read a setting is written,
+  // one line each (standard error when not given).
+  JisServer(const Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
             std::ostream& errors);
-  JisServer(Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record);
+  JisServer(const Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record);
   ~JisServer() override;
   JisServer(const JisServer&) = delete;
   JisServer& operator=(const JisServer&) = delete;
@@ -98,7 +101,7 @@ class JisServer : public JisService {
   void DropClient();
   void OnDataArrival();
 
-  Clock& clock_;
+  const Clock& clock_;
   PendingEvents& pending_;
   std::function<JisRecordInput()> record_;
   std::ostream& errors_;

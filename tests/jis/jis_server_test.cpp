@@ -169,6 +169,7 @@ class JisServerTest : public QObject {
   void requests_data();
   void requests();
   void megabytesWithoutJGiveNothing();
+  void textBeforeAcceptIsRead();
   void pushEveryJISMin_data();
   void pushEveryJISMin();
   void secondClientDropsFirst();
@@ -416,6 +417,31 @@ void JisServerTest::megabytesWithoutJGiveNothing() {
   QVERIFY(c.WaitRecords(2));
   Settle(100);
   QCOMPARE(c.Records(), 2);
+}
+
+void JisServerTest::textBeforeAcceptIsRead() {
+  // The client sends a megabyte ending in J before the server gets to accept it.
+  Rig rig;
+  QVERIFY(rig.Start());
+  Client c;
+  QByteArray early(1024 * 1024, 'x');
+  early.append('J');
+  rig.pending.onRun = [&](int call) {
+    if (call == 1) {
+      c.socket.write(early);
+      WaitUntil([&] { return c.socket.bytesToWrite() == 0; });
+      Settle(100);
+    }
+    QCoreApplication::processEvents();
+  };
+  c.socket.connectToHost(QHostAddress::LocalHost, rig.Port());
+  QVERIFY(c.WaitRecords(2));  // the connection's record and the request's
+  QVERIFY(WaitUntil([&] { return rig.server->BytesReceived() == quint64(early.size()); }));
+  Settle(200);
+  QCOMPARE(c.Records(), 2);
+  // Reading goes on after the full buffer was emptied.
+  c.Send("J");
+  QVERIFY(c.WaitRecords(3));
 }
 
 // ---- Push ------------------------------------------------------------------------------

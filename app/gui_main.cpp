@@ -13,8 +13,11 @@
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
+#include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_voice.h"
 #include "platform/settings_store.h"
+#include "prediction/report.h"
+#include "screen/prediction_screen.h"
 
 #ifndef VELMORA_VERSION_MAJOR
 #define VELMORA_VERSION_MAJOR 1
@@ -66,6 +69,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   // Reports are written to the program folder: make it the current directory.
   std::error_code ec;
+  const std::string startupFolder = std::filesystem::current_path(ec).string();
   std::filesystem::current_path(ctx.dataFolder, ec);
 
   std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
@@ -81,6 +85,10 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);
+  // The prediction screen, opened by the console's "P"; its report files go to the program
+  // folder when it is writable, else to the folder the program was started in.
+  QtPrinter printer(&window);
+  PredictionScreen screen(program, printer, ChooseReportFolder(ctx.dataFolder, startupFolder));
   program.Form1.Form_Load();
   window.show();
   window.FocusCommandBox();

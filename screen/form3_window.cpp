@@ -1,0 +1,664 @@
+#include "screen/form3_window.h"
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "console/console_model.h"
+#include "screen/report_options_dialog.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kMinutesPerHour = 60;
+constexpr int kMinutesPerTwentyMinutes = 20;
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The pixel rectangle between two corners (either order).
+QRectF Corners(double x1, double y1, double x2, double y2) {
+  return QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                QPointF(std::max(x1, x2), std::max(y1, y2)));
+}
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::Left;
+  }
+}
+
+const char* BoxName(DateBoxKind k) {
+  switch (k) {
+    case DateBoxKind::Year:
+      return "txtYear";
+    case DateBoxKind::Month:
+      return "txtMonth";
+    case DateBoxKind::Day:
+      return "txtDay";
+  }
+  return "txtYear";
+}
+
+void SetBackground(QWidget* w, QColor colour) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, colour);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- graph
+
+GraphWidget::GraphWidget(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+double GraphWidget::SecondsAt(double px) const {
+  return width() > 0 ? px * kSecondsWide / width() : 0.0;
+}
+
+double GraphWidget::PixelAt(double seconds) const { return seconds * width() / kSecondsWide; }
+
+void GraphWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const double w = width(), h = height();
+  const auto X = [&](GraphSpace s, double x) {
+    return x * w / (s == GraphSpace::Minutes ? kMinutesWide : kSecondsWide);
+  };
+  const auto Y = [&](GraphSpace s, double y) {
+    return s == GraphSpace::Minutes ? (1.0 - y) * h : y * h / kSecondsSpaceHeight;
+  };
+  QFont font = p.font();
+  for (const GraphItem& item : model_.Picture1().Items()) {
+    std::visit(
+        [&](const auto& it) {
+          using T = std::decay_t<decltype(it)>;
+          if constexpr (std::is_same_v<T, GraphBox>) {
+            p.fillRect(Corners(X(it.space, it.x1), Y(it.space, it.y1), X(it.space, it.x2),
+                               Y(it.space, it.y2)),
+                       ToQColor(it.colour));
+          } else if constexpr (std::is_same_v<T, GraphLine>) {
+            p.setPen(QPen(ToQColor(it.colour), 0));
+            p.drawLine(QPointF(X(it.space, it.x1), Y(it.space, it.y1)),
+                       QPointF(X(it.space, it.x2), Y(it.space, it.y2)));
+          } else {
+            font.setPointSizeF(it.fontSize);
+            p.setFont(font);
+            p.setPen(ToQColor(it.colour));
+            const QString text = Q(it.text);
+            const QFontMetricsF fm(font);
+            // Left edge at the centre less half the text's width.
+            const double left = X(GraphSpace::Seconds, it.centreX) - fm.horizontalAdvance(text) / 2;
+            const double top = Y(GraphSpace::Seconds, it.top);
+            p.drawText(QPointF(left, top + fm.ascent()), text);
+          }
+        },
+        item);
+  }
+  if (hasFocus()) {
+    // The keyboard cursor: the minute whose values the read-outs show.
+    const double x = PixelAt(model_.PointerX);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    p.drawLine(QPointF(x, 0), QPointF(x, h));
+    p.setPen(QPen(palette().highlight().color(), 2));
+    p.drawRect(QRectF(1, 1, w - 2, h - 2));
+  }
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
+  model_.Picture1_MouseMove(SecondsAt(event->position().x()));
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent* event) {
+  menuPoint_ = event->globalPosition().toPoint();
+  model_.Picture1_MouseDown(ButtonOf(event->button()), SecondsAt(event->position().x()));
+}
+
+void GraphWidget::CursorMenu() {
+  menuPoint_ = mapToGlobal(QPoint(static_cast<int>(PixelAt(model_.PointerX)), height() / 2));
+  model_.Picture1_MouseDown(MouseButton::Right, model_.PointerX);
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent* event) {
+  const int step = event->modifiers() & Qt::ShiftModifier ? kMinutesPerTwentyMinutes : 1;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      model_.MovePointerMinutes(-step);
+      break;
+    case Qt::Key_Right:
+      model_.MovePointerMinutes(step);
+      break;
+    case Qt::Key_PageUp:
+      model_.MovePointerMinutes(-kMinutesPerHour);
+      break;
+    case Qt::Key_PageDown:
+      model_.MovePointerMinutes(kMinutesPerHour);
+      break;
+    case Qt::Key_Home:
+      model_.SetPointerMinute(0);
+      break;
+    case Qt::Key_End:
+      model_.SetPointerMinute(kMinutesPerDay);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  update();
+}
+
+void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's right button is handled on press; this is the keyboard's menu key.
+  if (event->reason() == QContextMenuEvent::Keyboard) CursorMenu();
+}
+
+void GraphWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  model_.Picture1_MouseMove(model_.PointerX);
+  update();
+}
+
+void GraphWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+SunStripWidget::SunStripWidget(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SunStripWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const double w = width(), h = height();
+  for (const StripBox& b : model_.Picture1().Strip()) {
+    p.fillRect(Corners(b.x1 * w / kMinutesWide, (1.0 - b.y1) * h, b.x2 * w / kMinutesWide,
+                       (1.0 - b.y2) * h),
+               ToQColor(b.colour));
+  }
+}
+
+// ---------------------------------------------------------------- window
+
+Form3Window::Form3Window(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setWindowFlag(Qt::Window);
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QString::fromUtf8(kForm3Title));
+  setAccessibleName(QString::fromUtf8(kForm3Title));
+  SetBackground(this, ToQColor(kWindowGrey));
+  BuildLayout();
+  SetTabOrder();
+  Refresh();
+}
+
+Form3Window::~Form3Window() {
+  if (model_.Loaded()) model_.SetView(nullptr);
+}
+
+QLabel* Form3Window::AddLabel(const std::string& name, const QString& text) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(Q(name));
+  controls_[name] = label;
+  return label;
+}
+
+QPushButton* Form3Window::AddButton(const std::string& name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  button->setObjectName(Q(name));
+  button->setAutoDefault(false);
+  controls_[name] = button;
+  return button;
+}
+
+QLineEdit* Form3Window::AddBox(const std::string& name, const QString& accessibleName) {
+  auto* box = new QLineEdit(this);
+  box->setObjectName(Q(name));
+  box->setAccessibleName(accessibleName);
+  controls_[name] = box;
+  return box;
+}
+
+int Form3Window::DateBoxGap() const {
+  const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  return std::max(1, static_cast<int>(std::lround(kDateBoxGapTwips * dpi / kTwipsPerInch)));
+}
+
+void Form3Window::BuildLayout() {
+  auto* outer = new QVBoxLayout(this);
+
+  // The date row: label, boxes under their order label, and the four buttons.
+  auto* dateRow = new QHBoxLayout;
+  dateRow->setSpacing(DateBoxGap());
+  QLabel* lblDate = AddLabel("LBLDate", QString::fromUtf8(kLBLDate));
+  dateRow->addWidget(lblDate, 0, Qt::AlignBottom);
+  auto* boxColumn = new QVBoxLayout;
+  boxColumn->setSpacing(0);
+  boxColumn->addWidget(AddLabel("LBLDateFormat", Q(model_.LBLDateFormat)));
+  dateBoxRow_ = new QHBoxLayout;
+  dateBoxRow_->setSpacing(DateBoxGap());
+  const QFontMetrics fm(font());
+  for (auto [name, caption, chars] :
+       {std::tuple{"txtYear", "GMT Date: Year", 6}, std::tuple{"txtMonth", "GMT Date: Month", 4},
+        std::tuple{"txtDay", "GMT Date: Day", 4}}) {
+    QLineEdit* box = AddBox(name, QString::fromUtf8(caption));
+    box->setMaximumWidth(fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
+    box->setAccessibleDescription(QStringLiteral("Day to predict, GMT"));
+    connect(box, &QLineEdit::textEdited, this, [this, n = std::string(name)](const QString& t) {
+      std::string& target = n == "txtYear" ? model_.txtYear
+                            : n == "txtMonth" ? model_.txtMonth
+                                              : model_.txtDay;
+      target = t.toStdString();
+    });
+    // Enter in a date box predicts that day.
+    connect(box, &QLineEdit::returnPressed, this, [this] { model_.CmdPredict_Click(); });
+  }
+  boxColumn->addLayout(dateBoxRow_);
+  dateRow->addLayout(boxColumn);
+  dateRow->addSpacing(12);
+  for (auto [name, caption] : {std::pair{"cmdNow", kCmdNow}, std::pair{"CmdPredict", kCmdPredict},
+                               std::pair{"CmdNextDay", kCmdNextDay},
+                               std::pair{"CmdPrevious", kCmdPrevious}}) {
+    dateRow->addWidget(AddButton(name, caption), 0, Qt::AlignBottom);
+  }
+  dateRow->addStretch(1);
+  outer->addLayout(dateRow);
+  connect(Button("cmdNow"), &QPushButton::clicked, this, [this] { model_.cmdNow_Click(); });
+  connect(Button("CmdPredict"), &QPushButton::clicked, this, [this] { model_.CmdPredict_Click(); });
+  connect(Button("CmdNextDay"), &QPushButton::clicked, this, [this] { model_.CmdNextDay_Click(); });
+  connect(Button("CmdPrevious"), &QPushButton::clicked, this,
+          [this] { model_.CmdPrevious_Click(); });
+
+  // The legend column and the graph, then the Sun strip under the graph.
+  auto* graphGrid = new QGridLayout;
+  graphGrid->setHorizontalSpacing(4);
+  graphGrid->setVerticalSpacing(2);
+  auto* legend = new QVBoxLayout;
+  legend->setSpacing(0);
+  legend->setContentsMargins(0, 0, 0, 0);
+  // Rows of the seconds space: GMT band 1.5, six mode rows of 1, a gap of 0.5, local band 1.5.
+  QLabel* gmt = AddLabel("Label7", QString::fromUtf8(kLabel7));
+  gmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  gmt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  legend->addWidget(gmt, 15);
+  for (int i = 0; i < kFlagModes; ++i) {
+    QLabel* l = AddLabel("LBLMode" + std::to_string(i), QString());
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    l->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Non-Io-A  ")));
+    l->setContentsMargins(4, 0, 4, 0);
+    QSizePolicy keep = l->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(keep);
+    SetBackground(l, ToQColor(kLegendColours[static_cast<size_t>(i)]));
+    legend->addWidget(l, 10);
+  }
+  legend->addStretch(5);
+  QLabel* local = AddLabel("Label2", QString::fromUtf8(kLabel2));
+  local->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  local->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  legend->addWidget(local, 15);
+  graphGrid->addLayout(legend, 0, 0);
+
+  graph_ = new GraphWidget(model_, this);
+  graph_->setObjectName(QStringLiteral("Picture1"));
+  graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
+  graph_->setAccessibleDescription(
+      QStringLiteral("Left and right arrows move one minute, Page Up and Page Down one hour; the "
+                     "context menu key shows the views for that time."));
+  controls_["Picture1"] = graph_;
+  graphGrid->addWidget(graph_, 0, 1);
+  wait_ = new QLabel(QString::fromUtf8(kWaitText), graph_);
+  wait_->setObjectName(QStringLiteral("LBLWait"));
+  SetBackground(wait_, Qt::white);
+  wait_->setMargin(6);
+  wait_->hide();
+  controls_["LBLWait"] = wait_;
+
+  QLabel* sunLabel = AddLabel("LabelSun", QString::fromUtf8(kSunStripLabel));
+  sunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  graphGrid->addWidget(sunLabel, 1, 0);
+  strip_ = new SunStripWidget(model_, this);
+  strip_->setObjectName(QStringLiteral("PicSunAlt"));
+  strip_->setAccessibleName(QString::fromUtf8(kSunStripLabel));
+  controls_["PicSunAlt"] = strip_;
+  graphGrid->addWidget(strip_, 1, 1);
+  graphGrid->setColumnStretch(1, 1);
+  outer->addLayout(graphGrid, 1);
+
+  // The read-outs.
+  auto* readOuts = new QHBoxLayout;
+  readOuts->addSpacing(fm.horizontalAdvance(QStringLiteral("Non-Io-A  ")) + 12);
+  for (const char* name : {"LBLTime", "LBLJupHA", "LBLJupAlt", "LBLSunAlt"}) {
+    QLabel* l = AddLabel(name, QString());
+    l->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Jup Alt -00 deg.  ")));
+    readOuts->addWidget(l);
+  }
+  readOuts->addStretch(1);
+  outer->addLayout(readOuts);
+
+  // The two limit rows.
+  auto* limits = new QGridLayout;
+  limits->setHorizontalSpacing(6);
+  const struct {
+    const char* label;
+    const char* labelText;
+    const char* box;
+    const char* unit;
+  } rows[] = {{"Label6", kLabel6, "txtSunAltMax", "Label8"},
+              {"Label9", kLabel9, "txtJupAltMin", "Label10"}};
+  int r = 0;
+  for (const auto& row : rows) {
+    QLabel* l = AddLabel(row.label, QString::fromUtf8(row.labelText));
+    QLineEdit* box = AddBox(row.box, QString::fromUtf8(row.labelText));
+    box->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("-00.00")) + 16);
+    l->setBuddy(box);
+    QLabel* unit = AddLabel(row.unit, QString::fromUtf8(kDegLabel));
+    limits->addWidget(l, r, 0, Qt::AlignRight);
+    limits->addWidget(box, r, 1);
+    limits->addWidget(unit, r, 2);
+    connect(box, &QLineEdit::textEdited, this, [this, n = std::string(row.box)](const QString& t) {
+      (n == "txtSunAltMax" ? model_.txtSunAltMax() : model_.txtJupAltMin()) = t.toStdString();
+    });
+    connect(box, &QLineEdit::returnPressed, this, [this] { model_.CmdPredict_Click(); });
+    ++r;
+  }
+  limits->setColumnStretch(3, 1);
+  outer->addLayout(limits);
+
+  // The grid with its column of buttons to the left.
+  auto* gridRow = new QHBoxLayout;
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(AddButton("CmdReport", kCmdReport));
+  QPushButton* cancel = AddButton("CmdCancelReport", kCmdCancelReport);
+  cancel->setToolTip(QString::fromUtf8(kCmdCancelReportTip));
+  cancel->setAccessibleDescription(QString::fromUtf8(kCmdCancelReportTip));
+  QSizePolicy keep = cancel->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  cancel->setSizePolicy(keep);
+  buttons->addWidget(cancel);
+  buttons->addWidget(AddButton("CmdPredictPrint", kCmdPredictPrint));
+  buttons->addWidget(AddButton("CmdExit", kCmdExit));
+  buttons->addStretch(1);
+  gridRow->addLayout(buttons);
+  connect(Button("CmdReport"), &QPushButton::clicked, this, [this] { model_.CmdReport_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { model_.CmdCancelReport_Click(); });
+  connect(Button("CmdPredictPrint"), &QPushButton::clicked, this,
+          [this] { model_.CmdPredictPrint_Click(); });
+  connect(Button("CmdExit"), &QPushButton::clicked, this, [this] { model_.CmdExit_Click(); });
+
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("Grid1"));
+  grid_->setAccessibleName(QStringLiteral("Predicted events, GMT"));
+  grid_->setAccessibleDescription(
+      QStringLiteral("One row per mode: up to three begin and end times, or NONE."));
+  grid_->setTabKeyNavigation(false);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->horizontalHeader()->setSectionsClickable(false);
+  grid_->verticalHeader()->setSectionsClickable(false);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid_->setColumnCount(EventTable::kColumns - 1);
+  grid_->setMinimumHeight(150);
+  controls_["Grid1"] = grid_;
+  grid_->viewport()->installEventFilter(this);
+  grid_->horizontalHeader()->viewport()->installEventFilter(this);
+  grid_->verticalHeader()->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+    if (!refreshing_ && row >= 0 && col >= 0) model_.Grid1_CurrentCellChanged(row + 1, col + 1);
+  });
+  gridRow->addWidget(grid_, 1);
+  outer->addLayout(gridRow);
+
+  outer->addWidget(AddLabel("Label3", QString::fromUtf8(kLabel3)));
+
+  // The pop-up menus.
+  mnuOtherScreens_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
+  mnuOtherScreens_->setObjectName(QStringLiteral("mnuOtherScreens"));
+  QAction* show = mnuOtherScreens_->addAction(QString::fromUtf8(kMnuShowForThisTime));
+  show->setObjectName(QStringLiteral("mnuShowForThisTime"));
+  connect(show, &QAction::triggered, this, [this] { model_.mnuShowForThisTime_Click(); });
+  mnuGridActions_ = new QMenu(QString::fromUtf8(kMnuGridActions), this);
+  mnuGridActions_->setObjectName(QStringLiteral("mnuGridActions"));
+  QAction* add = mnuGridActions_->addAction(QString::fromUtf8(kMnuAddToPlanner));
+  add->setObjectName(QStringLiteral("mnuAddToPlanner"));
+  connect(add, &QAction::triggered, this, [this] { model_.mnuAddToPlanner_Click(); });
+
+  ArrangeBoxes();
+}
+
+void Form3Window::ArrangeBoxes() {
+  if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
+  for (DateBoxKind k : {DateBoxKind::Year, DateBoxKind::Month, DateBoxKind::Day}) {
+    dateBoxRow_->removeWidget(Box(BoxName(k)));
+  }
+  for (DateBoxKind k : model_.DateBoxOrder) dateBoxRow_->addWidget(Box(BoxName(k)));
+  shownOrder_ = model_.DateBoxOrder;
+  arranged_ = true;
+  SetTabOrder();
+}
+
+void Form3Window::SetTabOrder() {
+  std::vector<QWidget*> order;
+  for (DateBoxKind k : model_.DateBoxOrder) order.push_back(Box(BoxName(k)));
+  for (const char* name : {"cmdNow", "CmdPredict", "CmdNextDay", "CmdPrevious", "Picture1",
+                           "txtSunAltMax", "txtJupAltMin", "CmdReport", "CmdCancelReport",
+                           "CmdPredictPrint", "CmdExit", "Grid1"}) {
+    order.push_back(Control(name));
+  }
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QWidget* Form3Window::Control(const std::string& name) const {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+QLineEdit* Form3Window::Box(const std::string& name) const {
+  return qobject_cast<QLineEdit*>(Control(name));
+}
+QPushButton* Form3Window::Button(const std::string& name) const {
+  return qobject_cast<QPushButton*>(Control(name));
+}
+QLabel* Form3Window::Label(const std::string& name) const {
+  return qobject_cast<QLabel*>(Control(name));
+}
+
+void Form3Window::RefreshGrid() {
+  const EventTable& t = model_.Grid1();
+  const int rows = std::max(0, t.Rows() - 1);
+  if (grid_->rowCount() != rows) grid_->setRowCount(rows);
+  QStringList titles;
+  for (int c = 1; c < EventTable::kColumns; ++c) titles << Q(t.Cell(0, c));
+  for (int c = 0; c < titles.size(); ++c) {
+    QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
+    if (!h) {
+      grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(titles[c]));
+    } else if (h->text() != titles[c]) {
+      h->setText(titles[c]);
+    }
+  }
+  for (int r = 1; r <= rows; ++r) {
+    const QString name = Q(t.Cell(r, 0));
+    QTableWidgetItem* v = grid_->verticalHeaderItem(r - 1);
+    if (!v) {
+      grid_->setVerticalHeaderItem(r - 1, new QTableWidgetItem(name));
+    } else if (v->text() != name) {
+      v->setText(name);
+    }
+    for (int c = 1; c < EventTable::kColumns; ++c) {
+      const QString text = Q(t.Cell(r, c));
+      QTableWidgetItem* item = grid_->item(r - 1, c - 1);
+      if (!item) {
+        item = new QTableWidgetItem(text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid_->setItem(r - 1, c - 1, item);
+      } else if (item->text() != text) {
+        item->setText(text);
+      }
+    }
+  }
+  // The model's current cell, when it is a cell of the table's body.
+  if (model_.GridRow >= 1 && model_.GridRow <= rows && model_.GridCol >= 1) {
+    const int row = model_.GridRow - 1, col = model_.GridCol - 1;
+    if (grid_->currentRow() != row || grid_->currentColumn() != col) grid_->setCurrentCell(row, col);
+  }
+}
+
+void Form3Window::Refresh() {
+  refreshing_ = true;
+  ArrangeBoxes();
+  const auto setText = [](QLineEdit* box, const std::string& text) {
+    const QString q = Q(text);
+    if (box->text() != q) box->setText(q);
+  };
+  setText(Box("txtYear"), model_.txtYear);
+  setText(Box("txtMonth"), model_.txtMonth);
+  setText(Box("txtDay"), model_.txtDay);
+  setText(Box("txtJupAltMin"), model_.txtJupAltMin());
+  setText(Box("txtSunAltMax"), model_.txtSunAltMax());
+  Label("LBLDateFormat")->setText(Q(model_.LBLDateFormat));
+  const PredictionGraph& g = model_.Picture1();
+  for (int i = 0; i < kFlagModes; ++i) {
+    QLabel* l = Label("LBLMode" + std::to_string(i));
+    l->setText(Q(g.LegendCaption[static_cast<size_t>(i)]));
+    SetBackground(l, ToQColor(g.LegendColour[static_cast<size_t>(i)]));
+    l->setVisible(model_.LBLModeVisible[static_cast<size_t>(i)]);
+  }
+  for (auto [name, text] : {std::pair{"LBLTime", &model_.LBLTime},
+                            std::pair{"LBLJupHA", &model_.LBLJupHA},
+                            std::pair{"LBLJupAlt", &model_.LBLJupAlt},
+                            std::pair{"LBLSunAlt", &model_.LBLSunAlt}}) {
+    Label(name)->setText(Q(*text));
+  }
+  graph_->setAccessibleDescription(Q(model_.LBLTime + ", " + model_.LBLJupHA + ", " +
+                                     model_.LBLJupAlt + ", " + model_.LBLSunAlt));
+  Button("CmdCancelReport")->setVisible(model_.CmdCancelReportVisible);
+  // While a report runs only its cancel button acts.
+  const bool idle = !model_.ReportRunning();
+  for (const char* name : {"txtYear", "txtMonth", "txtDay", "cmdNow", "CmdPredict", "CmdNextDay",
+                           "CmdPrevious", "txtSunAltMax", "txtJupAltMin", "CmdReport",
+                           "CmdPredictPrint", "CmdExit"}) {
+    Control(name)->setEnabled(idle);
+  }
+  const QString title = Q(model_.WindowCaption);
+  if (windowTitle() != title) setWindowTitle(title);
+  RefreshGrid();
+  refreshing_ = false;
+}
+
+void Form3Window::GraphChanged() {
+  wait_->setVisible(model_.Picture1().WaitVisible);
+  if (wait_->isVisible()) {
+    wait_->adjustSize();
+    wait_->move((graph_->width() - wait_->width()) / 2, (graph_->height() - wait_->height()) / 2);
+    wait_->raise();
+  }
+  graph_->update();
+  strip_->update();
+}
+
+void Form3Window::FocusPredictButton() { Button("CmdPredict")->setFocus(Qt::OtherFocusReason); }
+
+void Form3Window::HideWindow() { hide(); }
+
+void Form3Window::PopupOtherScreensMenu() { mnuOtherScreens_->popup(graph_->MenuPoint()); }
+
+void Form3Window::PopupGridActionsMenu() {
+  QPoint at = QCursor::pos();
+  const int row = model_.GridRow - 1, col = model_.GridCol - 1;
+  if (QTableWidgetItem* item = grid_->item(row, col)) {
+    const QRect cell = grid_->visualItemRect(item);
+    if (!grid_->viewport()->rect().contains(grid_->viewport()->mapFromGlobal(at))) {
+      at = grid_->viewport()->mapToGlobal(cell.center());
+    }
+  }
+  mnuGridActions_->popup(at);
+}
+
+void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
+  ReportOptionsDialog window(dialog, this);
+  window.exec();
+}
+
+bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
+  const MouseButton button = ButtonOf(event->button());
+  const QPoint pos = event->position().toPoint();
+  if (watched == grid_->viewport()) {
+    const QModelIndex index = grid_->indexAt(pos);
+    if (!index.isValid()) return false;
+    // The press selects the cell first, then the model sees it.
+    grid_->setFocus(Qt::MouseFocusReason);
+    grid_->setCurrentCell(index.row(), index.column());
+    model_.Grid1_MouseDown(button, index.row() + 1, index.column() + 1);
+    return true;
+  }
+  if (watched == grid_->horizontalHeader()->viewport()) {
+    const int col = grid_->horizontalHeader()->logicalIndexAt(pos);
+    if (col >= 0) model_.Grid1_MouseDown(button, 0, col + 1);
+    return true;
+  }
+  if (watched == grid_->verticalHeader()->viewport()) {
+    const int row = grid_->verticalHeader()->logicalIndexAt(pos);
+    if (row >= 0) model_.Grid1_MouseDown(button, row + 1, 0);
+    return true;
+  }
+  return false;
+}
+
+bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (GridPress(watched, static_cast<QMouseEvent*>(event))) return true;
+  } else if (event->type() == QEvent::ContextMenu && watched == grid_) {
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (menu->reason() == QContextMenuEvent::Keyboard) {
+      // The keyboard's menu key on the current cell acts as a right-button press there.
+      model_.Grid1_MouseDown(MouseButton::Right, model_.GridRow, model_.GridCol);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form3Window::keyPressEvent(QKeyEvent* event) {
+  // Only keys received by the window itself, not those of its controls.
+  QWidget* focus = focusWidget();
+  if (focus == nullptr || focus == this) {
+    model_.Form_KeyPress();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Form3Window::closeEvent(QCloseEvent* event) {
+  // The owner hides and unloads the window (after a running report has ended).
+  event->ignore();
+  model_.Form_Close();
+}
+
+}  // namespace velmora

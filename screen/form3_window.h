@@ -1,0 +1,124 @@
+// The prediction screen (Form3) on Qt Widgets. It paints the graph and the Sun strip from the
+// model's drawing data, shows the model's texts and grid, and forwards clicks, pointer moves,
+// keys and closing to the model; it decides nothing.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPoint>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <string>
+
+#include "screen/form3_model.h"
+
+class QMenu;
+class QHBoxLayout;
+
+namespace velmora {
+
+// Picture1: the day graph. Focusable: the arrow keys move a minute cursor whose values the
+// read-outs show; the context-menu key opens the menu for the cursor's moment.
+class GraphWidget : public QWidget {
+ public:
+  GraphWidget(Form3Model& model, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {760, 228}; }
+  QSize minimumSizeHint() const override { return {480, 152}; }
+  // Pixel column of x seconds, and the seconds under a pixel column.
+  double SecondsAt(double px) const;
+  double PixelAt(double seconds) const;
+  // Where the last pop-up menu request came from (the pointer, or the keyboard cursor).
+  QPoint MenuPoint() const { return menuPoint_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void CursorMenu();
+  Form3Model& model_;
+  QPoint menuPoint_;
+};
+
+// PicSunAlt: the Sun visibility strip.
+class SunStripWidget : public QWidget {
+ public:
+  SunStripWidget(Form3Model& model, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {760, 12}; }
+  QSize minimumSizeHint() const override { return {480, 10}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Form3Model& model_;
+};
+
+class Form3Window : public QWidget, public Form3View {
+ public:
+  explicit Form3Window(Form3Model& model, QWidget* parent = nullptr);
+  ~Form3Window() override;
+  Form3Window(const Form3Window&) = delete;
+  Form3Window& operator=(const Form3Window&) = delete;
+
+  // Form3View
+  void Refresh() override;
+  void GraphChanged() override;
+  void FocusPredictButton() override;
+  void HideWindow() override;
+  void PopupOtherScreensMenu() override;
+  void PopupGridActionsMenu() override;
+  void ShowReportOptions(ReportOptionsModel& dialog) override;
+
+  // Controls by their names (txtYear, CmdPredict, LBLMode0 ... LBLMode5, Grid1, ...).
+  QWidget* Control(const std::string& name) const;
+  QLineEdit* Box(const std::string& name) const;
+  QPushButton* Button(const std::string& name) const;
+  QLabel* Label(const std::string& name) const;
+  QTableWidget* Grid() const { return grid_; }
+  GraphWidget* Graph() const { return graph_; }
+  SunStripWidget* Strip() const { return strip_; }
+  QMenu* OtherScreensMenu() const { return mnuOtherScreens_; }
+  QMenu* GridActionsMenu() const { return mnuGridActions_; }
+  Form3Model& Model() { return model_; }
+  // Pixels of the 50-twip gap between the date label and the boxes.
+  int DateBoxGap() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLabel* AddLabel(const std::string& name, const QString& text);
+  QPushButton* AddButton(const std::string& name, const char* caption);
+  QLineEdit* AddBox(const std::string& name, const QString& accessibleName);
+  void BuildLayout();
+  void ArrangeBoxes();
+  void SetTabOrder();
+  void RefreshGrid();
+  bool GridPress(QObject* watched, QMouseEvent* event);
+
+  Form3Model& model_;
+  std::map<std::string, QWidget*> controls_;
+  QHBoxLayout* dateBoxRow_ = nullptr;
+  GraphWidget* graph_ = nullptr;
+  SunStripWidget* strip_ = nullptr;
+  QLabel* wait_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QMenu* mnuOtherScreens_ = nullptr;
+  QMenu* mnuGridActions_ = nullptr;
+  std::array<DateBoxKind, 3> shownOrder_{};
+  bool arranged_ = false;
+  bool refreshing_ = false;
+};
+
+}  // namespace velmora

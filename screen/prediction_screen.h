@@ -1,0 +1,43 @@
+// The prediction screen's owner in the program: the Form3 model, its Qt window while it is
+// loaded, and the console's prediction-mode table, which it registers with the console.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "screen/form3_model.h"
+#include "screen/form3_window.h"
+#include "screen/prediction_mode.h"
+
+namespace velmora {
+
+class Program;
+class Printer;
+
+class PredictionScreen : public ScreenHost {
+ public:
+  // reportFolder: where report files go (empty: the program's folder).
+  PredictionScreen(Program& program, Printer& printer, std::string reportFolder = {});
+  ~PredictionScreen() override;
+  PredictionScreen(const PredictionScreen&) = delete;
+  PredictionScreen& operator=(const PredictionScreen&) = delete;
+
+  // ScreenHost: loads the model and shows its window; unloads it and closes the window.
+  void OpenScreen() override;
+  void CloseScreen() override;
+  bool ScreenLoaded() const override { return model_.Loaded(); }
+
+  Form3Model& Model() { return model_; }
+  PredictionModeTable& ModeTable() { return table_; }
+  // The window while the screen is loaded, else null.
+  Form3Window* Window() const { return window_.data(); }
+
+ private:
+  Program& program_;
+  Form3Model model_;
+  PredictionModeTable table_;
+  QPointer<Form3Window> window_;
+};
+
+}  // namespace velmora

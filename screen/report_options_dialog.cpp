@@ -1,0 +1,190 @@
+#include "screen/report_options_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const ReportOptionsControl& Info(const std::string& name) {
+  for (const auto& c : ReportOptionsControls()) {
+    if (name == c.name) return c;
+  }
+  static const ReportOptionsControl none{"", "", ""};
+  return none;
+}
+
+}  // namespace
+
+ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* parent)
+    : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("formReportOptions"));
+  setWindowTitle(Q(kReportOptionsTitle));
+  setAccessibleName(Q(kReportOptionsTitle));
+  setModal(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  auto label = [this](const std::string& name) {
+    auto* l = new QLabel(Q(Info(name).caption), this);
+    l->setObjectName(Q(name));
+    controls_[name] = l;
+    return l;
+  };
+  auto box = [this](const std::string& name, const QString& accessibleName, int chars,
+                    std::string ReportOptionsModel::*field) {
+    auto* b = new QLineEdit(this);
+    b->setObjectName(Q(name));
+    b->setAccessibleName(accessibleName);
+    const char* tip = Info(name).toolTip;
+    if (*tip) {
+      b->setToolTip(Q(tip));
+      b->setAccessibleDescription(Q(tip));
+    }
+    b->setMaximumWidth(fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
+    connect(b, &QLineEdit::textEdited, this,
+            [this, field](const QString& t) { model_.*field = t.toStdString(); });
+    controls_[name] = b;
+    return b;
+  };
+  auto check = [this](const std::string& name, int ReportOptionsModel::*field) {
+    auto* c = new QCheckBox(Q(Info(name).caption), this);
+    c->setObjectName(Q(name));
+    c->setToolTip(Q(Info(name).toolTip));
+    c->setAccessibleDescription(Q(Info(name).toolTip));
+    connect(c, &QCheckBox::toggled, this,
+            [this, field](bool on) { model_.*field = on ? 1 : 0; });
+    controls_[name] = c;
+    return c;
+  };
+  auto button = [this](const std::string& name) {
+    auto* b = new QPushButton(Q(Info(name).caption), this);
+    b->setObjectName(Q(name));
+    controls_[name] = b;
+    return b;
+  };
+
+  auto* outer = new QVBoxLayout(this);
+  // The date boxes under their order label; start and end rows at the same positions.
+  auto* dates = new QGridLayout;
+  dates->setHorizontalSpacing(6);
+  dates->addWidget(label("LBLDateFormat"), 0, 1, 1, 3);
+  dates->addWidget(label("LBLstart"), 1, 0);
+  dates->addWidget(box("txtSYear", QStringLiteral("Report Starts Year"), 6, &ReportOptionsModel::txtSYear), 1, 1);
+  dates->addWidget(box("txtSMonth", QStringLiteral("Report Starts Month"), 4, &ReportOptionsModel::txtSMonth), 1, 2);
+  dates->addWidget(box("txtSDay", QStringLiteral("Report Starts Day"), 4, &ReportOptionsModel::txtSDay), 1, 3);
+  dates->addWidget(label("Label5"), 2, 0);
+  dates->addWidget(box("txtEYear", QStringLiteral("Report Ends Year"), 6, &ReportOptionsModel::txtEYear), 2, 1);
+  dates->addWidget(box("txtEMonth", QStringLiteral("Report Ends Month"), 4, &ReportOptionsModel::txtEMonth), 2, 2);
+  dates->addWidget(box("txtEDay", QStringLiteral("Report Ends Day"), 4, &ReportOptionsModel::txtEDay), 2, 3);
+  dates->setColumnStretch(4, 1);
+  outer->addLayout(dates);
+
+  auto* duration = new QHBoxLayout;
+  QLabel* label2 = label("Label2");
+  duration->addWidget(label2);
+  QLineEdit* min = box("txtMin", QStringLiteral("Report events that are at least, mins."), 6,
+                       &ReportOptionsModel::txtMin);
+  label2->setBuddy(min);
+  duration->addWidget(min);
+  duration->addWidget(label("Label3"));
+  duration->addStretch(1);
+  outer->addLayout(duration);
+
+  outer->addWidget(check("chkHA", &ReportOptionsModel::chkHA));
+  outer->addWidget(check("chkIoOnly", &ReportOptionsModel::chkIoOnly));
+  outer->addWidget(check("chkNoNONE", &ReportOptionsModel::chkNoNONE));
+  outer->addWidget(check("chkHeader", &ReportOptionsModel::chkHeader));
+
+  QLabel* note = label("Label1");
+  note->setWordWrap(true);
+  outer->addWidget(note);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* ok = button("cmdOK");
+  QPushButton* cancel = button("cmdCancel");
+  ok->setDefault(true);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  outer->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, [this] { OK(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+
+  // Keyboard order: OK, Cancel, the six date boxes, the four check boxes, the duration.
+  const char* order[] = {"cmdOK",    "cmdCancel", "txtSYear",  "txtSMonth", "txtSDay",
+                         "txtEYear", "txtEMonth", "txtEDay",   "chkHA",     "chkIoOnly",
+                         "chkNoNONE", "chkHeader", "txtMin"};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    QWidget::setTabOrder(Control(order[i - 1]), Control(order[i]));
+  }
+  setMinimumWidth(fontMetrics().horizontalAdvance(Q(Info("Label1").caption)) / 2 + 40);
+  Refresh();
+}
+
+QWidget* ReportOptionsDialog::Control(const std::string& name) const {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+QLineEdit* ReportOptionsDialog::Box(const std::string& name) const {
+  return qobject_cast<QLineEdit*>(Control(name));
+}
+QCheckBox* ReportOptionsDialog::Check(const std::string& name) const {
+  return qobject_cast<QCheckBox*>(Control(name));
+}
+QPushButton* ReportOptionsDialog::Button(const std::string& name) const {
+  return qobject_cast<QPushButton*>(Control(name));
+}
+
+void ReportOptionsDialog::Refresh() {
+  for (auto [name, field] : {std::pair{"txtSYear", &ReportOptionsModel::txtSYear},
+                             std::pair{"txtSMonth", &ReportOptionsModel::txtSMonth},
+                             std::pair{"txtSDay", &ReportOptionsModel::txtSDay},
+                             std::pair{"txtEYear", &ReportOptionsModel::txtEYear},
+                             std::pair{"txtEMonth", &ReportOptionsModel::txtEMonth},
+                             std::pair{"txtEDay", &ReportOptionsModel::txtEDay},
+                             std::pair{"txtMin", &ReportOptionsModel::txtMin}}) {
+    const QString text = Q(model_.*field);
+    if (Box(name)->text() != text) Box(name)->setText(text);
+  }
+  for (auto [name, field] : {std::pair{"chkHA", &ReportOptionsModel::chkHA},
+                             std::pair{"chkIoOnly", &ReportOptionsModel::chkIoOnly},
+                             std::pair{"chkNoNONE", &ReportOptionsModel::chkNoNONE},
+                             std::pair{"chkHeader", &ReportOptionsModel::chkHeader}}) {
+    const QSignalBlocker block(Check(name));
+    Check(name)->setChecked(model_.*field == 1);
+  }
+}
+
+void ReportOptionsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The first control of the keyboard order.
+  Button("cmdOK")->setFocus(Qt::OtherFocusReason);
+}
+
+void ReportOptionsDialog::OK() {
+  model_.cmdOK_Click();
+  Refresh();
+  if (model_.Unloaded()) accept();
+}
+
+void ReportOptionsDialog::Cancel() {
+  model_.cmdCancel_Click();
+  QDialog::reject();
+}
+
+void ReportOptionsDialog::reject() {
+  // Escape and the close box: unloaded, nothing stored.
+  model_.Form_Close();
+  QDialog::reject();
+}
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+// The report options dialog (formReportOptions) on Qt Widgets: shows the model's boxes and
+// check boxes, writes what the user types back into it, and forwards OK, Cancel and the close
+// box; it decides nothing.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <map>
+#include <string>
+
+#include "screen/report_options.h"
+
+namespace velmora {
+
+class ReportOptionsDialog : public QDialog {
+ public:
+  explicit ReportOptionsDialog(ReportOptionsModel& model, QWidget* parent = nullptr);
+
+  QWidget* Control(const std::string& name) const;
+  QLineEdit* Box(const std::string& name) const;
+  QCheckBox* Check(const std::string& name) const;
+  QPushButton* Button(const std::string& name) const;
+  // Shows the model's values again.
+  void Refresh();
+
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void OK();
+  void Cancel();
+
+  ReportOptionsModel& model_;
+  std::map<std::string, QWidget*> controls_;
+};
+
+}  // namespace velmora

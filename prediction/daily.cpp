@@ -1,5 +1,6 @@
 #include "prediction/daily.h"
 
+#include <array>
 #include <cmath>
 
 #include "ephemeris/engine.h"
@@ -30,15 +31,17 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
                          float sunAltMax, bool reportRunning, float reportMinDuration,
                          ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
+  std::array<ModeWindow, kFlagModes + 1> windows{};
+  for (int m = 1; m <= count; ++m) windows[m] = ModeWindow::Of(modes.Modes[m]);
   // 1. Window test, then the altitude rule.
   for (int i = 1; i <= kMinutesPerDay; ++i) {
     const float jupalt = minutes.JupAlt[i];
     const float sunalt = minutes.SunAlt[i];
     const bool visible = jupalt >= jupAltMin && sunalt <= sunAltMax;
     for (int m = 1; m <= count; ++m) {
-      int16_t flag = ModeActiveAt(modes.Modes[m], minutes.CML[i], minutes.Io[i]) ? 1 : 0;
+      int16_t flag = windows[m].Active(minutes.CML[i], minutes.Io[i]) ? 1 : 0;
       if (flag == 1 && !visible) flag = -1;
-      flags.Set(m, i, flag);
+      flags.Flags[ActivityFlags::Position(m, i)] = flag;
     }
   }
   // 2. Minimum duration, during a report only.
@@ -62,6 +65,21 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
   }
 }
 
+namespace {
+
+// "hh:mm" of the minutes 0..1439 of the day, written once by FormatMinuteOfDay.
+std::string MinuteText(int minute) {
+  if (minute < 0 || minute >= kMinutesPerDay) return FormatMinuteOfDay(minute);
+  static const std::array<std::string, kMinutesPerDay> kTexts = [] {
+    std::array<std::string, kMinutesPerDay> t;
+    for (int k = 0; k < kMinutesPerDay; ++k) t[k] = FormatMinuteOfDay(k);
+    return t;
+  }();
+  return kTexts[static_cast<size_t>(minute)];
+}
+
+}  // namespace
+
 void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row) {
   auto active = [&](int i) { return flags.Get(m, i) == 1; };
   int i = 0;
@@ -78,9 +96,9 @@ void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row
       while (i < kMinutesPerDay && !active(i)) ++i;
       if (i >= kMinutesPerDay) return;
     }
-    table.SetCell(row, column, FormatMinuteOfDay(i - 1));
+    table.SetCell(row, column, MinuteText(i - 1));
     while (i < kMinutesPerDay && active(i)) ++i;
-    table.SetCell(row, column + 1, FormatMinuteOfDay(i - 1));
+    table.SetCell(row, column + 1, MinuteText(i - 1));
   }
 }
 

@@ -116,9 +116,11 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
 void ComputeActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
                           ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
+  std::array<ModeWindow, kFlagModes + 1> windows{};
+  for (int m = 1; m <= count; ++m) windows[m] = ModeWindow::Of(modes.Modes[m]);
   for (int i = 1; i <= kMinutesPerDay; ++i) {
     for (int m = 1; m <= count; ++m) {
-      flags.Set(m, i, ModeActiveAt(modes.Modes[m], minutes.CML[i], minutes.Io[i]) ? 1 : 0);
+      flags.Flags[ActivityFlags::Position(m, i)] = windows[m].Active(minutes.CML[i], minutes.Io[i]) ? 1 : 0;
     }
   }
 }

@@ -14,11 +14,6 @@
 namespace velmora {
 namespace {
 
-// Half of one minute's motion of each angle (0.6045389117618717 and 0.14132278123233466 degree
-// per minute): with whole-degree values and bounds the test is the same as inclusive bounds.
-inline constexpr double kCMLMargin = 0.30226945588093584;
-inline constexpr double kIoMargin = 0.07066139061616733;
-
 // Error number of a numeric field that does not hold a whole number.
 inline constexpr int kTypeMismatch = 13;
 // A DOS end-of-file mark; what follows it is not read.
@@ -205,16 +200,6 @@ int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& bo
   }
   boxes.Show(ModeFileErrorText(result, fileName), kFileErrorTitle, MessageIcon::Exclamation);
   return result;
-}
-
-bool ModeActiveAt(const EmissionMode& mode, int cml, int io) {
-  const double c = cml, p = io;
-  if (p < mode.IoLow - kIoMargin || p > mode.IoHigh + kIoMargin) return false;
-  if (mode.CMLHigh >= mode.CMLLow) {
-    return mode.CMLLow - kCMLMargin <= c && c <= mode.CMLHigh + kCMLMargin;
-  }
-  // The range runs through 360/0.
-  return (mode.CMLLow - kCMLMargin <= c && c <= 360 + kCMLMargin) || c <= mode.CMLHigh + kCMLMargin;
 }
 
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io) {

@@ -47,9 +47,41 @@ int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& bo
 // The "FILE ERROR!" message text for an error number and file name.
 std::string ModeFileErrorText(int errorNumber, const std::string& fileName);
 
-// Activity test of mode m (1..ModeCount) for whole-degree cml (0..360) and io (0..360).
-// False for a mode number outside 1..kMaxModes.
+// Half of one minute's motion of each angle (0.6045389117618717 and 0.14132278123233466
+// degree per minute): with whole-degree values and bounds the test is the same as inclusive
+// bounds.
+inline constexpr double kCMLMargin = 0.30226945588093584;
+inline constexpr double kIoMargin = 0.07066139061616733;
+
+// Activity test of a mode for whole-degree cml (0..360) and io (0..360): Io within its
+// bounds (never wrapping), CML within its bounds, through 360/0 when CMLHigh < CMLLow.
+inline bool ModeActiveAt(const EmissionMode& mode, int cml, int io) {
+  const double c = cml, p = io;
+  if (p < mode.IoLow - kIoMargin || p > mode.IoHigh + kIoMargin) return false;
+  if (mode.CMLHigh >= mode.CMLLow) {
+    return mode.CMLLow - kCMLMargin <= c && c <= mode.CMLHigh + kCMLMargin;
+  }
+  return (mode.CMLLow - kCMLMargin <= c && c <= 360 + kCMLMargin) || c <= mode.CMLHigh + kCMLMargin;
+}
+
+// The activity test in whole degrees: for whole-degree cml and io the margins above make every
+// bound inclusive, so the test is a few integer comparisons (exactly ModeActiveAt's result).
+struct ModeWindow {
+  int cmlLow = 0, cmlHigh = -1, ioLow = 0, ioHigh = -1;
+  bool wraps = false;  // CMLHigh < CMLLow: the CML range runs through 360/0
+
+  static ModeWindow Of(const EmissionMode& m) {
+    return {m.CMLLow, m.CMLHigh, m.IoLow, m.IoHigh, m.CMLHigh < m.CMLLow};
+  }
+  bool Active(int cml, int io) const {
+    const bool ioOk = (io >= ioLow) & (io <= ioHigh);
+    const bool cmlOk = wraps ? (((cml >= cmlLow) & (cml <= 360)) | (cml <= cmlHigh))
+                             : ((cml >= cmlLow) & (cml <= cmlHigh));
+    return ioOk & cmlOk;
+  }
+};
+
+// The same for mode m (1..ModeCount) of the table; false for m outside 1..kMaxModes.
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io);
-bool ModeActiveAt(const EmissionMode& mode, int cml, int io);
 
 }  // namespace velmora

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Timed runs of the prediction: the 366-day report written by the command line (target: under
+# 0.5 s wall time) and the day benchmark against its reference loop (target: within 1.3x).
+#   bash bench/report_timing.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+export LANG=C.UTF-8
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+velmora="$build/app/velmora"
+bench="$build/bench/prediction_bench"
+for f in "$velmora" "$bench"; do
+  [[ -x "$f" ]] || { echo "missing $f: build the targets velmora and prediction_bench first" >&2; exit 2; }
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Arithmetic with awk (always there), no bc or python needed.
+calc() { awk "BEGIN { print $1 }"; }
+
+# 1. The 366-day report (2024 is a leap year), five runs; the best and the median are reported.
+times=()
+for run in 1 2 3 4 5; do
+  start=$(date +%s.%N)
+  "$velmora" --config-dir "$work/config" report --from 2024-01-01 --to 2024-12-31 \
+    --lat 29.6 --lon 81.5 --jup-min 10 --sun-max -5 --hour-angle --out "$work" >/dev/null
+  end=$(date +%s.%N)
+  times+=("$(calc "$end - $start")")
+done
+file="$work/20240101JP.TXT"
+[[ -s "$file" ]] || { echo "no report file written" >&2; exit 1; }
+tail -c 17 "$file" | grep -q "End of Report" || { echo "report not finished" >&2; exit 1; }
+sorted=($(printf '%s\n' "${times[@]}" | sort -g))
+best=${sorted[0]}
+median=${sorted[2]}
+days=$(grep -c '^< Year' "$file" || true)
+printf '366-day report: best %.3f s, median %.3f s wall (%s day blocks, %s bytes)\n' \
+  "$best" "$median" "$days" "$(stat -c %s "$file")"
+report_ok=$(calc "($median < 0.5) ? 1 : 0")
+
+# 2. One day against the reference loop of its 2,880 horizon transforms, in the same run,
+# the benchmarks interleaved so that a busy machine slows both alike.
+"$bench" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/bench.csv" 2>/dev/null
+median_of() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$work/bench.csv"; }
+ref=$(median_of BM_ReferenceHorizonLoop)
+day=$(median_of BM_DayPrediction)
+full=$(median_of BM_DoPredictions)
+table=$(median_of BM_MinuteTable)
+ratio=$(calc "$day / $ref")
+printf 'reference loop (2,880 horizon transforms): %.0f ns\n' "$ref"
+printf 'day (minute table + flags + report events + extraction): %.0f ns = %.3fx the reference\n' \
+  "$day" "$ratio"
+printf '  of which the minute table: %.0f ns\n' "$table"
+printf 'DoPredictions (the whole day, no drawing): %.0f ns\n' "$full"
+ratio_ok=$(calc "($ratio <= 1.3) ? 1 : 0")
+
+if [[ "$report_ok" == 1 && "$ratio_ok" == 1 ]]; then
+  echo "targets met"
+else
+  echo "TARGET MISSED (report median under 0.5 s: $report_ok, ratio at most 1.3: $ratio_ok)"
+  exit 1
+fi

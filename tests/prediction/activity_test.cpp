@@ -59,6 +59,25 @@ TEST(ModeActiveAt, BoundsAreInclusiveAndCmlWrapsThrough360) {
   }
 }
 
+TEST(ModeActiveAt, WholeDegreeWindowGivesTheSameAnswerEverywhere) {
+  const EmissionMode modes[] = {Mode(300, 20, 225, 260), Mode(200, 200, 0, 360), Mode(0, 360, 0, 360),
+                                Mode(0, 0, 360, 360),    Mode(105, 185, 80, 110), Mode(0, 360, 260, 205),
+                                Mode(-10, 370, -5, 365), Mode(359, 1, 0, 0),      Mode(360, 0, 1, 359)};
+  long checked = 0;
+  for (const EmissionMode& m : modes) {
+    const ModeWindow w = ModeWindow::Of(m);
+    for (int cml = -2; cml <= 362; ++cml) {
+      for (int io = -2; io <= 362; ++io) {
+        ASSERT_EQ(w.Active(cml, io), ModeActiveAt(m, cml, io))
+            << "mode " << m.CMLLow << ".." << m.CMLHigh << " / " << m.IoLow << ".." << m.IoHigh
+            << " at cml " << cml << " io " << io;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 9L * 365 * 365);
+}
+
 TEST(ModeActiveAt, ModeNumbersOutsideTheTableAreNeverActive) {
   ModeTable t;
   t.Modes[1] = Mode(0, 360, 0, 360);

@@ -271,18 +271,31 @@ def phase_vanish(port, count, stats, deadline):
     return slowest, slow
 
 
-def phase_silent(port, seconds, stats):
+def phase_silent(port, seconds, exact, stats):
+    """A client that sends nothing: one record, and more only when the server pushes."""
+    count = 0
     with connect(port) as s:
         reader = RecordReader(s)
-        if take_record(reader, stats, 5.0, "silent") is None:
-            return
-        s.settimeout(seconds)
-        try:
-            extra = s.recv(65536)
-            if extra:
-                stats.error("silent: more than one record")
-        except socket.timeout:
-            pass
+        t_end = time.monotonic() + seconds
+        while True:
+            left = t_end - time.monotonic()
+            if left <= 0:
+                break
+            try:
+                rec = reader.next_record(left)
+            except TimeoutError:
+                break
+            except (OSError, ConnectionError) as e:
+                stats.error(f"silent: {type(e).__name__}")
+                break
+            if not well_formed(rec):
+                stats.error("silent: malformed record")
+                break
+            count += 1
+    stats.delivered(count)
+    if count == 0 or (exact and count != 1):
+        stats.error(f"silent: {count} records")
+    return count
 
 
 class MemorySampler(threading.Thread):
@@ -322,6 +335,8 @@ def main():
     group.add_argument("--launch", help="path of jis_host to start on the port")
     group.add_argument("--pid", type=int, help="process id of a running server")
     ap.add_argument("--push-min", type=int, default=1, help="push interval given to jis_host")
+    ap.add_argument("--push-every-tick", action="store_true",
+                    help="the running server (--pid) pushes every tick (PushJIS set, JISMin 0)")
     ap.add_argument("--cycles", type=int, default=2000)
     ap.add_argument("--burst-mb", type=int, default=10)
     ap.add_argument("--vanish", type=int, default=1000)
@@ -386,7 +401,9 @@ def main():
     if va:
         figures["vanish_slowest_connect_ms"] = round(va[0] * 1000, 1)
         figures["vanish_connects_over_500ms"] = va[1]
-    timed("silent", phase_silent, args.port, 3.0, stats)
+    # Pushes reach a silent client only when the server pushes every tick.
+    exact = not args.push_every_tick and not (args.launch and args.push_min == 0)
+    figures["silent_records_in_3s"] = timed("silent", phase_silent, args.port, 3.0, exact, stats)
     figures["total_seconds"] = round(time.monotonic() - t_all, 1)
 
     hwm = sampler.status("VmHWM")

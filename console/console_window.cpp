@@ -92,13 +92,14 @@ void JupiterPicture::paintEvent(QPaintEvent*) {
   p.drawEllipse(disc);
 }
 
-Form1::Form1(ConsoleModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
   setObjectName(QStringLiteral("Form1"));
-  setAccessibleName(QStringLiteral("Velmora Speaking Edition"));
   timer_.setObjectName(QStringLiteral("Timer1"));
   connect(&timer_, &QTimer::timeout, this, [this] { model_.Timer1_Timer(); });
 
-  auto* outer = new QVBoxLayout(this);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* outer = new QVBoxLayout(central);
 
   // The command box.
   auto* commandRow = new QHBoxLayout;
@@ -200,6 +201,11 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QWidget(parent), model_(mod
   SetTabOrder();
   model_.SetView(this);
   Refresh();
+  // The date label ends where its column ends, so the first box starts one gap after it.
+  const int firstColumn =
+      std::max(lblDate->sizeHint().width(), label5->sizeHint().width());
+  lblDate->setFixedWidth(firstColumn);
+  label5->setFixedWidth(firstColumn);
   resize(sizeHint().expandedTo(QSize(640, 380)));
 }
 
@@ -219,7 +225,6 @@ QLabel* Form1::AddLabel(const std::string& name, const char* toolTip, bool quant
     // Tab reaches every quantity, so a screen reader can read the display value by value.
     label->setFocusPolicy(Qt::TabFocus);
   }
-  label->setTextInteractionFlags(Qt::NoTextInteraction);
   labels_[name] = label;
   return label;
 }
@@ -268,6 +273,9 @@ void Form1::Refresh() {
   auto set = [](QLabel* label, const std::string& text) {
     const QString t = Shown(text);
     if (label->text() != t) label->setText(t);
+    // An empty label that Tab reaches is named by its tool tip ("Activity").
+    const QString name = t.isEmpty() ? label->toolTip() : QString();
+    if (label->accessibleName() != name) label->setAccessibleName(name);
   };
   for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
     for (const LabelInfo& l : *list) set(labels_[l.name], model_.*(l.caption));
@@ -339,7 +347,7 @@ bool Form1::IsOwnWidget(QObject* object) const {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsOwnWidget(watched)) return QWidget::eventFilter(watched, event);
+  if (!IsOwnWidget(watched)) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -389,21 +397,21 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 bool Form1::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) model_.Form_Activate();
-  return QWidget::event(event);
+  return QMainWindow::event(event);
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  QMainWindow::resizeEvent(event);
   model_.Form_Resize();
 }
 
 void Form1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  QMainWindow::showEvent(event);
   model_.Form_Resize();
 }
 
 void Form1::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
+  QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     model_.Minimized = isMinimized();
     model_.Form_Resize();

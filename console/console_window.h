@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -27,7 +28,7 @@ class JupiterPicture : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-class Form1 : public QWidget, public Form1View {
+class Form1 : public QMainWindow, public Form1View {
  public:
   explicit Form1(ConsoleModel& model, QWidget* parent = nullptr);
   ~Form1() override;

@@ -1,0 +1,98 @@
+// The command table as rows of typed text and exact reply, over label texts with distinct
+// values (SetKnownLabels), shared by the model's tests and the window's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console_model.h"
+
+namespace velmora::testing_console {
+
+// Label texts with distinct values, so each reply shows which label it read.
+inline void SetKnownLabels(ConsoleModel& c) {
+  c.LBLJupAlt = "EL: 12.3";
+  c.LblJUPAZ = "AZ: 123.4";
+  c.LBLJupHA = "HA: 01:15";
+  c.LblJupRA = "RA: 12:34";
+  c.LblJupDEC = "DEC: -13:45";
+  c.LbLJupRise = "Rise: 05:12";
+  c.LbLJupSet = "Set: 17:40";
+  c.LbLSGC = "Io Phase: 123.45";
+  c.LBlCMIII = "CML:  200.5";
+  c.LBLQ = "Possible Activity:     Io-B";
+  c.LBLSunAlt = "EL: -05.3";
+  c.LbLSunAz = "AZ: 301.0";
+  c.LBLSunHA = "HA: -01:05";
+  c.LbLSunRA = "RA: 04:40";
+  c.LBLSunDec = "DEC: 22:05";
+  c.LbLSunRise = "Rise: 04:30";
+  c.LbLSunSet = "Set: 19:25";
+  c.LBLLMST = " LMST: 07:59:56";
+}
+
+struct CommandRow {
+  const char* typed;
+  const char* reply;
+  const char* lastCommand;  // LastCommand afterwards
+};
+
+// Replies with a voice list {"English", "German"} (English current), latitude 40.5,
+// longitude 75.25, the zone five hours west and the clock at 06/01/2006 12:00 local.
+inline const std::vector<CommandRow>& CommandTableRows() {
+  static const std::vector<CommandRow> rows = {
+      {"JE", "Jupiter  elevation  12.3", ""},
+      {"je", "Jupiter  elevation  12.3", ""},
+      {"  Je  ", "Jupiter  elevation  12.3", ""},
+      {"JA", "Jupiter  azimuth  123.4", ""},
+      {"SE", "Sun  elevation  -05.3", ""},
+      {"SA", "Sun  azimuth  301.0", ""},
+      {"JHA", "Jupiter  hour angle  01 hours and 15 minutes.", ""},
+      {"JH", "Jupiter  hour angle  01 hours and 15 minutes.", ""},
+      {"SHA", "Sun  hour angle  -01 hours and 05 minutes.", ""},
+      {"SH", "Sun  hour angle  -01 hours and 05 minutes.", ""},
+      {"JRA", "Jupiter  Right Ascension  12 hours and 34 minutes.", ""},
+      {"SRA", "Sun  Right Ascension  04 hours and 40 minutes.", ""},
+      {"JD", "Jupiter  Declination  -13 degrees and 45 minutes.", ""},
+      {"SD", "Sun  Declination  22 degrees and 05 minutes.", ""},
+      {"LS", " Local Mean Sidereal Time  07:59:56", ""},
+      {"LST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"ST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"LMST", " Local Mean Sidereal Time  07:59:56", ""},
+      {"JRS", "Jupiter Rise: 05:12  Set: 17:40", ""},
+      {"SRS", "Sun Rise: 04:30 Set: 19:25", ""},
+      {"M", "Jupiter Possible Activity:     Io-B", ""},
+      {"JS", "Jupiter Possible Activity:     Io-B", ""},
+      {"MODE", "Jupiter Possible Activity:     Io-B", ""},
+      {"JI", "Io Phase: 123.45", ""},
+      {"S3", " System three longitude   200.5", ""},
+      {"JC", " System three longitude   200.5", ""},
+      {"J", "Jupiter Menu", "J"},
+      {"S", "Sun Menu", "S"},
+      {"AS", "Announce Sun ON.", ""},
+      {"NAS", "Announce Sun OFF.", ""},
+      {"AJ", "Announce Jupiter ON.", ""},
+      {"NAJ", "Announce Jupiter OFF.", ""},
+      {"LAT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LAT"},
+      {"LT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LT"},
+      {"LNG", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LNG"},
+      {"LG", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LG"},
+      {"long", "Longitude 75 degrees 15 minutes 00.0 seconds ", "LONG"},
+      {"TZ", "Time Zone -5", "TZ"},
+      {"time zone", "Time Zone -5", "TIME ZONE"},
+      {"AD", "Announce Delay. 0 minutes.", "AD"},
+      {"VR", "Speech Rate  0", "VR"},
+      {"VT", "Speech Type English. available voices are  0  English.  1  German. ", "VT"},
+      {"T", "Real Time Mode.  Current Time 06/01/2006 17:00:00", ""},
+      {"xyz", "xyz not recognized. You are in Normal Mode.", ""},
+      {" What? ", " What?  not recognized. You are in Normal Mode.", ""},
+      {"", " not recognized. You are in Normal Mode.", ""},
+      {"I", "I not recognized. You are in Normal Mode.", ""},
+      {"TIME  ZONE", "TIME  ZONE not recognized. You are in Normal Mode.", ""},
+      {"JEE", "JEE not recognized. You are in Normal Mode.", ""},
+      // A decimal comma makes no number: the text is taken as a command word.
+      {"12,5", "12,5 not recognized. You are in Normal Mode.", ""},
+  };  return rows;
+}
+
+}  // namespace velmora::testing_console

@@ -1,0 +1,354 @@
+// The real main window, offscreen: keys typed into the command box, the window's key-up
+// events, its labels and boxes, the clock timer and the caption, against a recording voice.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "command_rows.h"
+#include "console/console_window.h"
+#include "console_fixture.h"
+
+namespace velmora::testing_console {
+
+class ConsoleWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // A program on fakes with its window, loaded and shown.
+  struct Session {
+    explicit Session(const std::function<void(Fixture&)>& prepare = {}) {
+      f.voice.voices = {"English", "German"};
+      f.voice.current = 0;
+      f.systemTZ = 5.0;
+      f.settings.SetText(keys::Latitude, " 40.5");
+      f.settings.SetText(keys::Longitude, " 75.25");
+      if (prepare) prepare(f);
+      f.Make();
+      window = std::make_unique<Form1>(f.console());
+      f.console().Form_Load();
+      window->show();
+      window->FocusCommandBox();
+      f.voice.heard.clear();
+    }
+    // Types into the command box and presses Enter; returns what was heard meanwhile.
+    std::vector<std::string> Type(const QString& text) {
+      const size_t before = f.voice.heard.size();
+      QTest::keyClicks(window->txtIn(), text);
+      QTest::keyClick(window->txtIn(), Qt::Key_Return);
+      std::vector<std::string> out;
+      for (size_t i = before; i < f.voice.heard.size(); ++i) out.push_back(f.voice.heard[i].text);
+      return out;
+    }
+    std::string Reply(const QString& text) {
+      const auto heard = Type(text);
+      return heard.size() == 1 ? heard[0] : "<" + std::to_string(heard.size()) + " utterances>";
+    }
+    Fixture f;
+    std::unique_ptr<Form1> window;
+  };
+
+ private slots:
+  void commandTableThroughTheBox() {
+    Session s;
+    SetKnownLabels(s.f.console());
+    s.window->Refresh();
+    QCOMPARE(s.window->Label("LblJUPAZ")->text(), QStringLiteral("AZ: 123.4"));
+    for (const CommandRow& row : CommandTableRows()) {
+      s.f.console().LastCommand = "";
+      const auto heard = s.Type(QString::fromUtf8(row.typed));
+      QVERIFY2(heard.size() == 1, row.typed);
+      QCOMPARE(QString::fromStdString(heard[0]), QString::fromUtf8(row.reply));
+      QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Wait);
+      QCOMPARE(s.window->txtIn()->text(), QString());
+      QCOMPARE(QString::fromStdString(s.f.console().LastCommand), QString::fromUtf8(row.lastCommand));
+    }
+  }
+
+  void menuPrefixAndStarThroughTheBox() {
+    Session s;
+    SetKnownLabels(s.f.console());
+    QCOMPARE(s.Reply("s"), std::string("Sun Menu"));
+    QCOMPARE(s.Reply("a"), std::string("Sun  azimuth  301.0"));
+    QCOMPARE(s.Type("*").size(), size_t{6});
+    QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
+    QCOMPARE(s.Reply("i"), std::string("Io Phase: 123.45"));
+    QCOMPARE(s.Type("ver"), (std::vector<std::string>{"Version ", "1", "dot", "0", "dot", "1"}));
+  }
+
+  void valueEntriesChangeStateSettingsAndLabels() {
+    Session s;
+    QCOMPARE(s.Reply("lat"), std::string("Latitude 40 degrees 30 minutes 00.0 seconds "));
+    QCOMPARE(s.Reply("-33:48"), std::string("Latitude changed to -33 degrees 48 minutes "));
+    QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Background);
+    QCOMPARE(s.f.settings.Text(keys::Latitude), std::string("-33.8"));
+    QCOMPARE(s.window->Label("LBLOB")->text(),
+             QStringLiteral("Lat : -33:48:00.0\nLong: 75:15:00.0 W"));
+    QCOMPARE(s.Reply("ad"), std::string("Announce Delay. 0 minutes."));
+    QCOMPARE(s.Reply("15"), std::string("Announce Delay changed to 15minutes."));
+    QCOMPARE(s.f.settings.Text(keys::AnnounceDelay), std::string(" 15"));
+    QCOMPARE(s.Reply("lat"), std::string("Latitude -33 degrees 48 minutes 00.0 seconds "));
+    QCOMPARE(s.Reply("95"), std::string("95"));
+    QCOMPARE(s.f.program->Site.Latitude, -33.8f);
+    QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00"));
+    QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00"));
+    QCOMPARE(s.window->Box("txtH")->text(), QStringLiteral("14"));
+    QCOMPARE(s.window->Box("txtN")->text(), QStringLiteral("30"));
+  }
+
+  void escapeMutesReplies() {
+    Session s;
+    QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+    QVERIFY(s.f.console().StopSpeech);
+    QVERIFY(s.Type("je").empty());
+    QCOMPARE(s.window->txtIn()->text(), QString());
+    // The value replies are not muted.
+    s.Type("tz");
+    QCOMPARE(s.Reply("2"), std::string("Time Zone changed to 2"));
+  }
+
+  void f1ReadsTheHelpAndEscapeStopsAfterTheCurrentLine() {
+    Session s([](Fixture& f) {
+      f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nFirst line.\r\nSecond line.\r\nThird line.\r\n");
+    });
+    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QCOMPARE(s.f.voice.Texts(),
+             (std::vector<std::string>{"First line.", "Second line.", "Third line."}));
+    s.f.voice.heard.clear();
+    // Escape pressed while the second line is spoken (the window runs its events between lines).
+    s.f.pending.onRun = [&](int) {
+      if (s.f.voice.heard.size() == 2) QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+    };
+    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"First line.", "Second line."}));
+    QVERIFY(!s.f.console().StopSpeech);
+    // F1 from another control of the window reads the help too.
+    s.f.pending.onRun = {};
+    s.f.voice.heard.clear();
+    s.window->Box("txtY")->setFocus();
+    QTest::keyClick(s.window->Box("txtY"), Qt::Key_F1);
+    QCOMPARE(s.f.voice.heard.size(), size_t{3});
+  }
+
+  void backquoteSpellsTheBoxWithPunctuation() {
+    Session s;
+    QTest::keyClicks(s.window->txtIn(), "1.0");
+    QTest::keyClick(s.window->txtIn(), '`');
+    QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"1", ".", "0"}));
+    for (const auto& u : s.f.voice.heard) QCOMPARE(u.mode, SpeakMode::Punctuation);
+    QCOMPARE(s.window->txtIn()->text(), QStringLiteral("1.0"));
+    QCOMPARE(s.window->txtIn()->cursorPosition(), 3);
+    // Typing goes on after the spelling.
+    QCOMPARE(s.Reply("0"), std::string("1.00 not recognized."));
+  }
+
+  void typingElsewhereGoesToTheCommandBox() {
+    Session s;
+    SetKnownLabels(s.f.console());
+    s.window->Box("txtM")->setFocus();
+    QTest::keyClicks(s.window->Box("txtM"), "je");
+    QCOMPARE(s.window->txtIn()->text(), QStringLiteral("je"));
+    QTest::keyClick(s.window->Box("txtM"), Qt::Key_Return);
+    QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Jupiter  elevation  12.3"});
+    QCOMPARE(s.window->focusWidget(), s.window->txtIn());
+    QCOMPARE(s.window->Box("txtM")->text(), QString());
+  }
+
+  void badInputNeverUpsetsTheWindow() {
+    Session s;
+    const std::vector<QString> values = {
+        QString(),
+        QString(10000, QLatin1Char('x')),
+        QString(10000, QLatin1Char('9')),
+        QString::fromUtf8("\x01\x02\x1b\x7f"),
+        QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\x8D"),
+        QStringLiteral("99/99/9999"),
+        QStringLiteral("12/31/9999 23:59:59"),
+        QStringLiteral("1e999"),
+        QStringLiteral("-1e308"),
+    };
+    for (const char* command : {"lat", "lng", "tz", "ad", "vr", "vt", "ft", "long", "", "p"}) {
+      for (const QString& value : values) {
+        s.Type(QString::fromUtf8(command));
+        s.window->txtIn()->setText(value);  // as pasted
+        const size_t before = s.f.voice.heard.size();
+        QTest::keyClick(s.window->txtIn(), Qt::Key_Return);
+        QVERIFY2(s.f.voice.heard.size() > before, command);
+        QCOMPARE(s.window->txtIn()->text(), QString());
+        QVERIFY(s.window->isVisible());
+      }
+    }
+    s.f.console().Timer1_Timer();
+    QVERIFY(!s.window->Box("txtY")->text().isEmpty());
+  }
+
+  void labelsCaptionsToolTipsAndNames() {
+    Session s;
+    struct Row {
+      const char* name;
+      const char* caption;
+      const char* toolTip;
+    };
+    const Row rows[] = {
+        {"Label4", "Sun", "Sun Coordinates"},
+        {"Label1", "Jupiter", "Jupiter Coordinates"},
+        {"LBLSunAlt", "SUN ALT:", "Sun Elevation"},
+        {"LbLSunAz", "SUN AZ:", "Sun Azimuth"},
+        {"LBLSunHA", "SUN HA:", "Sun Hour Angle"},
+        {"LbLSunRA", "SUN RA:", "Sun Right Ascension"},
+        {"LBLSunDec", "SUN DEC:", "Sun Declination"},
+        {"LbLSunRise", "Sun Rise:", "Sun Rise"},
+        {"LbLSunSet", "Sun Set:", "Sun Set"},
+        {"LBLJupAlt", "JUP ALT:", "Jupiter Elevation"},
+        {"LblJUPAZ", "JUP AZ:", "Jupiter Azimuth"},
+        {"LBLJupHA", "JUP HA:", "Jupiter Hour Angle"},
+        {"LblJupRA", "JUP RA:", "Jupiter Right Ascension"},
+        {"LblJupDEC", "JUP DEC:", "Jupiter Declination"},
+        {"LbLJupRise", "Jup Rise:", "Jupiter Rise"},
+        {"LbLJupSet", "Jup Set:", "Jupiter Set"},
+        {"LbLSGC", "Io Phase:", "Jupiter I O Phase"},
+        {"LBlCMIII", "CMIII:", "Jupiter Cental Meridian"},
+        {"Label5", "Time", nullptr},
+        {"LBLDate", "Date", nullptr},
+        {"Label6", "HH  MM  SS", nullptr},
+    };
+    for (const Row& row : rows) {
+      QLabel* label = s.window->Label(row.name);
+      QVERIFY2(label != nullptr, row.name);
+      QCOMPARE(label->text(), QString::fromUtf8(row.caption));
+      if (row.toolTip != nullptr) {
+        QCOMPARE(label->toolTip(), QString::fromUtf8(row.toolTip));
+        QCOMPARE(label->accessibleDescription(), QString::fromUtf8(row.toolTip));
+      }
+    }
+    const Row boxes[] = {{"txtY", "", "Year"},  {"txtM", "", "Month"},   {"txtD", "", "Day"},
+                         {"txtH", "", "Hour"},  {"txtN", "", "Minutes"}, {"txtS", "", "Seconds"}};
+    for (const Row& row : boxes) {
+      QLineEdit* box = s.window->Box(row.name);
+      QVERIFY2(box != nullptr, row.name);
+      QCOMPARE(box->text(), QString());
+      QCOMPARE(box->toolTip(), QString::fromUtf8(row.toolTip));
+      QCOMPARE(box->accessibleName(), QString::fromUtf8(row.toolTip));
+      QVERIFY(box->isReadOnly());
+    }
+    QVERIFY(!s.window->txtIn()->accessibleName().isEmpty());
+    // The empty activity label is named by its tool tip for a screen reader.
+    QCOMPARE(s.window->Label("LBLQ")->accessibleName(), QStringLiteral("Activity"));
+    QVERIFY(!s.window->PicJupIcon()->isVisible());
+    // After the first tick the labels show values.
+    s.f.console().Timer1_Timer();
+    QVERIFY(s.window->Label("LBLSunAlt")->text().startsWith(QStringLiteral("EL: ")));
+    QCOMPARE(s.window->Box("txtY")->text(), QStringLiteral("2006"));
+    QCOMPARE(s.window->Label("LBLLMST")->text(),
+             QString::fromStdString(s.f.console().LBLLMST));
+    QVERIFY(s.window->Label("LBLLMST")->accessibleName().isEmpty());  // named by its text
+  }
+
+  void dateBoxesFollowTheDateFormat() {
+    struct Row {
+      const char* dformat;
+      const char* label;
+      std::array<const char*, 3> order;
+    };
+    const Row rows[] = {
+        {"0", "YYYY  MM  DD", {"txtY", "txtM", "txtD"}},
+        {"1", "MM  DD  YYYY", {"txtM", "txtD", "txtY"}},
+        {"2", "DD  MM  YYYY", {"txtD", "txtM", "txtY"}},
+    };
+    for (const Row& row : rows) {
+      Session s([&](Fixture& f) { f.settings.SetText(keys::DFormat, row.dformat); });
+      QTest::qWait(0);
+      QCOMPARE(s.window->Label("LBLDateFormat")->text(), QString::fromUtf8(row.label));
+      const int gap = s.window->DateBoxGap();
+      QLabel* date = s.window->Label("LBLDate");
+      int previousRight = date->geometry().right() + 1;
+      for (const char* name : row.order) {
+        const QRect r = s.window->Box(name)->geometry();
+        QVERIFY2(std::abs(r.left() - previousRight - gap) <= 1, name);
+        previousRight = r.right() + 1;
+      }
+      // Tab follows the order on the screen.
+      QWidget* w = s.window->txtIn();
+      for (const char* name : row.order) {
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
+        QCOMPARE(w->objectName(), QString::fromUtf8(name));
+      }
+    }
+  }
+
+  void tabReachesEveryValue() {
+    Session s;
+    const QStringList expected = {
+        "txtY",     "txtM",      "txtD",     "txtH",       "txtN",      "txtS",
+        "LBLLMST",  "LBLOB",     "LBLQ",     "LBLSunAlt",  "LbLSunAz",  "LBLSunHA",
+        "LbLSunRA", "LBLSunDec", "LbLSunRise", "LbLSunSet", "LBLJupAlt", "LblJUPAZ",
+        "LBLJupHA", "LblJupRA",  "LblJupDEC", "LbLJupRise", "LbLJupSet", "LbLSGC",
+        "LBlCMIII", "txtIn"};
+    QStringList got;
+    QWidget* w = s.window->txtIn();
+    for (int i = 0; i < expected.size(); ++i) {
+      w = w->nextInFocusChain();
+      while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(s.window.get())) {
+        w = w->nextInFocusChain();
+      }
+      got << w->objectName();
+    }
+    QCOMPARE(got, expected);
+  }
+
+  void captionAndMinimizedAlert() {
+    Session s([](Fixture& f) {
+      f.ModeFile("Io-A,0,360,0,360\r\nIo-B,0,360,0,360\r\n");
+    });
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Velmora Speech Edition.  1.0.1"));
+    s.f.console().Timer1_Timer();
+    QCOMPARE(s.window->Label("LBLQ")->text(), QStringLiteral("Possible Activity:     Io-A   Io-B"));
+    QVERIFY(s.window->PicJupIcon()->isVisible());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Velmora Speech Edition.  1.0.1"));
+    s.window->setWindowState(Qt::WindowMinimized);
+    QVERIFY(s.f.console().Minimized);
+    s.f.console().Timer1_Timer();
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("   Io-A   Io-B"));
+    s.window->setWindowState(Qt::WindowNoState);
+    QVERIFY(!s.f.console().Minimized);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Velmora Speech Edition.  1.0.1"));
+  }
+
+  void clockTimerFollowsTheModel() {
+    Session s;
+    QVERIFY(s.window->Timer1().isActive());
+    QCOMPARE(s.window->Timer1().interval(), 1000);
+    // The real timer ticks the model: the boxes fill within about a second.
+    QTRY_VERIFY_WITH_TIMEOUT(!s.window->Box("txtY")->text().isEmpty(), 3000);
+    s.Type("fix");
+    QVERIFY(!s.window->Timer1().isActive());
+    s.Type("real");
+    QVERIFY(s.window->Timer1().isActive());
+  }
+
+  void quitClosesTheWindowAndSaysGoodbye() {
+    Session s;
+    QVERIFY(s.window->isVisible());
+    QVERIFY(s.Type("q") == std::vector<std::string>{"Velmora Speech Edition Closing."});
+    QVERIFY(!s.window->isVisible());
+    QVERIFY(s.f.program->Closing);
+    QVERIFY(!s.window->Timer1().isActive());
+  }
+
+  void closingTheWindowClosesTheOthersFirst() {
+    Session s;
+    auto other = std::make_unique<QWidget>();
+    other->setWindowTitle(QStringLiteral("other"));
+    other->show();
+    s.window->close();
+    QVERIFY(!other->isVisible());
+    QCOMPARE(s.f.voice.Texts().back(), std::string("Velmora Speech Edition Closing."));
+  }
+};
+
+}  // namespace velmora::testing_console
+
+QTEST_MAIN(velmora::testing_console::ConsoleWindowTest)
+#include "console_window_test.moc"

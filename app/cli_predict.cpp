@@ -365,7 +365,14 @@ int RunReport(CliContext& ctx) {
   ScriptedPendingEvents pending;
   PredictionReport report(window, s.report, file, voice, s.boxes, pending);
   report.ProgramFolder = ctx.dataFolder;
-  report.ReportFolder = outDir ? *outDir : ChooseReportFolder(ctx.dataFolder, startupFolder);
+  if (outDir) {
+    report.ReportFolder = *outDir;
+  } else {
+    std::error_code exeError;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
+    report.ReportFolder = ChooseReportFolder(exeError ? std::string() : exe.parent_path().string(),
+                                             ctx.dataFolder, startupFolder);
+  }
   const ReportOutcome outcome = report.CmdReport_Click();
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "

@@ -94,6 +94,15 @@ std::string ChooseReportFolder(const std::string& programFolder, const std::stri
   return startupFolder;
 }
 
+std::string ChooseReportFolder(const std::string& executableFolder, const std::string& dataFolder,
+                               const std::string& startupFolder) {
+  struct stat a {}, b {};
+  const bool same = !executableFolder.empty() && !dataFolder.empty() &&
+                    ::stat(executableFolder.c_str(), &a) == 0 && ::stat(dataFolder.c_str(), &b) == 0 &&
+                    a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return same ? ChooseReportFolder(dataFolder, startupFolder) : startupFolder;
+}
+
 std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
                                            const ReportHeaderTexts& texts,
                                            const std::string& jupAltMinText,

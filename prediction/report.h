@@ -100,6 +100,12 @@ std::string ReportFileNameFor(DateTime firstDay);
 // The folder reports go to: the program's folder when it is writable, else the working
 // folder at start-up.
 std::string ChooseReportFolder(const std::string& programFolder, const std::string& startupFolder);
+// The same for a program that knows where its executable and its data files are: the
+// program's folder counts only when the data files sit beside the executable (a build tree or
+// an unpacked copy); an installed program (data in share/velmora) writes into the working
+// folder at start-up, never into its installed folders.
+std::string ChooseReportFolder(const std::string& executableFolder, const std::string& dataFolder,
+                               const std::string& startupFolder);
 
 // Text lines of a report.
 inline constexpr const char* kReportTitle = "JUPITER EVENT PREDICTIONS";

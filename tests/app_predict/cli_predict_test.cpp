@@ -290,7 +290,7 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
   }
 }
 
-TEST_F(Cli, ReportFolderIsTheProgramsWhenWritableElseTheWorkingFolder) {
+TEST_F(Cli, ReportFolderIsTheProgramsOnlyWhenTheDataSitBesideTheProgram) {
   TempFolder work;
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
@@ -299,12 +299,20 @@ TEST_F(Cli, ReportFolderIsTheProgramsWhenWritableElseTheWorkingFolder) {
     return Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--modes",
                            kData + "/UFMODES.JMF"});
   };
+  // Data files beside the executable (a build tree): the report goes there.
+  const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string there = exeFolder + "/20060315JP.TXT";
+  std::filesystem::remove(there);
+  EXPECT_EQ(run(exeFolder), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), there + "\n");
+  EXPECT_TRUE(std::filesystem::exists(there));
+  std::filesystem::remove(there);
+  // Data files elsewhere (an installed share/velmora, writable or not): the working folder at
+  // start-up.
   EXPECT_EQ(run(program.dir.path()), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), program.dir.File("20060315JP.TXT") + "\n");
-  // A program folder that cannot take files: the working folder at start-up.
-  EXPECT_EQ(run(program.dir.File("UFMODES.JMF")), kExitOk) << err.str();
   EXPECT_EQ(out.str(), work.path() + "/20060315JP.TXT\n");
   EXPECT_TRUE(std::filesystem::exists(work.File("20060315JP.TXT")));
+  EXPECT_FALSE(std::filesystem::exists(program.dir.File("20060315JP.TXT")));
   std::filesystem::current_path(cwd);
 }
 

@@ -538,6 +538,11 @@ TEST_F(Example, FileNameAndFolder) {
   EXPECT_EQ(ChooseReportFolder(dir.path(), startup.path()), dir.path());
   EXPECT_EQ(ChooseReportFolder(dir.File("missing"), startup.path()), startup.path());
   EXPECT_EQ(ChooseReportFolder(plainFile, startup.path()), startup.path());
+  // With the executable's folder: the data folder counts only when it is that folder.
+  EXPECT_EQ(ChooseReportFolder(dir.path(), dir.path() + "/.", startup.path()), dir.path() + "/.");
+  EXPECT_EQ(ChooseReportFolder(dir.path() + "/bin", dir.path(), startup.path()), startup.path());
+  EXPECT_EQ(ChooseReportFolder(startup.path(), dir.path(), startup.path()), startup.path());
+  EXPECT_EQ(ChooseReportFolder("", dir.path(), startup.path()), startup.path());
   // In the program's folder the name stands alone; elsewhere it carries its folder.
   PredictionReport report = Report(file);
   report.ProgramFolder = "/usr/share/velmora";

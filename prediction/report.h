@@ -4,8 +4,11 @@
 // and shows its cancel message through MessageBoxes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"

@@ -1,4 +1,4 @@
-// The prediction report: the worked example byte for byte, the options, both entry flows,
+// The prediction report: a reference report byte for byte, the options, both entry flows,
 // cancel, and the error path on a full disk or an unwritable folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -136,7 +136,7 @@ class RecordingOutput : public ReportOutput {
 
 DateTime D(int y, int m, int d) { return *DateTime::FromDate(y, m, d); }
 
-// The worked example: 2006-03-15 and 16, two modes, Io-B 03:12 to 05:40 on the 15th.
+// The reference report: 2006-03-15 and 16, two modes, Io-B 03:12 to 05:40 on the 15th.
 struct Example : ::testing::Test {
   FixtureWindow window;
   ReportSettings settings;
@@ -174,7 +174,7 @@ struct Example : ::testing::Test {
   }
 };
 
-const std::vector<std::string> kWorkedExample = {
+const std::vector<std::string> kReferenceReport = {
     "JUPITER EVENT PREDICTIONS",
     "",
     "Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )",
@@ -198,16 +198,16 @@ const std::vector<std::string> kWorkedExample = {
     "",
 };
 
-TEST_F(Example, WorkedExampleByteForByte) {
+TEST_F(Example, ReferenceReportByteForByte) {
   PredictionReport report = Report(file);
   ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
-  const std::string want = Lines(kWorkedExample);
+  const std::string want = Lines(kReferenceReport);
   const std::string got = dir.Read("20060315JP.TXT");
   EXPECT_EQ(got, want) << Difference(want, got);
   // Lines 12 and 13 are 70 characters, the NONE line 20 and the blank line 50.
-  EXPECT_EQ(kWorkedExample[11].size(), 70u);
-  EXPECT_EQ(kWorkedExample[12].size(), 70u);
-  EXPECT_EQ(kWorkedExample[16].size(), 50u);
+  EXPECT_EQ(kReferenceReport[11].size(), 70u);
+  EXPECT_EQ(kReferenceReport[12].size(), 70u);
+  EXPECT_EQ(kReferenceReport[16].size(), 50u);
   EXPECT_EQ(report.ReportFileName, "20060315JP.TXT");
   // The window ends on the day after the last one; its boxes show the last day computed.
   EXPECT_EQ(window.date, D(2006, 3, 17));
@@ -597,8 +597,8 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   report.ReportFolder = report.ProgramFolder = dir.path();
   ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
   const std::string got = dir.Read("20060315JP.TXT");
-  // The header is the worked example's, line for line.
-  const std::string header = Lines({kWorkedExample.begin(), kWorkedExample.begin() + 9});
+  // The header is the reference report's, line for line.
+  const std::string header = Lines({kReferenceReport.begin(), kReferenceReport.begin() + 9});
   EXPECT_EQ(got.substr(0, header.size()), header) << Difference(header, got);
   EXPECT_EQ(got.substr(got.size() - 17), "End of Report\r\n\r\n");
   // Each day's block is the one built from that day's own computation.

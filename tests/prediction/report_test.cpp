@@ -428,6 +428,23 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
   }
 }
 
+TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
+  settings.ReportHeader = false;
+  PredictionReport report = Report(file);
+  pending.onRun = [&](int call) {
+    if (call == 1) report.CmdCancelReport_Click();
+  };
+  EXPECT_EQ(report.CmdReport_Click(), ReportOutcome::Canceled);
+  EXPECT_TRUE(voice.heard.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
+  const std::string text = dir.Read("20060315JP.TXT");
+  EXPECT_EQ(text.rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
+  EXPECT_EQ(text.find("End of Report"), std::string::npos);
+  EXPECT_TRUE(report.ReportCanceled);
+  EXPECT_FALSE(window.cancelVisible);
+}
+
 TEST_F(Example, ConsoleReportClearsAnEarlierCancelRequest) {
   PredictionReport report = Report(file);
   report.ReportCanceled = true;  // left by a dialog closed with Cancel

@@ -103,6 +103,7 @@ class Form3Model : public ReportWindow {
   bool ReportRunning() const { return report_.ReportRunning; }
   const EventTable& Grid1() const { return day_.Grid; }
   const PredictionGraph& Picture1() const { return graph_; }
+  PredictionGraph& Picture1() { return graph_; }
   DailyPrediction& Day() { return day_; }
   PredictionReport& Report() { return report_; }
 

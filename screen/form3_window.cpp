@@ -205,11 +205,9 @@ void SunStripWidget::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- window
 
-Form3Window::Form3Window(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
-  setWindowFlag(Qt::Window);
+Form3Window::Form3Window(Form3Model& model, QWidget* parent) : QMainWindow(parent), model_(model) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QString::fromUtf8(kForm3Title));
-  setAccessibleName(QString::fromUtf8(kForm3Title));
   SetBackground(this, ToQColor(kWindowGrey));
   BuildLayout();
   SetTabOrder();
@@ -249,7 +247,9 @@ int Form3Window::DateBoxGap() const {
 }
 
 void Form3Window::BuildLayout() {
-  auto* outer = new QVBoxLayout(this);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* outer = new QVBoxLayout(central);
 
   // The date row: label, boxes under their order label, and the four buttons.
   auto* dateRow = new QHBoxLayout;
@@ -641,7 +641,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QWidget::eventFilter(watched, event);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void Form3Window::keyPressEvent(QKeyEvent* event) {
@@ -652,7 +652,7 @@ void Form3Window::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QWidget::keyPressEvent(event);
+  QMainWindow::keyPressEvent(event);
 }
 
 void Form3Window::closeEvent(QCloseEvent* event) {

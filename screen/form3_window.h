@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPoint>
 #include <QPushButton>
 #include <QTableWidget>
@@ -62,7 +63,7 @@ class SunStripWidget : public QWidget {
   Form3Model& model_;
 };
 
-class Form3Window : public QWidget, public Form3View {
+class Form3Window : public QMainWindow, public Form3View {
  public:
   explicit Form3Window(Form3Model& model, QWidget* parent = nullptr);
   ~Form3Window() override;

@@ -1,0 +1,274 @@
+// The console's prediction mode: its command table and value entries, typed into the console's
+// command box and heard through the recording voice, driving the prediction screen's model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ephemeris/numtext.h"
+#include "screen_fixture.h"
+
+namespace velmora::testing_screen {
+namespace {
+
+// What a day's grid makes SpeakPrediction say, after its sentence.
+std::vector<std::string> SpokenRows(const EventTable& g, bool ioOnly = false) {
+  std::vector<std::string> out;
+  for (int r = 1; r < g.Rows(); ++r) {
+    if (ioOnly && ToUpper(g.Cell(r, 0)).find("IO") == std::string::npos) continue;
+    for (int c = 0; c < EventTable::kColumns; ++c) {
+      const std::string& cell = g.Cell(r, c);
+      if (cell.empty()) continue;
+      if (cell.find("NONE") != std::string::npos) {
+        out.push_back(cell);
+      } else {
+        out.push_back((c == 0 ? "Mode " : c % 2 ? "Begins " : "Ends ") + cell);
+      }
+    }
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Mode : ::testing::Test {
+  void SetUp() override {
+    s.f.Enter("P");
+    s.f.voice.heard.clear();
+  }
+  ScreenFixture s;
+};
+
+TEST(PredictionModeEntry, POpensTheScreenAndSwitchesTheInterpreter) {
+  ScreenFixture s;
+  EXPECT_EQ(s.f.Reply("P"), "Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
+  EXPECT_TRUE(s.console().PredictMode);
+  EXPECT_TRUE(s.model().Loaded());
+  EXPECT_EQ(s.host->opens, 1);
+  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+  EXPECT_EQ(s.f.Reply("P"), "You are in prediction mode.");
+  EXPECT_EQ(s.host->opens, 1);
+}
+
+TEST_F(Mode, RepliesOfTheSimpleCommands) {
+  struct Case {
+    std::string typed, reply;
+  };
+  const std::vector<Case> cases = {
+      {"i", "'I' 'O' related storms only will be predicted."},
+      {"ni", "All storms will be predicted."},
+      {"F", "No prediction report has been saved yet."},
+      {"FN", "No prediction report has been saved yet."},
+      {"D", "Prediction Duration in Days is  1 ."},
+      {"T", "Prediction Start Date 03/15/2006"},
+      {"  xyz ", "  xyz  not recognized. You are in Predict Mode. Type N for normal mode."},
+      {"JE", "JE not recognized. You are in Predict Mode. Type N for normal mode."},
+      {"", " not recognized. You are in Predict Mode. Type N for normal mode."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.f.Reply(c.typed), c.reply) << "[" << c.typed << "]";
+}
+
+TEST_F(Mode, NReturnsToNormalModeAndClosesTheScreen) {
+  EXPECT_EQ(s.f.Reply("n"), "Normal Mode Resumed. ");
+  EXPECT_FALSE(s.console().PredictMode);
+  EXPECT_FALSE(s.model().Loaded());
+  EXPECT_EQ(s.f.Reply("xyz"), "xyz not recognized. You are in Normal Mode.");
+}
+
+TEST_F(Mode, NxtStepsTheScreenOneDay) {
+  EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 03/16/2006");
+  EXPECT_EQ(s.model().txtDay, "16");
+  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
+  s.model().txtYear = "2006";
+  s.model().txtMonth = "12";
+  s.model().txtDay = "31";
+  EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 01/01/2007");
+  EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2007/1/1");
+  // Boxes that roll over: month 13 of 2006 is January 2007.
+  s.model().txtYear = "2006";
+  s.model().txtMonth = "13";
+  s.model().txtDay = "5";
+  EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 01/06/2007");
+}
+
+TEST_F(Mode, ROverThreeDaysSpeaksEachDayWithItsOwnGrid) {
+  s.f.Enter("D");
+  s.f.Enter("3");
+  s.f.voice.heard.clear();
+  const auto heard = s.f.Say("R");
+  std::vector<std::string> expected;
+  for (int d = 15; d <= 17; ++d) {
+    char sentence[64];
+    std::snprintf(sentence, sizeof sentence, " Predictions for 03/%02d/2006 .", d);
+    expected.push_back(sentence);
+    const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, d)));
+    expected.insert(expected.end(), rows.begin(), rows.end());
+  }
+  EXPECT_EQ(heard, expected);
+  int sentences = 0;
+  for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
+  EXPECT_EQ(sentences, 3);
+  // The screen shows the start day again.
+  EXPECT_EQ(s.model().txtDay, "15");
+  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+}
+
+TEST_F(Mode, DurationBelowOneSpeaksOneDay) {
+  EXPECT_EQ(s.f.Reply("D"), "Prediction Duration in Days is  1 .");
+  s.f.Enter("0");
+  EXPECT_EQ(s.f.voice.heard.back().text, "Prediction Duration changed to  0days.");
+  EXPECT_EQ(s.f.voice.heard.back().mode, SpeakMode::Background);
+  EXPECT_EQ(s.console().LastCommand, "");
+  const auto heard = s.f.Say("R");
+  int sentences = 0;
+  for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
+  EXPECT_EQ(sentences, 1);
+  EXPECT_EQ(s.console().PredictDays, 1.0);
+}
+
+TEST_F(Mode, IoOnlySpeaksIoModesWhileTheGridKeepsEveryMode) {
+  s.f.Enter("I");
+  s.f.voice.heard.clear();
+  const auto heard = s.f.Say("R");
+  std::vector<std::string> expected = {"'I' 'O' related  Predictions for 03/15/2006 ."};
+  const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)), true);
+  expected.insert(expected.end(), rows.begin(), rows.end());
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(s.model().Grid1().Rows(), 5);
+}
+
+TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
+  s.f.Enter("D");
+  s.f.Enter("5");
+  s.f.voice.heard.clear();
+  // Escape while the second mode row of the first day is spoken.
+  int texts = 0;
+  s.f.pending.onRun = [&](int) {
+    if (s.f.voice.heard.size() >= 4 && texts == 0) {
+      texts = static_cast<int>(s.f.voice.heard.size());
+      s.console().Form_KeyUp(kKeyEscape);
+    }
+  };
+  const auto heard = s.f.Say("R");
+  s.f.pending.onRun = nullptr;
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), "Prediction Reed canceled.");
+  EXPECT_FALSE(s.console().StopSpeech);
+  int sentences = 0;
+  for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
+  EXPECT_EQ(sentences, 1) << "the loop ends on the first day";
+  // The rows of day one up to and including the row that was being spoken.
+  const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)));
+  const std::vector<std::string> spokenRows(heard.begin() + 1, heard.end() - 1);
+  ASSERT_LE(spokenRows.size(), rows.size());
+  EXPECT_EQ(spokenRows, std::vector<std::string>(rows.begin(), rows.begin() +
+                                                               static_cast<long>(spokenRows.size())));
+  EXPECT_LT(spokenRows.size(), rows.size()) << "stopped before the last row";
+  EXPECT_EQ(s.model().txtDay, "15");
+}
+
+TEST_F(Mode, TValueSetsTheStartDate) {
+  struct Case {
+    std::string value, reply, boxes;
+  };
+  const std::vector<Case> cases = {
+      {"3/5/2006", "Prediction Start Date. 03/05/2006", "2006/3/5"},
+      {"12/31/2010", "Prediction Start Date. 12/31/2010", "2010/12/31"},
+      {"40000", "Prediction Start Date. 07/06/2009", "2006/3/15"},  // a number: boxes unchanged
+      {"14:30", "Prediction Start Date. 12/30/1899", "2006/3/15"},  // a time alone
+      {"1e300", "1E300", "2006/3/15"},                              // no calendar day: read back
+  };
+  for (const auto& c : cases) {
+    ScreenFixture t;
+    t.f.Enter("P");
+    EXPECT_EQ(t.f.Reply("T"), "Prediction Start Date 03/15/2006");
+    EXPECT_EQ(t.console().LastCommand, "T");
+    t.f.voice.heard.clear();
+    t.f.Enter(c.value);
+    ASSERT_FALSE(t.f.voice.heard.empty()) << c.value;
+    EXPECT_EQ(t.f.voice.heard.back().text, c.reply) << c.value;
+    EXPECT_EQ(t.f.voice.heard.back().mode, SpeakMode::Background);
+    EXPECT_EQ(t.model().txtYear + "/" + t.model().txtMonth + "/" + t.model().txtDay, c.boxes)
+        << c.value;
+    EXPECT_EQ(t.console().LastCommand, "");
+    if (c.boxes == "2006/3/5") {
+      EXPECT_EQ(RowTexts(t.model().Grid1()), RowTexts(t.ExpectedGrid(Day(2006, 3, 5))));
+    }
+  }
+}
+
+TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
+  s.f.Enter("D");
+  s.f.Enter("2");
+  s.f.voice.heard.clear();
+  const auto heard = s.f.Say("SR");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "Please Wait While report is Generated.");
+  EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT");
+  const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
+  EXPECT_EQ(file.rfind("JUPITER EVENT PREDICTIONS\r\n\r\n", 0), 0u);
+  EXPECT_NE(file.find("Report Period  (GMT) 2006/03/15  to  2006/03/17    ( YYYY/MM/DD )"),
+            std::string::npos);
+  // Three days: the screen's date to two days later.
+  EXPECT_NE(file.find("< Year 2006   Month 3   Day 15 >"), std::string::npos);
+  EXPECT_NE(file.find("< Year 2006   Month 3   Day 17 >"), std::string::npos);
+  EXPECT_EQ(file.find("Day 18"), std::string::npos);
+  EXPECT_EQ(file.substr(file.size() - 17), "End of Report\r\n\r\n");
+  EXPECT_EQ(s.f.Reply("F"), "Last Saved Prediction Report was 20060315JP.TXT .");
+  // The screen is left on the last day computed.
+  EXPECT_EQ(s.model().txtDay, " 17");
+}
+
+TEST_F(Mode, CommandsThatNeedTheScreenOpenItAgainAfterExit) {
+  s.model().CmdExit_Click();
+  ASSERT_FALSE(s.model().Loaded());
+  EXPECT_TRUE(s.console().PredictMode) << "closing the screen does not leave the mode";
+  EXPECT_EQ(s.f.Reply("NXT").rfind("Prediction Start Date is Now. ", 0), 0u);
+  EXPECT_TRUE(s.model().Loaded());
+}
+
+TEST_F(Mode, WhileAReportRunsTheCommandBoxDoesNotDriveTheScreen) {
+  std::vector<std::string> replies;
+  bool asked = false;
+  s.f.pending.onRun = [&](int) {
+    if (asked || !s.model().ReportRunning()) return;
+    asked = true;
+    replies.push_back(s.f.Reply("NXT"));
+    replies.push_back(s.f.Reply("R"));
+    replies.push_back(s.f.Reply("SR"));
+  };
+  s.f.Enter("SR");
+  s.f.pending.onRun = nullptr;
+  const std::string busy = "A prediction report is being generated. Press Cancel Report to stop it.";
+  EXPECT_EQ(replies, (std::vector<std::string>{busy, busy, busy}));
+  EXPECT_FALSE(s.model().ReportRunning());
+}
+
+TEST_F(Mode, NWhileAReportRunsCancelsItAndClosesAfterwards) {
+  s.f.Enter("D");
+  s.f.Enter("10");
+  bool asked = false;
+  s.f.pending.onRun = [&](int) {
+    if (asked || !s.model().ReportRunning()) return;
+    asked = true;
+    s.f.Enter("N");
+    EXPECT_TRUE(s.model().Loaded()) << "still loaded while the report runs";
+  };
+  s.f.Enter("SR");
+  s.f.pending.onRun = nullptr;
+  EXPECT_FALSE(s.model().Loaded());
+  EXPECT_FALSE(s.console().PredictMode);
+  ASSERT_FALSE(s.f.boxes.shown.empty());
+  EXPECT_EQ(s.f.boxes.shown.back().text, "Report 20060315JP.TXT Canceled by User.");
+  const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
+  EXPECT_EQ(file.find("End of Report"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::testing_screen

@@ -3,6 +3,8 @@
 # also when the user may write into the installed folders (an installation into ~/.local, or
 # root with the package). share/velmora is the program's data, not a place for the user's
 # files: a report there is hidden from the user and left behind when the package goes.
+# Both ways a user writes a report: velmora report, and "P" then "SR" typed into the window
+# (under Xvfb, with xdotool), whose spoken reply names the file with its folder.
 # usage: report-folder-test.sh BUILD_DIR
 set -uo pipefail
 export LANG=C.UTF-8
@@ -12,7 +14,14 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
 check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; echo "FAIL: cmake --install $build"; exit 1; }
@@ -27,6 +36,53 @@ check "no report in share/velmora" bash -c "! ls '$prefix/share/velmora' | grep 
 check "no report in bin" bash -c "! ls '$prefix/bin' | grep -q JP.TXT"
 check "the printed path names the working folder" grep -qxF "$tmp/work/20261218JP.TXT" "$tmp/report.out"
 cat "$tmp/report.out"
+
+# --- the window ---------------------------------------------------------------------------
+mkdir -p "$tmp/wwork" "$tmp/run" && chmod 700 "$tmp/run"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+display=":$(head -1 "$tmp/display" 2>/dev/null)"
+# The transcript is named relative to the working folder, as a user would type it.
+(cd "$tmp/wwork" && exec env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$tmp/home" \
+  XDG_RUNTIME_DIR="$tmp/run" DISPLAY="$display" \
+  "$prefix/bin/velmora" --quiet --transcript transcript.txt) >"$tmp/window.log" 2>&1 &
+app=$!
+pids+=($app)
+transcript=$tmp/wwork/transcript.txt
+wait_for() {  # wait_for TEXT: until the transcript holds TEXT (10 s at most)
+  for _ in $(seq 100); do
+    grep -qF -- "$1" "$transcript" 2>/dev/null && return 0
+    kill -0 $app 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+type_line() {  # type_line TEXT: into the console's command box, then Enter
+  local window
+  window=$(DISPLAY=$display xdotool search --name 'Velmora Speech Edition' 2>/dev/null | head -1)
+  [ -n "$window" ] || return 1
+  # No window manager: the pointer gives the window the keyboard.
+  DISPLAY=$display xdotool mousemove --window "$window" 200 20 click 1
+  sleep 0.3
+  DISPLAY=$display xdotool type --delay 15 -- "$1"
+  DISPLAY=$display xdotool key Return
+}
+check "a relative --transcript names a file in the working folder" \
+  wait_for "Welcome to Velmora Speech Edition. For Help Press F1."
+today=$(date -u +%Y%m%d)
+type_line p && wait_for "Prediction Moded Entered" && type_line sr &&
+  wait_for "Saved Report"
+check "SR typed into the window saves a report" grep -qF "Saved Report" "$transcript"
+name=$(ls "$tmp/wwork" | grep -E '^[0-9]{8}JP\.TXT$' | head -1)
+check "the window's report is in the working folder" test -n "$name"
+check "the window's report is for today ($today, GMT)" test "$name" = "${today}JP.TXT"
+check "no window report in share/velmora" bash -c "! ls '$prefix/share/velmora' | grep -q JP.TXT"
+check "the spoken file name says the folder" \
+  grep -qF "Saved Report $tmp/wwork/${today}JP.TXT" "$transcript"
+type_line n; type_line q
+for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+grep -v $'^silent\t' "$transcript" 2>/dev/null | sed 's/^/    transcript: /'
 
 echo "$passes passed, $fails failed"
 [ $fails -eq 0 ]

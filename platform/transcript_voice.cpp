@@ -49,10 +49,11 @@ void TranscriptVoice::NoteSilence() {
 }
 
 void TranscriptVoice::Speak(const std::string& text, SpeakMode mode) {
+  NoteSilence();  // the voice may have died since (speaking in the background)
   // Written before the voice gets it: a line is there even if speaking never returns.
   WriteLine(TranscriptLine(mode, text));
   inner_->Speak(text, mode);
-  NoteSilence();
+  NoteSilence();  // ... or while it spoke this one
 }
 
 }  // namespace velmora

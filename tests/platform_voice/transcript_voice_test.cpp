@@ -132,19 +132,44 @@ TEST_F(TranscriptVoiceTest, SilentVoiceIsNotedOnceAtTheStart) {
   EXPECT_EQ(asked, 1);  // once noted, no more asking
 }
 
-TEST_F(TranscriptVoiceTest, VoiceThatFallsSilentIsNotedAfterTheUtteranceThatFoundOut) {
-  std::string why;
-  auto voice = Make([&] { return why; });
-  voice->Speak("one", SpeakMode::Wait);
-  why = "The speech engine did not finish speaking within 12 seconds: the program runs silently.";
-  voice->Speak("two", SpeakMode::Wait);
-  voice->Speak("three", SpeakMode::Background);
+TEST_F(TranscriptVoiceTest, VoiceThatDiesWhileSpeakingIsNotedAfterThatUtterance) {
+  // The inner voice dies while it speaks "two" (its watchdog ran out).
+  struct Dying : RecordingVoice {
+    std::string why;
+    void Speak(const std::string& text, SpeakMode mode) override {
+      RecordingVoice::Speak(text, mode);
+      if (text == "two") {
+        why = "The speech engine did not finish speaking within 12 seconds: the program runs "
+              "silently.";
+      }
+    }
+  };
+  auto inner = std::make_unique<Dying>();
+  Dying* dying = inner.get();
+  TranscriptVoice voice(std::move(inner), path_.string(), [dying] { return dying->why; });
+  voice.Speak("one", SpeakMode::Wait);
+  voice.Speak("two", SpeakMode::Wait);
+  voice.Speak("three", SpeakMode::Background);
+  voice.Speak("four", SpeakMode::Wait);
   EXPECT_EQ(ReadAll(path_),
             "wait\tone\n"
             "wait\ttwo\n"
             "silent\tThe speech engine did not finish speaking within 12 seconds: the program "
             "runs silently.\n"
-            "background\tthree\n");
+            "background\tthree\n"
+            "wait\tfour\n");
+}
+
+TEST_F(TranscriptVoiceTest, VoiceThatDiesBetweenUtterancesIsNotedBeforeTheNextOne) {
+  std::string why;
+  auto voice = Make([&] { return why; });
+  voice->Speak("reply", SpeakMode::Background);
+  why = "The speech engine failed: the program runs silently.";  // while it spoke the reply
+  voice->Speak("next", SpeakMode::Wait);
+  EXPECT_EQ(ReadAll(path_),
+            "background\treply\n"
+            "silent\tThe speech engine failed: the program runs silently.\n"
+            "wait\tnext\n");
 }
 
 TEST_F(TranscriptVoiceTest, UnwritableFileStillPassesEverythingOn) {

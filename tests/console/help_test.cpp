@@ -2,6 +2,7 @@
 // spoken predictions of a day.
 #include <gtest/gtest.h>
 
+#include "console/speech_text.h"
 #include "console_fixture.h"
 #include "prediction/daily.h"
 
@@ -210,6 +211,32 @@ TEST(SpeakPrediction, IoOnlyAndEscape) {
   EXPECT_EQ(f.voice.Texts(),
             (std::vector<std::string>{" Predictions for 03/05/2006 .", "Mode Io-A", "NONE"}));
   EXPECT_TRUE(c.StopSpeech);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console
+
+namespace velmora::testing_console {
+namespace {
+
+// The help files shipped in data/: read as the program reads them, short lines, in order.
+TEST(ShippedHelp, LoadsAndReadsToTheEnd) {
+  struct Row {
+    const char* file;
+    const char* last;
+  };
+  const Row rows[] = {{"SpkHlp.txt", "End of help."}, {"PredictHlp.txt", "End of prediction help."}};
+  for (const Row& row : rows) {
+    std::vector<std::string> lines;
+    LoadHelpFile(std::string(VELMORA_SOURCE_DIR) + "/data/" + row.file, lines);
+    ASSERT_GE(lines.size(), 12u) << row.file;
+    EXPECT_EQ(lines.front().rfind("Welcome to the help", 0), 0u) << row.file;
+    EXPECT_EQ(lines[lines.size() - 3], row.last) << row.file;
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+      EXPECT_LE(lines[i].size(), 260u) << row.file << " line " << i;
+      EXPECT_EQ(lines[i].find('\t'), std::string::npos) << row.file << " line " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 namespace velmora {
 
 class ReportOptionsDialog : public QDialog {
+  Q_OBJECT
+
  public:
   explicit ReportOptionsDialog(ReportOptionsModel& model, QWidget* parent = nullptr);
 

@@ -1,0 +1,96 @@
+// A program on fakes with the real console window and the real prediction screen: "P" typed
+// into the console's command box opens the screen's window.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console_window.h"
+#include "screen/prediction_screen.h"
+#include "tests/screen/screen_fixture.h"
+
+namespace velmora::testing_screen {
+
+struct WindowRig {
+  // printer: the screen's printer (a recording one unless given).
+  explicit WindowRig(Printer* printer = nullptr,
+                     DateTime localStart = Local(2006, 3, 15, 12, 0, 0))
+      : f(localStart) {
+    f.settings.SetNumber(keys::Latitude, 29.6);
+    f.settings.SetNumber(keys::Longitude, 81.5);
+    f.ModeFile(kFixtureModes);
+    f.Make();
+    console = std::make_unique<Form1>(f.console());
+    screen = std::make_unique<PredictionScreen>(f.program.operator*(),
+                                                printer ? *printer : recording, f.folder.Path());
+    f.console().Form_Load();
+    console->show();
+    console->FocusCommandBox();
+    f.voice.heard.clear();
+  }
+  ~WindowRig() {
+    screen.reset();
+    console.reset();
+  }
+
+  Program& program() { return *f.program; }
+  Form3Window* window() { return screen->Window(); }
+  Form3Model& model() { return screen->Model(); }
+
+  // Types into the console's command box and presses Enter; returns what was heard meanwhile.
+  std::vector<std::string> Type(const QString& text) {
+    const size_t before = f.voice.heard.size();
+    QTest::keyClicks(console->txtIn(), text);
+    QTest::keyClick(console->txtIn(), Qt::Key_Return);
+    std::vector<std::string> out;
+    for (size_t i = before; i < f.voice.heard.size(); ++i) out.push_back(f.voice.heard[i].text);
+    return out;
+  }
+
+  // The grid widget's cells as event-table rows (row 0 from the headers).
+  std::vector<std::string> ShownRows() {
+    std::vector<std::string> out;
+    QTableWidget* g = window()->Grid();
+    std::string titles;
+    for (int c = 0; c < g->columnCount(); ++c) {
+      titles += "|" + g->horizontalHeaderItem(c)->text().toStdString();
+    }
+    out.push_back(titles);
+    for (int r = 0; r < g->rowCount(); ++r) {
+      std::string row = g->verticalHeaderItem(r)->text().toStdString();
+      for (int c = 0; c < g->columnCount(); ++c) {
+        row += "|" + (g->item(r, c) ? g->item(r, c)->text().toStdString() : std::string());
+      }
+      out.push_back(row);
+    }
+    return out;
+  }
+
+  // Expected rows of a day as an independent prediction computes them.
+  std::vector<std::string> ExpectedRows(DateTime day, const std::string& jup = "0",
+                                        const std::string& sun = "0") {
+    Program& p = program();
+    MinuteTable minutes;
+    ActivityFlags flags;
+    NoPredictionDrawing none;
+    RecordingMessageBoxes boxes;
+    MemorySettingsBackend backend;
+    SettingsStore settings(backend, f.folder.Path());
+    DailyPrediction d(p.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
+    d.PredictionDate = day;
+    d.txtJupAltMin = jup;
+    d.txtSunAltMax = sun;
+    d.DoPredictions();
+    return RowTexts(d.Grid);
+  }
+
+  testing_console::Fixture f;
+  RecordingPrinter recording;
+  std::unique_ptr<Form1> console;
+  std::unique_ptr<PredictionScreen> screen;
+};
+
+}  // namespace velmora::testing_screen

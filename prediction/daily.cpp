@@ -31,17 +31,16 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
                          float sunAltMax, bool reportRunning, float reportMinDuration,
                          ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
-  std::array<ModeWindow, kFlagModes + 1> windows{};
-  for (int m = 1; m <= count; ++m) windows[m] = ModeWindow::Of(modes.Modes[m]);
-  // 1. Window test, then the altitude rule.
+  // 1. Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
+  // too high.
+  ComputeActivityFlags(minutes, modes, flags);
   for (int i = 1; i <= kMinutesPerDay; ++i) {
     const float jupalt = minutes.JupAlt[i];
     const float sunalt = minutes.SunAlt[i];
-    const bool visible = jupalt >= jupAltMin && sunalt <= sunAltMax;
+    if (jupalt >= jupAltMin && sunalt <= sunAltMax) continue;
     for (int m = 1; m <= count; ++m) {
-      int16_t flag = windows[m].Active(minutes.CML[i], minutes.Io[i]) ? 1 : 0;
-      if (flag == 1 && !visible) flag = -1;
-      flags.Flags[ActivityFlags::Position(m, i)] = flag;
+      int16_t& flag = flags.Flags[ActivityFlags::Position(m, i)];
+      if (flag == 1) flag = -1;
     }
   }
   // 2. Minimum duration, during a report only.

@@ -25,12 +25,12 @@ bool FloorDegrees(double x, int16_t& out) {
   return true;
 }
 
-// floor(start + k * rate), brought down into 0..360 by whole turns ("while above 360").
+// floor(start + k * rate), brought down into 0..360 by whole turns ("while above 360"). The
+// start is a finite angle of at most 360 and k * rate less than 900 degrees, so the loop runs
+// at most three times.
 void FillAngle(double start, int k, double rate, int16_t& out) {
-  double v = 0;
-  if (!std::isfinite(start)) return;
-  v = std::floor(start + k * rate);
-  steps::SubtractWhileAbove(v, 360.0, 360.0);
+  double v = std::floor(start + k * rate);
+  while (v > 360.0) v -= 360.0;
   FloorDegrees(v, out);
 }
 
@@ -85,6 +85,9 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
   engine.ComputeRiseSet();
   const double CML0 = sky.CML3;
   const double Io0 = sky.IoPhase;
+  // The engine keeps both angles finite and within 0..360; anything else leaves the columns 0.
+  const bool anglesOk = std::isfinite(CML0) && std::isfinite(Io0) && std::fabs(CML0) <= 360 &&
+                        std::fabs(Io0) <= 360;
   const double latitude = engine.Site().Latitude;
   const FixedBodyElevation jupiter(latitude, sky.JupRA, sky.JupDec);
   const FixedBodyElevation sun(latitude, sky.SunRA, sky.SunDec);
@@ -105,8 +108,10 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
     table.JupHA[i] = ha;
     FloorDegrees(sky.JupAlt, table.JupAlt[i]);
     FloorDegrees(sky.SunAlt, table.SunAlt[i]);
-    FillAngle(CML0, i - 1, kCMLPerMinute, table.CML[i]);
-    FillAngle(Io0, i - 1, kIoPerMinute, table.Io[i]);
+    if (anglesOk) {
+      FillAngle(CML0, i - 1, kCMLPerMinute, table.CML[i]);
+      FillAngle(Io0, i - 1, kIoPerMinute, table.Io[i]);
+    }
   }
   // 6. Put the sidereal time and the moment back.
   sky.LMST = rememberedLMST;
@@ -116,11 +121,19 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
 void ComputeActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
                           ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
-  std::array<ModeWindow, kFlagModes + 1> windows{};
-  for (int m = 1; m <= count; ++m) windows[m] = ModeWindow::Of(modes.Modes[m]);
-  for (int i = 1; i <= kMinutesPerDay; ++i) {
-    for (int m = 1; m <= count; ++m) {
-      flags.Flags[ActivityFlags::Position(m, i)] = windows[m].Active(minutes.CML[i], minutes.Io[i]) ? 1 : 0;
+  for (int m = 1; m <= count; ++m) {
+    // The mode's test as two tables over the whole degrees 0..360 of the minute table.
+    const ModeWindow w = ModeWindow::Of(modes.Modes[m]);
+    std::array<uint8_t, 361> cmlOk{}, ioOk{};
+    for (int v = 0; v <= 360; ++v) {
+      cmlOk[v] = w.CmlOk(v) ? 1 : 0;
+      ioOk[v] = w.IoOk(v) ? 1 : 0;
+    }
+    for (int i = 1; i <= kMinutesPerDay; ++i) {
+      const int c = minutes.CML[i], io = minutes.Io[i];
+      const bool active = (c >= 0 && c <= 360 && io >= 0 && io <= 360) ? (cmlOk[c] & ioOk[io]) != 0
+                                                                       : w.Active(c, io);
+      flags.Flags[ActivityFlags::Position(m, i)] = active ? 1 : 0;
     }
   }
 }

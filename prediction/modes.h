@@ -73,12 +73,12 @@ struct ModeWindow {
   static ModeWindow Of(const EmissionMode& m) {
     return {m.CMLLow, m.CMLHigh, m.IoLow, m.IoHigh, m.CMLHigh < m.CMLLow};
   }
-  bool Active(int cml, int io) const {
-    const bool ioOk = (io >= ioLow) & (io <= ioHigh);
-    const bool cmlOk = wraps ? (((cml >= cmlLow) & (cml <= 360)) | (cml <= cmlHigh))
-                             : ((cml >= cmlLow) & (cml <= cmlHigh));
-    return ioOk & cmlOk;
+  bool CmlOk(int cml) const {
+    return wraps ? (((cml >= cmlLow) & (cml <= 360)) | (cml <= cmlHigh))
+                 : ((cml >= cmlLow) & (cml <= cmlHigh));
   }
+  bool IoOk(int io) const { return (io >= ioLow) & (io <= ioHigh); }
+  bool Active(int cml, int io) const { return IoOk(io) & CmlOk(cml); }
 };
 
 // The same for mode m (1..ModeCount) of the table; false for m outside 1..kMaxModes.

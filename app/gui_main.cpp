@@ -67,9 +67,14 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   WindowOptions options;
   if (!ParseWindowOptions(rest, options, ctx.err)) return kExitUsage;
 
-  // Reports are written to the program folder: make it the current directory.
+  // Reports are written to the program folder: make it the current directory. A relative
+  // transcript name still means a file in the folder the program was started in.
   std::error_code ec;
   const std::string startupFolder = std::filesystem::current_path(ec).string();
+  if (!options.transcript.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
+    if (!ec) options.transcript = absolute.string();
+  }
   std::filesystem::current_path(ctx.dataFolder, ec);
 
   std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
@@ -85,10 +90,14 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);
-  // The prediction screen, opened by the console's "P"; its report files go to the program
-  // folder when it is writable, else to the folder the program was started in.
+  // The prediction screen, opened by the console's "P". Its report files go to the program's
+  // folder when the data files sit beside the executable, else (an installed program) to the
+  // folder the program was started in.
   QtPrinter printer(&window);
-  PredictionScreen screen(program, printer, ChooseReportFolder(ctx.dataFolder, startupFolder));
+  PredictionScreen screen(
+      program, printer,
+      ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
+                         startupFolder));
   program.Form1.Form_Load();
   window.show();
   window.FocusCommandBox();

@@ -457,7 +457,13 @@ void Form3Window::ArrangeBoxes() {
   for (DateBoxKind k : {DateBoxKind::Year, DateBoxKind::Month, DateBoxKind::Day}) {
     dateBoxRow_->removeWidget(Box(BoxName(k)));
   }
-  for (DateBoxKind k : model_.DateBoxOrder) dateBoxRow_->addWidget(Box(BoxName(k)));
+  for (DateBoxKind k : model_.DateBoxOrder) {
+    QLineEdit* box = Box(BoxName(k));
+    dateBoxRow_->addWidget(box);
+    // A screen reader's reading order is the order of the window's children: the boxes
+    // stand between the date labels and "now", in the order shown.
+    box->stackUnder(Button("cmdNow"));
+  }
   shownOrder_ = model_.DateBoxOrder;
   arranged_ = true;
   SetTabOrder();
@@ -522,8 +528,9 @@ void Form3Window::RefreshGrid() {
       }
     }
   }
-  // The model's current cell, when it is a cell of the table's body.
-  if (model_.GridRow >= 1 && model_.GridRow <= rows && model_.GridCol >= 1) {
+  // The model's current cell, when it is a cell of the table's body. The table has a current
+  // cell only while it has the focus: a screen reader takes the current cell as focused.
+  if (grid_->hasFocus() && model_.GridRow >= 1 && model_.GridRow <= rows && model_.GridCol >= 1) {
     const int row = model_.GridRow - 1, col = model_.GridCol - 1;
     if (grid_->currentRow() != row || grid_->currentColumn() != col) grid_->setCurrentCell(row, col);
   }
@@ -633,6 +640,18 @@ bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
 bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
     if (GridPress(watched, static_cast<QMouseEvent*>(event))) return true;
+  } else if (watched == grid_ && event->type() == QEvent::FocusIn) {
+    const int row = std::clamp(model_.GridRow, 1, std::max(1, grid_->rowCount())) - 1;
+    const int col = std::clamp(model_.GridCol, 1, EventTable::kColumns - 1) - 1;
+    if (grid_->rowCount() > 0) {
+      refreshing_ = true;
+      grid_->setCurrentCell(row, col);
+      refreshing_ = false;
+    }
+  } else if (watched == grid_ && event->type() == QEvent::FocusOut) {
+    refreshing_ = true;
+    grid_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    refreshing_ = false;
   } else if (event->type() == QEvent::ContextMenu && watched == grid_) {
     auto* menu = static_cast<QContextMenuEvent*>(event);
     if (menu->reason() == QContextMenuEvent::Keyboard) {

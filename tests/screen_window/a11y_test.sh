@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The prediction screen and its report options dialog as a screen reader sees them (AT-SPI,
+# in a private X server and bus): every control named, and Tab walking in the keyboard order.
+#   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y-session.sh
+# Exits 77 (skipped) when the session tool is not there.
+set -u
+export LANG=C.UTF-8
+bin=$1
+tool=$2
+[ -f "$tool" ] || { echo "no accessibility session tool at $tool: skipped"; exit 77; }
+work=$(mktemp -d /tmp/velmora-screen-a11y.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failed_parts=0
+part_failed=0
+fail() { echo "FAIL: $1"; cat "$2"; part_failed=1; }
+end_part() { failed_parts=$((failed_parts + part_failed)); part_failed=0; }
+
+# Focus after each Tab: "TAB n: FOCUS: role | "name" | ..." must name expect[n-1].
+check_tabs() {
+  local out=$1; shift
+  local i=1 name
+  for name in "$@"; do
+    grep -qE "^TAB $i: FOCUS: [a-z ]+ \| \"$name\"" "$out" || { fail "Tab $i does not reach $name" "$out"; return; }
+    i=$((i + 1))
+  done
+}
+
+# 1. The prediction screen.
+out=$work/screen.txt
+A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=14 \
+  timeout 150 bash "$tool" "$bin" >"$out" 2>&1
+status=$?
+if [ $status -ne 0 ]; then
+  fail "screen: session status $status" "$out"
+else
+  grep -q '^SUMMARY: .*unnamed_interactive=0' "$out" || fail "screen: unnamed controls" "$out"
+  grep -q 'frame | "Jupiter Radio Noise Storm Predictions"' "$out" || fail "screen: no window" "$out"
+  grep -q 'table | "Predicted events, GMT"' "$out" || fail "screen: grid not named" "$out"
+  grep -q 'table column header | "Begin"' "$out" || fail "screen: no column headers" "$out"
+  grep -q 'table row header | "Io-A"' "$out" || fail "screen: no row headers" "$out"
+  # From the first date box on: the rest of the date row, the graph, the limits, the buttons
+  # (Cancel  Report is hidden), the grid, and round again.
+  check_tabs "$out" "GMT Date: Month" "GMT Date: Day" "now" "Predict Events" "Next Day" \
+    "Previous Day" "Prediction graph, 24 hours GMT" "Exclude times when Sun altitude is above:" \
+    "Exclude times when Jupiter altitude is below:" "Report" "Print" "Exit" \
+    "(Predicted events, GMT|NONE|[0-9:]+)" "GMT Date: Year"
+fi
+end_part
+
+# 2. The report options dialog over it.
+out=$work/dialog.txt
+A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=13 \
+  timeout 150 bash "$tool" "$bin" --report-options >"$out" 2>&1
+status=$?
+if [ $status -ne 0 ]; then
+  fail "dialog: session status $status" "$out"
+else
+  grep -q '^SUMMARY: .*unnamed_interactive=0' "$out" || fail "dialog: unnamed controls" "$out"
+  grep -q 'dialog | "Report Options"' "$out" || fail "dialog: not shown" "$out"
+  grep -q 'check box | "Include Hour Angle" | "Include hour angle information."' "$out" ||
+    fail "dialog: check box without its tool tip" "$out"
+  check_tabs "$out" "Cancel" "Report Starts Year" "Report Starts Month" "Report Starts Day" \
+    "Report Ends Year" "Report Ends Month" "Report Ends Day" "Include Hour Angle" \
+    "Io Related Events Only" "Exclude NONE Entries" "Include Report Header" \
+    "Report events that are at least, mins." "OK"
+fi
+end_part
+echo "$((2 - failed_parts)) passed, $failed_parts failed"
+[ $failed_parts -eq 0 ]

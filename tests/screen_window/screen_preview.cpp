@@ -1,0 +1,41 @@
+// The prediction screen alone, on a fixed day and site, for the accessibility check:
+//   screen_preview [--report-options]
+// shows the screen for 2006-03-15 at 29.6 N, 81.5 W with the shipped mode file, and with
+// --report-options opens its report options dialog as the Report button does.
+#include <QApplication>
+#include <QTimer>
+#include <cstring>
+
+#include "console/program.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_pending_events.h"
+#include "platform/printer.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+#include "screen/prediction_screen.h"
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  QApplication app(argc, argv);
+  const bool dialog = argc > 1 && std::strcmp(argv[1], "--report-options") == 0;
+
+  MemorySettingsBackend backend;
+  SettingsStore settings(backend, VELMORA_SOURCE_DIR "/data");
+  settings.SetNumber(keys::Latitude, 29.6);
+  settings.SetNumber(keys::Longitude, 81.5);
+  RecordingVoice voice;
+  FakeClock clock(*DateTime::FromParts(2006, 3, 15, 12, 0, 0));
+  QtMessageBoxes boxes;
+  QtPendingEvents pending;
+  Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
+                  ProgramVersion{}, VELMORA_SOURCE_DIR "/data");
+  RecordingPrinter printer;
+  PredictionScreen screen(program, printer, "/tmp");
+  program.Form1.Form_Load();
+  screen.OpenScreen();
+  if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().CmdReport_Click(); });
+  // Nothing is left running: the preview ends by itself after a minute.
+  QTimer::singleShot(60000, &app, &QApplication::quit);
+  return QApplication::exec();
+}

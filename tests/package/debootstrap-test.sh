@@ -13,7 +13,7 @@
 #      shares its abstract X socket), which must greet; then Q and Enter close it.
 #
 # usage: tests/package/debootstrap-test.sh [--build DIR | --deb FILE] [--keep]
-#   --build DIR  run cpack in the build folder DIR first and test the package it makes
+#   --build DIR  build and run cpack in the build folder DIR first, and test its package
 #   --deb FILE   test FILE (default: the velmora_*.deb in ${BUILD_DIR:-build}/)
 #   --keep       keep the root file system (printed at the end) instead of removing it
 # environment:
@@ -45,7 +45,10 @@ for tool in debootstrap chroot Xvfb xdotool python3; do
 done
 
 if [ -n "$build" ]; then
-  (cd "$build" && rm -f velmora_*.deb && cpack -G DEB >cpack.log 2>&1) ||
+  # Build in parallel first: CPack's own build step runs one job at a time.
+  cmake --build "$build" -j "$(nproc)" >"$build/cpack.log" 2>&1 ||
+    die "the build failed in $build (see $build/cpack.log)"
+  (cd "$build" && rm -f velmora_*.deb && cpack -G DEB >>cpack.log 2>&1) ||
     die "cpack failed in $build (see $build/cpack.log)"
   deb=$(ls -1 "$build"/velmora_*.deb)
 elif [ -z "$deb" ]; then

@@ -45,10 +45,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 
-# The program with its own settings (a site, so the day has events) and no speech engine.
+# The program with its own settings (the site 29.6 N, 81.5 W) and no speech engine.
 mkdir -p "$work/config"
-"$bin" --config-dir "$work/config" settings set Latitude 29.6 >/dev/null 2>&1 || true
-"$bin" --config-dir "$work/config" settings set Longitude 81.5 >/dev/null 2>&1 || true
+"$bin" --config-dir "$work/config" settings set Settings Latitude 29.6 >/dev/null
+"$bin" --config-dir "$work/config" settings set Settings Longitude 81.5 >/dev/null
 "$bin" --config-dir "$work/config" --quiet >"$work/program.log" 2>&1 &
 pids+=($!)
 

@@ -330,6 +330,37 @@ class ScreenWindowTest : public QObject {
     QVERIFY(r.window()->Button("CmdNextDay")->isEnabled());
   }
 
+  void theWindowStaysResponsiveDuringAReport() {
+    WindowRig r;
+    r.Type("P");
+    // Pending events run as the Qt adapter runs them.
+    r.f.pending.onRun = [](int) { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    OnModal([&](QWidget* modal) {
+      auto* d = qobject_cast<ReportOptionsDialog*>(modal);
+      SetBox(d->Box("txtEYear"), "2007");
+      QTest::mouseClick(d->Button("cmdOK"), Qt::LeftButton);
+    });
+    // A click queued for the event loop: taken in while the report runs.
+    int ticksWhileRunning = 0;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!r.model().ReportRunning()) return;
+      ++ticksWhileRunning;
+      if (ticksWhileRunning == 3) QTest::mouseClick(r.window()->Button("CmdCancelReport"), Qt::LeftButton);
+    });
+    poll.start();
+    QTest::mouseClick(r.window()->Button("CmdReport"), Qt::LeftButton);
+    poll.stop();
+    r.f.pending.onRun = nullptr;
+    QVERIFY(ticksWhileRunning >= 3);
+    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User."));
+    const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
+    QVERIFY(file.find("End of Report") == std::string::npos);
+    QVERIFY(file.find("Day 15 >") != std::string::npos);
+    QVERIFY2(file.find("Month 12") == std::string::npos, "stopped long before the end");
+  }
+
   void graphSurvivesCoveringAndResizing() {
     WindowRig r;
     r.Type("P");

@@ -286,31 +286,10 @@ HorizonBasis Engine::MakeHorizonBasis(double latitude, double dec) {
   b.sinLat = std::sin(phi);
   b.sinDec = std::sin(y);
   b.cosDec = std::cos(y);
+  b.sinSin = b.sinDec * b.sinLat;
+  b.cosCos = b.cosDec * b.cosLat;
   return b;
 }
-
-namespace {
-
-// Steps 2 to 6 of the transform: the hour angle in radians and the elevation angle a.
-struct ElevationSteps {
-  double x = 0;  // hour angle, radians
-  double s = 0;  // sine of the elevation
-  double a = 0;  // elevation, radians
-};
-
-ElevationSteps Elevation(const HorizonBasis& b, double lst, double ra) {
-  ElevationSteps e;
-  double H = 0;
-  Set(H, lst - ra);
-  steps::AddWhileBelow(H, 0.0, 24.0);  // no reduction from above
-  Set(e.x, H * kDegToRad * 15);
-  Set(e.s, b.sinDec * b.sinLat + b.cosDec * b.cosLat * std::cos(e.x));
-  if (e.s == 1.0) e.a = kHalfPiShort;
-  else Set(e.a, Engine::ArcSin(e.s));
-  return e;
-}
-
-}  // namespace
 
 HorizonCoords Engine::EquatorialToHorizon(double latitude, double lst, double ra, double dec) {
   return EquatorialToHorizon(MakeHorizonBasis(latitude, dec), lst, ra);
@@ -332,12 +311,6 @@ HorizonCoords Engine::EquatorialToHorizon(const HorizonBasis& b, double lst, dou
   out.alt = alt;
   out.az = az;
   return out;
-}
-
-double Engine::ElevationFromBasis(const HorizonBasis& b, double lst, double ra) {
-  double alt = 0;
-  Set(alt, Elevation(b, lst, ra).a * kRadToDeg);
-  return alt;
 }
 
 void Engine::ComputeHorizonCoords() {

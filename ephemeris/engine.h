@@ -2,10 +2,12 @@
 // positions of the Sun and Jupiter, horizon coordinates, rise and set, CML III and Io phase.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/site.h"
+#include "ephemeris/steps.h"
 
 namespace velmora {
 
@@ -63,6 +65,8 @@ struct HorizonCoords {
 struct HorizonBasis {
   double sinLat = 0.0, cosLat = 0.0;  // of the latitude
   double sinDec = 0.0, cosDec = 0.0;  // of the declination
+  double sinSin = 0.0;  // sinDec * sinLat
+  double cosCos = 0.0;  // cosDec * cosLat
 };
 
 // A step whose result is not finite leaves its target unchanged; no step ever converts a
@@ -92,8 +96,15 @@ class Engine {
   // The same transform in two parts; both give results bit for bit equal to the one above.
   static HorizonBasis MakeHorizonBasis(double latitude, double dec);
   static HorizonCoords EquatorialToHorizon(const HorizonBasis& basis, double lst, double ra);
-  // Elevation alone (degrees), skipping the azimuth steps.
+  // Elevation alone (degrees), skipping the azimuth steps; inline for the minute table.
   static double ElevationFromBasis(const HorizonBasis& basis, double lst, double ra);
+  // Hour angle in radians, sine of the elevation and the elevation in radians.
+  struct ElevationSteps {
+    double x = 0.0;
+    double s = 0.0;
+    double a = 0.0;
+  };
+  static ElevationSteps Elevation(const HorizonBasis& basis, double lst, double ra);
   void ComputeHorizonCoords();
   void ComputeRiseSet();
 
@@ -110,6 +121,25 @@ class Engine {
  private:
   const ObserverSite& site_;
 };
+
+inline Engine::ElevationSteps Engine::Elevation(const HorizonBasis& b, double lst, double ra) {
+  constexpr double kHalfPiShort = 1.570796327;  // the ten-digit right angle at the zenith
+  ElevationSteps e;
+  double H = 0;
+  steps::Set(H, lst - ra);
+  steps::AddWhileBelow(H, 0.0, 24.0);  // no reduction from above
+  steps::Set(e.x, H * kDegToRad * 15);
+  steps::Set(e.s, b.sinSin + b.cosCos * std::cos(e.x));  // sine of the elevation
+  if (e.s == 1.0) e.a = kHalfPiShort;
+  else steps::Set(e.a, ArcSin(e.s));
+  return e;
+}
+
+inline double Engine::ElevationFromBasis(const HorizonBasis& b, double lst, double ra) {
+  double alt = 0;
+  steps::Set(alt, Elevation(b, lst, ra).a * kRadToDeg);
+  return alt;
+}
 
 // Hour angle LMST - RA brought into -12..+12 by one correction (exactly +-12 stays).
 double HourAngle(double lst, double ra);

@@ -34,38 +34,6 @@ void FillAngle(double start, int k, double rate, int16_t& out) {
   FloorDegrees(v, out);
 }
 
-// The elevation part of the engine's equatorial-to-horizon transform for one body whose
-// position is fixed over the day, with the day-constant trigonometry done once. Every step
-// is the engine's, in the engine's order, so the elevation is bit for bit the same.
-class FixedBodyElevation {
- public:
-  FixedBodyElevation(double latitude, double ra, double dec) : latitude_(latitude), ra_(ra), dec_(dec) {
-    double phi = 0, y = 0;
-    Set(phi, latitude * kDegToRad);
-    Set(y, dec * kDegToRad);
-    sinTerm_ = std::sin(y) * std::sin(phi);
-    cosTerm_ = std::cos(y) * std::cos(phi);
-  }
-
-  double At(double lst) const {
-    double H = 0, x = 0;
-    Set(H, lst - ra_);
-    steps::AddWhileBelow(H, 0.0, 24.0);  // no reduction from above
-    Set(x, H * kDegToRad * 15);
-    double s = 0;
-    Set(s, sinTerm_ + cosTerm_ * std::cos(x));  // sine of the elevation
-    if (s == 1.0) return Engine::EquatorialToHorizon(latitude_, lst, ra_, dec_).alt;  // zenith
-    double a = 0, alt = 0;
-    Set(a, Engine::ArcSin(s));
-    Set(alt, a * kRadToDeg);
-    return alt;
-  }
-
- private:
-  double latitude_, ra_, dec_;
-  double sinTerm_ = 0, cosTerm_ = 0;
-};
-
 }  // namespace
 
 void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
@@ -89,15 +57,16 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
   const bool anglesOk = std::isfinite(CML0) && std::isfinite(Io0) && std::fabs(CML0) <= 360 &&
                         std::fabs(Io0) <= 360;
   const double latitude = engine.Site().Latitude;
-  const FixedBodyElevation jupiter(latitude, sky.JupRA, sky.JupDec);
-  const FixedBodyElevation sun(latitude, sky.SunRA, sky.SunDec);
+  // The positions are held for the whole day: their trigonometry is done once.
+  const HorizonBasis jupiter = Engine::MakeHorizonBasis(latitude, sky.JupDec);
+  const HorizonBasis sun = Engine::MakeHorizonBasis(latitude, sky.SunDec);
   // 5. Minute by minute, the right ascensions and declinations of the start instant.
   for (int i = 1; i <= kMinutesPerDay; ++i) {
     Set(sky.LMST, sky.LMST + kSiderealHoursPerMinute);
     if (sky.LMST > 24) sky.LMST = sky.LMST - 24.0f;
     if (i < kMinutesPerDay) {
-      Set(sky.JupAlt, jupiter.At(sky.LMST));
-      Set(sky.SunAlt, sun.At(sky.LMST));
+      Set(sky.JupAlt, Engine::ElevationFromBasis(jupiter, sky.LMST, sky.JupRA));
+      Set(sky.SunAlt, Engine::ElevationFromBasis(sun, sky.LMST, sky.SunRA));
     } else {
       engine.ComputeHorizonCoords();  // the last minute leaves its azimuths in the sky state
     }

@@ -353,12 +353,13 @@ void Form3Model::ClearGraph() {
 
 bool Form3Model::DoPredictions() {
   const bool ok = day_.DoPredictions();
+  if (ok) dayMinutes_ = program_.Minutes;
   Notify();
   NotifyGraph();
   return ok;
 }
 
-const MinuteTable& Form3Model::Minutes() const { return program_.Minutes; }
+const MinuteTable& Form3Model::Minutes() const { return dayMinutes_; }
 
 void Form3Model::SetReportRunning(bool running) {
   day_.ReportRunning = running;

@@ -171,7 +171,7 @@ class Form3Model : public ReportWindow {
   void Grid1_CurrentCellChanged(int row, int col);
   void mnuAddToPlanner_Click();
 
-  // ---- ReportWindow ----
+  // ---- ReportWindow (Minutes: the table of the day last predicted) ----
   DateTime GetPredictionDate() const override { return day_.PredictionDate; }
   void SetPredictionDate(DateTime day) override;
   std::string YearText() const override { return txtYear; }
@@ -202,6 +202,9 @@ class Form3Model : public ReportWindow {
   Printer& printer_;
   PredictionGraph graph_;
   DailyPrediction day_;
+  // The minute table of the day last predicted, for the report's hour angles: the console's
+  // clock may recompute the shared table for its own day while a report lets events run.
+  MinuteTable dayMinutes_;
   FileReportOutput reportOutput_;
   PredictionReport report_;
   Form3View* view_ = nullptr;

@@ -2,8 +2,13 @@
 // limit correction, the graph and grid menus and the window titles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "ephemeris/numtext.h"
 #include "screen/form3_model.h"
+#include "screen/report_options.h"
 #include "screen_fixture.h"
 
 namespace velmora::testing_screen {
@@ -357,6 +362,53 @@ TEST(ReadOuts, PointerAndKeyboardCursor) {
   m.MovePointerMinutes(5000);
   EXPECT_EQ(m.LBLTime, "GMT: 00:00") << "minute 1440 is 24:00, the next day's 00:00";
   EXPECT_EQ(m.LBLJupHA, "Jup HA " + FormatSingle(t.JupHA[1440], "00.0"));
+}
+
+}  // namespace
+}  // namespace velmora::testing_screen
+
+namespace velmora::testing_screen {
+namespace {
+
+std::string ReportText(ScreenFixture& s, const std::function<void(int)>& duringRows) {
+  s.host->OpenScreen();
+  s.model().OnShowReportOptions = [](ReportOptionsModel& d) {
+    d.txtEDay = "16";
+    d.txtEMonth = "03";
+    d.chkHA = 1;
+    d.cmdOK_Click();
+  };
+  s.f.pending.onRun = duringRows;
+  s.model().CmdReport_Click();
+  s.f.pending.onRun = nullptr;
+  std::ifstream in(s.f.folder.File("20060315JP.TXT"), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(ReportButton, HourAnglesBelongToTheReportDayWhileTheConsoleRecomputesItsOwn) {
+  ScreenFixture plain;
+  const std::string expected = ReportText(plain, nullptr);
+  ASSERT_NE(expected.find(" Hr Ang    "), std::string::npos);
+  ScreenFixture busy;
+  // The console's clock passes midnight while the rows are written: the shared minute table
+  // is recomputed for another day.
+  const std::string got = ReportText(busy, [&](int) {
+    ComputeMinuteTable(busy.program().engine, busy.program().Minutes, Day(2010, 7, 1));
+  });
+  EXPECT_EQ(got, expected);
+}
+
+TEST(ReportButton, DialogNotAcceptedWritesNothing) {
+  ScreenFixture s;
+  s.host->OpenScreen();
+  s.model().OnShowReportOptions = [](ReportOptionsModel& d) { d.cmdCancel_Click(); };
+  s.model().CmdReport_Click();
+  EXPECT_FALSE(std::filesystem::exists(s.f.folder.File("20060315JP.TXT")));
+  EXPECT_TRUE(s.model().ReportCanceled());
+  EXPECT_FALSE(s.model().ReportRunning());
+  EXPECT_EQ(s.model().ReportFileName(), "");
 }
 
 }  // namespace

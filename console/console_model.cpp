@@ -16,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "prediction/daily.h"
+#include "prediction/speaking.h"
 
 namespace velmora {
 namespace {
@@ -216,9 +217,7 @@ void ConsoleModel::ArrangeDateBoxes() {
 
 // ---------------------------------------------------------------- speech
 
-void ConsoleModel::SpeakThis(const std::string& M) {
-  program_.SpeechVoice.Speak(M, SpeakMode::Wait);
-}
+void ConsoleModel::SpeakThis(const std::string& M) { velmora::SpeakThis(program_.SpeechVoice, M); }
 
 void ConsoleModel::SpeakCaption(std::string& T) {
   program_.Pending.RunPending();
@@ -229,7 +228,7 @@ void ConsoleModel::SpeakCaption(std::string& T) {
 }
 
 void ConsoleModel::SpeakCharacters(const std::string& M) {
-  for (const std::string& ch : Utf8Characters(M)) SpeakThis(ch == "." ? "dot" : ch);
+  velmora::SpeakCharacters(program_.SpeechVoice, M);
 }
 
 void ConsoleModel::SpeakSunAll() {

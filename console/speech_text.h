@@ -1,6 +1,8 @@
 // Display texts turned into speakable sentences, angles into words, and help files.
 #pragma once
 
+#include "ephemeris/numtext.h"  // Utf8Characters, Utf8Length
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +20,6 @@ void RewriteCaption(std::string& T);
 // An angle written as degrees:minutes[:seconds] in words ("40:30" -> "40 degrees 30 minutes ").
 // T receives the result too; a text without ":" is returned unchanged.
 std::string cvtLngSpoken(std::string& T);
-
-// The characters of a UTF-8 text, each as its own text (a byte that does not start a valid
-// sequence counts as one character).
-std::vector<std::string> Utf8Characters(std::string_view s);
-
-// Number of characters (code points) of a UTF-8 text.
-size_t Utf8Length(std::string_view s);
 
 // Help lines kept from a help file's text: lines longer than two characters that do not
 // begin with "\\" (comments), in file order; LF or CR LF line ends.

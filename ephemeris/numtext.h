@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -35,6 +36,12 @@ inline std::string FormatSingle(float x, std::string_view mask) {
 
 // Text without leading and trailing blanks (spaces only, as the desktop's Trim).
 std::string Trim(std::string_view s);
+
+// The characters of a UTF-8 text, each as its own text (a byte that does not start a valid
+// sequence counts as one character).
+std::vector<std::string> Utf8Characters(std::string_view s);
+// Number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view s);
 std::string ToUpper(std::string_view s);
 
 }  // namespace velmora

@@ -58,6 +58,7 @@ const char* BoxName(DateBoxKind k) {
 }
 
 void SetBackground(QWidget* w, QColor colour) {
+  if (w->autoFillBackground() && w->palette().color(QPalette::Window) == colour) return;
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, colour);
   pal.setColor(QPalette::WindowText, Qt::black);

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -39,7 +40,9 @@ void QtPrinter::SetPdfOutput(const std::string& path) {
 
 bool QtPrinter::ShowPrinterDialog() {
   if (!showDialog_) return true;
-  QPrintDialog dialog(printer_.get(), dialogParent_);
+  // Over the window the user printed from.
+  QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : dialogParent_;
+  QPrintDialog dialog(printer_.get(), parent);
   dialog.setWindowTitle(QStringLiteral("Print"));
   return dialog.exec() == QDialog::Accepted;
 }

@@ -15,7 +15,7 @@ namespace velmora {
 
 class QtPrinter : public Printer {
  public:
-  // dialogParent: the window the printer dialog belongs to (may be null).
+  // dialogParent: the window the printer dialog belongs to when no window is active.
   explicit QtPrinter(QWidget* dialogParent = nullptr);
   ~QtPrinter() override;
   QtPrinter(const QtPrinter&) = delete;

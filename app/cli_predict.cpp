@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/json_text.h"
+#include "console/program.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
 #include "platform/clock.h"
@@ -27,58 +29,9 @@ namespace {
 
 // Longest range one command computes (about a century).
 inline constexpr long long kMaxDays = 36600;
-inline constexpr const char* kVersionText = "1.0.1";
-
 std::string VersionText() {
-#if defined(VELMORA_VERSION_MAJOR) && defined(VELMORA_VERSION_MINOR) && defined(VELMORA_VERSION_PATCH)
-  return std::to_string(VELMORA_VERSION_MAJOR) + "." + std::to_string(VELMORA_VERSION_MINOR) + "." +
-         std::to_string(VELMORA_VERSION_PATCH);
-#else
-  return kVersionText;
-#endif
-}
-
-// A JSON string; bytes that are not UTF-8 (a mode file in a single-byte code page) are taken
-// as Latin-1.
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-      ++i;
-      continue;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    // A whole UTF-8 sequence passes; anything else is escaped byte by byte.
-    const size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    bool valid = n > 0 && n <= 4 && i + n <= s.size() && c < 0xF5;
-    for (size_t k = 1; valid && k < n; ++k) {
-      valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    }
-    if (valid) {
-      out.append(s, i, n);
-      i += n;
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-      ++i;
-    }
-  }
-  return out + "\"";
+  return VersionTextOf(ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
+                                      VELMORA_VERSION_PATCH});
 }
 
 // The options both commands share.

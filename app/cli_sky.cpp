@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/json_text.h"
 #include "ephemeris/engine.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
@@ -11,29 +12,6 @@
 
 namespace velmora::app {
 namespace {
-
-std::string Json(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
-
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 struct Field {
   const char* name;
@@ -89,8 +67,8 @@ int RunSky(CliContext& ctx) {
   engine.ComputeSkyState();
   const SkyState& k = engine.sky;
 
-  auto num = [](const char* n, double v) { return Field{n, Json(v), Json(v)}; };
-  auto txt = [](const char* n, const std::string& v) { return Field{n, JsonText(v), v}; };
+  auto num = [](const char* n, double v) { return Field{n, JsonNumber(v), JsonNumber(v)}; };
+  auto txt = [](const char* n, const std::string& v) { return Field{n, JsonString(v), v}; };
   const Field fields[] = {
       txt("Moment", FormatIso8601(k.Moment)),
       num("JD0", k.JD0),

@@ -122,8 +122,7 @@ void ConsoleModel::Form_Load() {
   // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
   // 6. Version text.
-  p.VersionText = std::to_string(p.Version.Major) + "." + std::to_string(p.Version.Minor) + "." +
-                  std::to_string(p.Version.Revision);
+  p.VersionText = VersionTextOf(p.Version);
   // 7. Settings.
   if (auto code = RoundHalfEven(p.Settings.Number(keys::DFormat), INT16_MIN, INT16_MAX)) {
     p.Dates.DateFormatCode = static_cast<int16_t>(*code);

@@ -6,6 +6,11 @@
 
 namespace velmora {
 
+std::string VersionTextOf(const ProgramVersion& v) {
+  return std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." +
+         std::to_string(v.Revision);
+}
+
 Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
     : Settings(platform.settings),
       SpeechVoice(platform.voice),

@@ -28,6 +28,9 @@ struct ProgramVersion {
   int Revision = 1;
 };
 
+// major.minor.revision, plain decimal digits ("1.0.1").
+std::string VersionTextOf(const ProgramVersion& v);
+
 // The adapters through which the program reaches the outside world.
 struct ProgramPlatform {
   SettingsStore& settings;

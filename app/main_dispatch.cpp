@@ -15,6 +15,7 @@ namespace {
 void PrintUsage(std::ostream& out) {
   out << "usage: velmora [--config-dir DIR] [COMMAND] [options]\n"
          "  (no command)  start the speaking console window\n"
+         "                [--transcript FILE] [--quiet]\n"
          "  sky           the sky state for a moment and site\n"
          "  predict       the predicted storm events of one or more days\n"
          "  report        write a prediction report file\n"

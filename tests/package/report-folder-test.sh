@@ -50,8 +50,8 @@ display=":$(head -1 "$tmp/display" 2>/dev/null)"
 app=$!
 pids+=($app)
 transcript=$tmp/wwork/transcript.txt
-wait_for() {  # wait_for TEXT: until the transcript holds TEXT (10 s at most)
-  for _ in $(seq 100); do
+wait_for() {  # wait_for TEXT: until the transcript holds TEXT (30 s at most)
+  for _ in $(seq 300); do
     grep -qF -- "$1" "$transcript" 2>/dev/null && return 0
     kill -0 $app 2>/dev/null || return 1
     sleep 0.1
@@ -59,8 +59,13 @@ wait_for() {  # wait_for TEXT: until the transcript holds TEXT (10 s at most)
   return 1
 }
 type_line() {  # type_line TEXT: into the console's command box, then Enter
-  local window
-  window=$(DISPLAY=$display xdotool search --name 'Velmora Speech Edition' 2>/dev/null | head -1)
+  local window=""
+  for _ in $(seq 100); do  # the window shows after the greeting
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name 'Velmora Speech Edition' \
+      2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
   [ -n "$window" ] || return 1
   # No window manager: the pointer gives the window the keyboard.
   DISPLAY=$display xdotool mousemove --window "$window" 200 20 click 1

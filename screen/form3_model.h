@@ -91,6 +91,7 @@ class Form3Model : public ReportWindow {
   Form3Model& operator=(const Form3Model&) = delete;
 
   void SetView(Form3View* view) { view_ = view; }
+  Form3View* View() const { return view_; }
   void SetHost(ScreenHost* host) { host_ = host; }
   // Tests and the command line: runs the options dialog's model without a window.
   std::function<void(ReportOptionsModel&)> OnShowReportOptions;

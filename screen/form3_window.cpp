@@ -216,7 +216,8 @@ Form3Window::Form3Window(Form3Model& model, QWidget* parent) : QMainWindow(paren
 }
 
 Form3Window::~Form3Window() {
-  if (model_.Loaded()) model_.SetView(nullptr);
+  // A window closed earlier may go after a new one has opened: only its own link is cut.
+  if (model_.View() == this) model_.SetView(nullptr);
 }
 
 QLabel* Form3Window::AddLabel(const std::string& name, const QString& text) {

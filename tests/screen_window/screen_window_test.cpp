@@ -505,8 +505,18 @@ class ScreenWindowTest : public QObject {
     QVERIFY(!r.model().Loaded());
     QCOMPARE(r.program().engine.sky.Moment, opened);
     QVERIFY(r.f.console().PredictMode);
-    // Opened again by a command that needs it; then the close box.
+    // Closed and opened again before the old window is gone: the new one is kept up to date.
     r.Type("NXT");
+    QPointer<Form3Window> old = r.window();
+    QTest::mouseClick(old->Button("CmdExit"), Qt::LeftButton);
+    r.Type("NXT");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(old.isNull());
+    QVERIFY(r.window() != nullptr);
+    QTest::mouseClick(r.window()->Button("CmdNextDay"), Qt::LeftButton);
+    QCOMPARE(r.window()->Box("txtDay")->text(), Q(r.model().txtDay));
+    QCOMPARE(r.ShownRows(), RowTexts(r.model().Grid1()));
+    // Then the close box.
     QVERIFY(r.window() != nullptr);
     w = r.window();
     w->close();

@@ -195,22 +195,10 @@ void ConsoleModel::ReturnFocusToMainWindow() {
 }
 
 void ConsoleModel::ArrangeDateBoxes() {
-  switch (program_.Dates.DateFormatCode) {
-    case 0:
-      LBLDateFormat = "YYYY  MM  DD";
-      DateBoxOrder = {DateBox::Year, DateBox::Month, DateBox::Day};
-      break;
-    case 1:
-      LBLDateFormat = "MM  DD  YYYY";
-      DateBoxOrder = {DateBox::Month, DateBox::Day, DateBox::Year};
-      break;
-    case 2:
-      LBLDateFormat = "DD  MM  YYYY";
-      DateBoxOrder = {DateBox::Day, DateBox::Month, DateBox::Year};
-      break;
-    default:
-      return;
-  }
+  const auto layout = DateBoxLayoutFor(program_.Dates.DateFormatCode);
+  if (!layout) return;  // any other code leaves caption and boxes unchanged
+  LBLDateFormat = layout->label;
+  DateBoxOrder = layout->order;
   Notify();
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/jis_service.h"
 #include "ephemeris/datetime.h"
+#include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
 
 namespace velmora {
@@ -54,7 +55,7 @@ struct SkySnapshot {
   float IoPhase = 0.0f;  // degrees
 };
 
-enum class DateBox { Year, Month, Day };
+using DateBox = DateField;
 
 // What the model asks of its window. Every call is a notice; none of them calls back.
 class Form1View {

@@ -95,20 +95,26 @@ std::string FormatMinuteOfDay(double n) {
   return two(H) + ":" + two(M);
 }
 
-std::string DateText(DateTime d, DateDisplay& display) {
-  switch (display.DateFormatCode) {
+std::optional<DateBoxLayout> DateBoxLayoutFor(int16_t dateFormatCode) {
+  using F = DateField;
+  switch (dateFormatCode) {
     case 0:
-      display.DateFormatLabel = "YYYY  MM  DD";
-      return FormatDate(d, "YYYY/MM/DD");
+      return DateBoxLayout{"YYYY  MM  DD", {F::Year, F::Month, F::Day}};
     case 1:
-      display.DateFormatLabel = "MM  DD  YYYY";
-      return FormatDate(d, "MM/DD/YYYY");
+      return DateBoxLayout{"MM  DD  YYYY", {F::Month, F::Day, F::Year}};
     case 2:
-      display.DateFormatLabel = "DD  MM  YYYY";
-      return FormatDate(d, "DD/MM/YYYY");
+      return DateBoxLayout{"DD  MM  YYYY", {F::Day, F::Month, F::Year}};
     default:
-      return {};
+      return std::nullopt;
   }
+}
+
+std::string DateText(DateTime d, DateDisplay& display) {
+  static constexpr const char* kPatterns[] = {"YYYY/MM/DD", "MM/DD/YYYY", "DD/MM/YYYY"};
+  const auto layout = DateBoxLayoutFor(display.DateFormatCode);
+  if (!layout) return {};
+  display.DateFormatLabel = layout->label;
+  return FormatDate(d, kPatterns[display.DateFormatCode]);
 }
 
 std::string FormatLatitude(double x) { return DegreesMinutesSeconds(x, false); }

@@ -2,7 +2,9 @@
 // parsers of typed numbers, latitudes and longitudes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ephemeris/datetime.h"
@@ -17,6 +19,15 @@ struct DateDisplay {
   int16_t DateFormatCode = 0;                // 0 YYYY/MM/DD, 1 MM/DD/YYYY, 2 DD/MM/YYYY
   std::string DateFormatLabel = "YYYY  MM  DD";  // set by DateText
 };
+
+// The order of the year, month and day boxes for a date display code, and the caption of the
+// label above them ("YYYY  MM  DD", "MM  DD  YYYY", "DD  MM  YYYY"); empty for another code.
+enum class DateField { Year, Month, Day };
+struct DateBoxLayout {
+  const char* label;
+  std::array<DateField, 3> order;
+};
+std::optional<DateBoxLayout> DateBoxLayoutFor(int16_t dateFormatCode);
 
 std::string FormatHourMin(double x);    // hh:mm, "-" in front when negative
 std::string FormatDegMin(double x);     // dd:mm, "-" in front when negative

@@ -115,22 +115,10 @@ void Form3Model::PutDateInBoxes(DateTime d) {
 }
 
 void Form3Model::ArrangeDateBoxes() {
-  switch (program_.Dates.DateFormatCode) {
-    case 0:
-      LBLDateFormat = "YYYY  MM  DD";
-      DateBoxOrder = {DateBoxKind::Year, DateBoxKind::Month, DateBoxKind::Day};
-      break;
-    case 1:
-      LBLDateFormat = "MM  DD  YYYY";
-      DateBoxOrder = {DateBoxKind::Month, DateBoxKind::Day, DateBoxKind::Year};
-      break;
-    case 2:
-      LBLDateFormat = "DD  MM  YYYY";
-      DateBoxOrder = {DateBoxKind::Day, DateBoxKind::Month, DateBoxKind::Year};
-      break;
-    default:
-      return;
-  }
+  const auto layout = DateBoxLayoutFor(program_.Dates.DateFormatCode);
+  if (!layout) return;  // any other code leaves caption and boxes unchanged
+  LBLDateFormat = layout->label;
+  DateBoxOrder = layout->order;
   Notify();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ephemeris/datetime.h"
+#include "ephemeris/textformat.h"
 #include "prediction/daily.h"
 #include "prediction/report.h"
 #include "screen/graph.h"
@@ -50,7 +51,7 @@ inline constexpr const char* kMnuShowForThisTime = "Show Available Views for thi
 inline constexpr const char* kMnuGridActions = "grid actions";
 inline constexpr const char* kMnuAddToPlanner = "Add Selected Event to Planner";
 
-enum class DateBoxKind { Year, Month, Day };
+using DateBoxKind = DateField;
 enum class MouseButton { Left, Right, Middle };
 
 // What the model tells its window. Every call is a notice; none calls back into the model,

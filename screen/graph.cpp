@@ -95,15 +95,13 @@ void PredictionGraph::DrawHourBands(double tzOffset) {
                             kSecondsSpaceHeight, kLocalBandGrey});
   for (int h = 1; h <= kHourTicks; ++h) {
     const double x = kSecondsPerHour * h;
-    items_.emplace_back(std::in_place_type<GraphText>, x, kHourTextTopGmt, PlainNumber(h),
-                        kHourTextBlack, kHourTextSize);
+    items_.push_back(GraphText{x, kHourTextTopGmt, PlainNumber(h), kHourTextBlack, kHourTextSize});
     // The local hour under it. A local hour from 23 up to 24 stays as it is (23.5 with an
     // offset of +0.5), so only a full 24 hours is taken off.
     double L = h + tzOffset;
     if (L < 0) L += kHoursPerDay;
     if (L >= kHoursPerDay) L -= kHoursPerDay;
-    items_.emplace_back(std::in_place_type<GraphText>, x, kHourTextTopLocal, PlainNumber(L),
-                        kHourTextBlack, kHourTextSize);
+    items_.push_back(GraphText{x, kHourTextTopLocal, PlainNumber(L), kHourTextBlack, kHourTextSize});
   }
   Changed();
 }

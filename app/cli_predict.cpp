@@ -1,11 +1,16 @@
 // velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
+//                 [--ics FILE] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -13,12 +18,14 @@
 #include "console/program.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
+#include "ephemeris/textformat.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
 #include "platform/voice.h"
+#include "prediction/calendar_export.h"
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
@@ -140,21 +147,8 @@ struct Session {
 };
 
 void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
-  std::vector<size_t> width(EventTable::kColumns, 0);
-  for (const auto& row : grid.AllRows()) {
-    for (int c = 0; c < EventTable::kColumns; ++c) width[c] = std::max(width[c], row[c].size());
-  }
   out << date << "\n";
-  for (const auto& row : grid.AllRows()) {
-    std::string line;
-    for (int c = 0; c < EventTable::kColumns; ++c) {
-      std::string cell = row[c];
-      cell.resize(width[c], ' ');
-      line += (c == 0 ? "" : "  ") + cell;
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
-  }
+  for (const std::string& line : EventTableLines(grid)) out << line << "\n";
 }
 
 void PrintGridJson(std::ostream& out, const std::string& date, const EventTable& grid) {
@@ -169,6 +163,71 @@ void PrintGridJson(std::ostream& out, const std::string& date, const EventTable&
   out << "]}";
 }
 
+// An export file (--ics, --csv): written under a temporary name beside it and renamed into
+// place when complete, so that an older file of that name is only ever replaced by a whole
+// one. "-" is the standard output.
+class ExportFile {
+ public:
+  ExportFile(std::string path, std::ostream& standardOutput)
+      : path_(std::move(path)), stdout_(standardOutput) {}
+  ExportFile(const ExportFile&) = delete;
+  ExportFile& operator=(const ExportFile&) = delete;
+  ~ExportFile() {
+    if (file_ && !committed_) {
+      file_.reset();
+      std::error_code ec;
+      std::filesystem::remove(temporary_, ec);
+    }
+  }
+
+  bool ToStandardOutput() const { return path_ == "-"; }
+  const std::string& Path() const { return path_; }
+
+  bool Open(std::string& error) {
+    if (ToStandardOutput()) return true;
+    temporary_ = path_ + ".partial";
+    file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
+    if (!*file_) {
+      error = std::generic_category().message(errno);
+      file_.reset();
+      return false;
+    }
+    return true;
+  }
+
+  std::ostream& Stream() { return file_ ? static_cast<std::ostream&>(*file_) : stdout_; }
+
+  bool Commit(std::string& error) {
+    if (!file_) {
+      stdout_.flush();
+      if (stdout_) return true;
+      error = "standard output failed";
+      return false;
+    }
+    file_->flush();
+    file_->close();
+    if (!*file_) {
+      error = "write failed";
+      return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary_, path_, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    committed_ = true;
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::ostream& stdout_;
+  std::string temporary_;
+  std::unique_ptr<std::ofstream> file_;
+  bool committed_ = false;
+};
+
 }  // namespace
 
 int RunPredict(CliContext& ctx) {
@@ -177,6 +236,7 @@ int RunPredict(CliContext& ctx) {
   std::optional<DateTime> date;
   long long days = 1;
   bool json = false;
+  std::string icsPath, csvPath;
   const auto& a = ctx.args;
   for (size_t i = 0; i < a.size(); ++i) {
     const std::string& opt = a[i];
@@ -197,6 +257,12 @@ int RunPredict(CliContext& ctx) {
       DateTime d;
       if (!p.Date(opt, value, d)) return kExitUsage;
       date = d;
+    } else if (opt == "--ics" || opt == "--csv") {
+      if (value.empty()) {
+        p.Fail(opt + " needs a file name");
+        return kExitUsage;
+      }
+      (opt == "--ics" ? icsPath : csvPath) = value;
     } else if (opt == "--days") {
       const double n = ReadNumber(value);
       if (!IsNumberText(value) || n != std::floor(n) || n < 1 || n > kMaxDays) {
@@ -217,13 +283,57 @@ int RunPredict(CliContext& ctx) {
     p.Fail("the range runs past the year " + std::to_string(kMaxYear));
     return kExitUsage;
   }
-  if (json) ctx.out << "[";
+  if (icsPath == "-" && csvPath == "-") {
+    p.Fail("only one of --ics and --csv can write to the standard output (-)");
+    return kExitUsage;
+  }
+  std::unique_ptr<ExportFile> ics, csv;
+  std::unique_ptr<IcsWriter> icsWriter;
+  std::unique_ptr<CsvWriter> csvWriter;
+  for (auto [path, file] : {std::pair{&icsPath, &ics}, std::pair{&csvPath, &csv}}) {
+    if (path->empty()) continue;
+    *file = std::make_unique<ExportFile>(*path, ctx.out);
+    std::string error;
+    if (!(*file)->Open(error)) {
+      ctx.err << "velmora predict: cannot write " << *path << ": " << error << "\n";
+      return kExitFailure;
+    }
+  }
+  if (ics) {
+    // The site in the events' texts and identities, as the console shows it.
+    const std::string lon = ctx.settings.Text(keys::DisplayWest) == "W"
+                                ? FormatLongitude(s.site.Longitude) + " W"
+                                : FormatLongitude(360.0 - s.site.Longitude) + " E";
+    IcsOptions options;
+    options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
+    options.stamp = ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond();
+    options.siteText = "Site: latitude " + FormatLatitude(s.site.Latitude) + ", longitude " + lon +
+                       "; Jupiter at least " + s.day.txtJupAltMin + " degrees high, the Sun at most " +
+                       s.day.txtSunAltMax + " degrees.";
+    options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
+    icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
+    icsWriter->Begin();
+  }
+  if (csv) {
+    csvWriter = std::make_unique<CsvWriter>(csv->Stream());
+    csvWriter->Header();
+  }
+  // An export on the standard output takes the place of the tables.
+  const bool tables = !(ics && ics->ToStandardOutput()) && !(csv && csv->ToStandardOutput());
+  if (json && tables) ctx.out << "[";
   for (long long k = 0; k < days; ++k) {
     s.day.PredictionDate = first.AddDays(static_cast<double>(k));
     if (!s.day.DoPredictions()) {
       ctx.err << "velmora predict: the day cannot be computed\n";
       return kExitFailure;
     }
+    if (icsWriter || csvWriter) {
+      for (const CalendarEvent& e : EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes())) {
+        if (icsWriter) icsWriter->Add(e);
+        if (csvWriter) csvWriter->Add(e);
+      }
+    }
+    if (!tables) continue;
     const std::string dateText = FormatDate(s.day.PredictionDate, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
@@ -233,7 +343,16 @@ int RunPredict(CliContext& ctx) {
       PrintGridText(ctx.out, dateText, s.day.Grid);
     }
   }
-  if (json) ctx.out << "]\n";
+  if (json && tables) ctx.out << "]\n";
+  if (icsWriter) icsWriter->End();
+  for (ExportFile* file : {ics.get(), csv.get()}) {
+    if (!file) continue;
+    std::string error;
+    if (!file->Commit(error)) {
+      ctx.err << "velmora predict: cannot write " << file->Path() << ": " << error << "\n";
+      return kExitFailure;
+    }
+  }
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;
 }

@@ -38,6 +38,8 @@ int RunPredict(CliContext& ctx);
 int RunReport(CliContext& ctx);
 // The main window; argc/argv go to the window system.
 int RunWindow(int argc, char** argv, CliContext& ctx);
+// The console on a terminal; argc/argv go to the event loop's application object.
+int RunConsole(int argc, char** argv, CliContext& ctx);
 
 // The folder of the program's data files: next to the executable when UFMODES.JMF is there
 // (a build tree), else the installed share/velmora beside bin/, else the executable's folder.

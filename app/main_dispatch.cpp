@@ -16,6 +16,7 @@ void PrintUsage(std::ostream& out) {
   out << "usage: velmora [--config-dir DIR] [COMMAND] [options]\n"
          "  (no command)  start the speaking console window\n"
          "                [--transcript FILE] [--quiet]\n"
+         "  console       the speaking console on a terminal [--transcript FILE] [--quiet]\n"
          "  sky           the sky state for a moment and site\n"
          "  predict       the predicted storm events of one or more days\n"
          "  report        write a prediction report file\n"
@@ -94,6 +95,7 @@ int Main(int argc, char** argv) {
   CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
 
   if (command.empty()) return RunWindow(argc, argv, ctx);
+  if (command == "console") return RunConsole(argc, argv, ctx);
   if (command == "sky") return RunSky(ctx);
   if (command == "settings") return RunSettings(ctx);
   if (command == "predict") return RunPredict(ctx);

@@ -1,0 +1,162 @@
+// velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
+// terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
+#include <QCoreApplication>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "console/jis_server.h"
+#include "console/program.h"
+#include "console/terminal_console.h"
+#include "console/terminal_output.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_pending_events.h"
+#include "platform/qt/qt_voice.h"
+#include "platform/settings_store.h"
+#include "platform/transcript_voice.h"
+#include "prediction/report.h"
+#include "screen/form3_model.h"
+#include "screen/prediction_mode.h"
+
+namespace velmora::app {
+namespace {
+
+constexpr const char* kHistoryFileName = "console_history";
+
+struct ConsoleOptions {
+  std::string transcript;  // every utterance is appended to this file
+  bool quiet = false;      // print only: no speech engine at all
+};
+
+bool ParseConsoleOptions(const std::vector<std::string>& args, ConsoleOptions& options,
+                         std::ostream& err) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--transcript") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err << "velmora console: --transcript needs a file name\n";
+        return false;
+      }
+      options.transcript = args[++i];
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else {
+      err << "velmora console: unknown option " << a << " (try velmora help)\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The prediction screen without a window: the model is loaded by "P" and unloaded by "N", and
+// the table of the day it shows is printed after each command that changed it.
+class TerminalPredictionScreen : public ScreenHost, public TerminalScreen {
+ public:
+  explicit TerminalPredictionScreen(Form3Model& model) : model_(model) { model_.SetHost(this); }
+  ~TerminalPredictionScreen() override { model_.SetHost(nullptr); }
+
+  // ScreenHost
+  void OpenScreen() override {
+    if (!model_.Loaded()) model_.Form_Load();
+    opened_ = true;
+  }
+  void CloseScreen() override {
+    // A running report is cancelled first; the screen closes when it has ended.
+    if (model_.QueryUnload()) model_.Form_Unload();
+  }
+  bool ScreenLoaded() const override { return model_.Loaded(); }
+
+  // TerminalScreen
+  std::vector<std::string> AfterCommand() override {
+    const bool opened = opened_;
+    opened_ = false;
+    return table_.AfterCommand(model_.Loaded(), opened, model_.PredictionDate(), model_.Grid1());
+  }
+  void Interrupt() override {
+    if (model_.ReportRunning()) model_.CmdCancelReport_Click();
+  }
+
+ private:
+  Form3Model& model_;
+  TablePrinter table_;
+  bool opened_ = false;
+};
+
+// Why the voice does not speak, or "" while it does.
+std::string SilentReason(Voice& voice) {
+  Voice* v = &voice;
+  if (auto* transcript = dynamic_cast<TranscriptVoice*>(v)) v = &transcript->Inner();
+  if (auto* qt = dynamic_cast<QtVoice*>(v)) return qt->SilentReason();
+  return {};
+}
+
+}  // namespace
+
+int RunConsole(int argc, char** argv, CliContext& ctx) {
+  ConsoleOptions options;
+  if (!ParseConsoleOptions(ctx.args, options, ctx.err)) return kExitUsage;
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+
+  // As the window does: the program folder becomes the current directory; a relative
+  // transcript name is a file of the folder the program was started in.
+  std::error_code ec;
+  const std::string startupFolder = std::filesystem::current_path(ec).string();
+  if (!options.transcript.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
+    if (!ec) options.transcript = absolute.string();
+  }
+  std::filesystem::current_path(ctx.dataFolder, ec);
+
+  TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet));
+  if (!options.quiet) {
+    const std::string why = SilentReason(voice.Inner());
+    if (!why.empty()) ctx.err << "velmora console: " << why << "\n";
+  }
+  TerminalMessageBoxes boxes(voice);
+  QtPendingEvents pending;
+  Program program(ProgramPlatform{ctx.settings, voice, ctx.clock, boxes, pending, {}},
+                  ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
+                                 VELMORA_VERSION_PATCH},
+                  ctx.dataFolder);
+  QtClock jisClock;
+  JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  program.SetJisService(jis);
+
+  // Reports go where the window's go.
+  NoPrinter printer;
+  Form3Model screenModel(
+      program, printer,
+      ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
+                         startupFolder));
+  TerminalPredictionScreen screen(screenModel);
+  PredictionModeTable modeTable(program.Form1, screenModel, screen);
+  program.Form1.SetPredictionHooks(&modeTable);
+
+  TerminalOptions terminal;
+  terminal.editing = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  terminal.hint = terminal.editing;
+  if (terminal.editing) {
+    // Beside the settings file.
+    const std::filesystem::path settingsFile(ctx.settings.Location());
+    if (settingsFile.has_parent_path()) {
+      std::filesystem::create_directories(settingsFile.parent_path(), ec);
+      terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();
+    }
+  }
+  int code = kExitOk;
+  {
+    TerminalConsole console(program.Form1, voice, &screen, terminal, STDIN_FILENO, stdout);
+    code = console.Run();
+  }
+  program.Form1.SetPredictionHooks(nullptr);
+  std::cout.flush();
+  return code;
+}
+
+}  // namespace velmora::app

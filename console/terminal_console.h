@@ -1,0 +1,125 @@
+// The console on a terminal: the main window's command box as typed lines, its speech as
+// printed lines (and the voice), its clock as a timer of the event loop.
+//
+// Each line is one command or value for the console's interpreter; "HELP" and "?" read the
+// help of the current mode (the F1 key), a line with a backquote is spelled (the backquote
+// key). Ctrl-C is the Escape key: it stops the speech and what is being read or written; a
+// second Ctrl-C within two seconds quits. "Q", the end of the input, SIGTERM and SIGHUP end
+// the program with its closing sentence.
+//
+// The event loop runs all the time: the input is watched by a socket notifier, so the clock,
+// its announcements and alerts and the JIS server go on while a line is being typed. A line
+// runs to its end before the next one is read; lines typed meanwhile wait (piped commands run
+// one after the other). With a terminal on both standard input and output the line is edited
+// with libedit (history kept between runs); otherwise lines are read as they come.
+#pragma once
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console_model.h"
+#include "console/terminal_output.h"
+
+namespace velmora {
+
+// What the terminal asks of the prediction screen.
+class TerminalScreen {
+ public:
+  virtual ~TerminalScreen() = default;
+  // Lines to print after a command: the table of the day shown when it changed.
+  virtual std::vector<std::string> AfterCommand() = 0;
+  // Ctrl-C: a running report is cancelled.
+  virtual void Interrupt() = 0;
+  // The program ends: the screen closes.
+  virtual void CloseScreen() = 0;
+};
+
+struct TerminalOptions {
+  bool editing = false;     // line editing, prompt and history (a terminal on both sides)
+  std::string historyFile;  // history kept between runs (editing only); empty: none
+  bool hint = false;        // print a line on the keys at start-up
+};
+
+// Printed at start-up with TerminalOptions::hint.
+inline constexpr const char* kTerminalHint =
+    "Type a command and press Enter. HELP or ? reads the help, Ctrl-C stops the speech "
+    "(twice quits), Q quits.";
+// Printed after the first Ctrl-C.
+inline constexpr const char* kInterruptHint = "Press Ctrl-C again within 2 seconds to quit.";
+
+class TerminalConsole : public Form1View {
+ public:
+  // input: the file descriptor of the typed lines; out: where lines are printed. The voice
+  // is the program's voice (the model speaks through it); its lines come here.
+  TerminalConsole(ConsoleModel& model, TerminalVoice& voice, TerminalScreen* screen,
+                  TerminalOptions options, int input, std::FILE* out);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Loads the console, runs until it quits, and returns the exit code (0).
+  int Run();
+
+  // One printed line (above the line being edited).
+  void PrintLine(const std::string& line);
+  // What Ctrl-C does.
+  void Interrupt();
+  // Quits as soon as the running line or tick has ended (SIGTERM, SIGHUP).
+  void RequestQuit();
+
+  // Form1View
+  void Refresh() override {}
+  void TimerChanged() override;
+  void CommandBoxChanged() override {}
+  void FocusCommandBox() override {}
+  void ActivateMainWindow() override {}
+  void CloseOtherWindows() override;
+  void CloseMainWindow() override { quitRequested_ = true; }
+
+  // For libedit's line handler.
+  void LineTyped(const char* line);
+
+ private:
+  void OnInputReadable();
+  void OnSignal();
+  void OnTick();
+  void Pump();
+  void RunLine(const std::string& line);
+  void Quit();
+  void UpdateInput();
+  void ShowPrompt();
+  void HidePrompt();
+  bool Idle() const { return busy_ == 0 && !quitting_; }
+
+  ConsoleModel& model_;
+  TerminalVoice& voice_;
+  TerminalScreen* screen_;
+  TerminalOptions options_;
+  int input_;
+  std::FILE* out_;
+  QEventLoop loop_;
+  QTimer timer_;
+  std::unique_ptr<QSocketNotifier> inputNotifier_;
+  std::unique_ptr<QSocketNotifier> signalNotifier_;
+  int signalRead_ = -1;         // the read end of the signals' pipe while Run runs
+  LineSplitter splitter_;
+  std::deque<std::string> lines_;
+  ActivityWatch activity_;
+  InterruptRule interrupts_;
+  int busy_ = 0;                // lines and ticks running (a tick can run inside a line)
+  bool lineRunning_ = false;
+  bool inputEnded_ = false;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+  bool promptShown_ = false;    // libedit's line handler is installed
+  std::string prefill_;         // text put back into the next line (after spelling)
+  std::string lastHistory_;     // the line added to the history last
+};
+
+}  // namespace velmora

@@ -1,0 +1,445 @@
+// The console's command interpreter fed typed lines, command words with values, keys, clock
+// ticks and the prediction screen's buttons, in normal and prediction mode, on a recording
+// voice and a fake clock. "Let pending events run" delivers what the input says would arrive
+// meanwhile: a clock tick, a nested command, Escape or the report's cancel button, as the
+// window system does while a command speaks or writes.
+//
+// Invariants after every step: LastCommand is one of its documented states; the command box
+// is empty after Enter; the site, zone, delay and rate stay inside the ranges their commands
+// accept, and the stored latitude, longitude and delay agree with them; after a tick the clock
+// runs again, the date and time boxes hold digits and no label shows a non-number; no report
+// is left running; nothing spoken holds "nan" or "inf" unless the input did; the JIS record
+// has its fourteen lines. A command that never lets events run while it takes long is found
+// by libFuzzer's timeout (the user could not even press Escape).
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/console_model.h"
+#include "console/jis_server.h"
+#include "console/program.h"
+#include "ephemeris/numtext.h"
+#include "fuzz_support.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/pending_events.h"
+#include "platform/printer.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+#include "screen/form3_model.h"
+#include "screen/prediction_mode.h"
+
+using namespace velmora;
+using velmora::fuzz::Visible;
+
+namespace {
+
+// Command words of both modes, and values typed after them.
+const char* const kWords[] = {
+    "A", "E", "H", "HA", "RS", "RA", "D", "*", "I", "C", "JE", "VER", "P", "T", "FIX", "FT",
+    "FIXED", "REAL", "RT", "REALTIME", "REAL TIME", "J*", "S*", "LAT", "LT", "VR", "VT", "LNG",
+    "LG", "LONG", "TIME ZONE", "TZ", "AS", "NAS", "AJ", "NAJ", "AD", "SE", "JA", "SA", "JHA",
+    "JH", "SHA", "SH", "JRA", "SRA", "JD", "SD", "LS", "LST", "ST", "LMST", "JRS", "SRS", "M",
+    "JS", "MODE", "JI", "S3", "JC", "J", "S", "N", "NI", "NXT", "FN", "F", "SR", "R", " p ",
+    "", "x", "Q"};
+const char* const kValues[] = {
+    "40:30", "-75:30", "95", "-12:30:36", "12,5", "5:30", "-5", "0", "1", "2", "3", "15",
+    "1440", "-10", "10", "0.5", "2.5", "14:30", "12/31/2005", "1/1", "2/29/2000 13:05:09",
+    "12:00 PM", "1e308", "-1e308", "99999999999999999999", "366", "1E+20", ".5", "6/1/2006",
+    "9999", "12/31/9999 23:59:59", "1/1/100", "23:59:59", "1/1/1900", "-999", "2958465",
+    "-657434", "1e6", "-3", "90", "-90", "360", "-360", "24", "-24", "12/31/1899"};
+template <typename T, size_t N>
+constexpr size_t Count(const T (&)[N]) { return N; }
+
+// The documented states of LastCommand (both modes).
+const std::set<std::string>& LastCommandStates() {
+  static const std::set<std::string> states = {
+      "", "J", "S", "LAT", "LT", "LNG", "LG", "LONG", "TZ", "TIME ZONE", "AD", "VR", "VT", "FT",
+      "FIX", "FIXED", "REAL", "RT", "REALTIME", "REAL TIME", "D", "T"};
+  return states;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The program folder: the shipped help files and a small mode file, made once.
+struct Folder {
+  fuzz::ScratchFolder scratch{"console"};
+  Folder() {
+    const std::filesystem::path data = std::filesystem::path(VELMORA_SOURCE_DIR) / "data";
+    for (const char* f : {"SpkHlp.txt", "PredictHlp.txt"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(data / f, scratch.Path() / f,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    scratch.Write("modes.jmf",
+                  "Io-B,105,185,80,110\nNon-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n"
+                  "Never,10,20,200,100\n");
+    scratch.Write("broken.jmf", "Io-B,105,185,80\n");
+    std::filesystem::create_directories(scratch.Path() / "reports");
+  }
+  std::string Reports() const { return (scratch.Path() / "reports").string(); }
+};
+
+class View : public Form1View {
+ public:
+  explicit View(ConsoleModel& m) : model_(m) {}
+  void Refresh() override {}
+  void TimerChanged() override {}
+  void CommandBoxChanged() override {}
+  void FocusCommandBox() override {}
+  void ActivateMainWindow() override {}
+  void CloseOtherWindows() override {}
+  void CloseMainWindow() override { model_.Form_Unload(); }
+
+ private:
+  ConsoleModel& model_;
+};
+
+class Session {
+ public:
+  Session(const Folder& folder, fuzz::Input& in, const std::string& whole)
+      : folder_(folder), in_(in), whole_(Lower(whole)) {}
+
+  void Run();
+
+ private:
+  void Setup();
+  void Op(int depth);
+  void Enter(const std::string& text, int depth);
+  void Tick(int depth);
+  void OnPending();
+  void Check(const char* after);
+
+  ConsoleModel& console() { return program_->Form1; }
+
+  const Folder& folder_;
+  fuzz::Input& in_;
+  const std::string whole_;  // the input in small letters, for the "nan"/"inf" rule
+
+  MemorySettingsBackend backend_;
+  std::unique_ptr<SettingsStore> settings_;
+  RecordingVoice voice_;
+  FakeClock clock_;
+  RecordingMessageBoxes boxes_;
+  ScriptedPendingEvents pending_;
+  double systemTZ_ = 0.0;
+  std::unique_ptr<Program> program_;
+  std::unique_ptr<View> view_;
+  RecordingPrinter printer_;
+  std::unique_ptr<Form3Model> screen_;
+  std::unique_ptr<HeadlessScreen> host_;
+  std::unique_ptr<PredictionModeTable> table_;
+
+  // Pending events of the current top-level step.
+  int pendingCalls_ = 0;
+  int escapeAfter_ = 0;   // Escape and the cancel button arrive after this many
+  int tickEvery_ = 0;     // a clock tick arrives every this many (0: never)
+  int nestedAt_ = -1;     // the next op of the input arrives at this call (-1: none)
+  int armed_ = -1;        // nestedAt_ of the next step
+  int depth_ = 0;
+  int nestedRan_ = 0;
+  bool displayed_ = false;
+  size_t heardChecked_ = 0;
+};
+
+void Session::Setup() {
+  settings_ = std::make_unique<SettingsStore>(backend_, folder_.scratch.Path().string());
+  const uint8_t flags = in_.Byte();
+  const uint8_t more = in_.Byte();
+  const bool hooks = (flags & 1) != 0;
+  settings_->SetText(keys::UseGMT, (flags & 2) ? "True" : "False");
+  settings_->SetNumber(keys::DFormat, (flags >> 2) & 3);
+  settings_->SetText(keys::DisplayWest, (flags & 16) ? "W" : "E");
+  if (flags & 32) voice_.voices = {"Voice one", "Voice two", "Voice three"};
+  settings_->SetNumber(keys::AnnounceDelay, (flags & 64) ? 1 : 0);
+  const int modeFile = more % 3;
+  settings_->SetText(keys::ModeFileName,
+                     modeFile == 0   ? folder_.scratch.File("modes.jmf")
+                     : modeFile == 1 ? folder_.scratch.File("broken.jmf")
+                                     : folder_.scratch.File("missing.jmf"));
+  settings_->SetNumber(keys::Latitude, 29.6);
+  settings_->SetNumber(keys::Longitude, 81.5);
+  settings_->SetText(keys::ReportIncludeHA, (more & 4) ? " 1" : " 0");
+  settings_->SetText(keys::ReportJupAltMin, (more & 8) ? "10" : "0");
+  settings_->SetText(keys::ReportSunAltMax, (more & 16) ? "-5" : "0");
+  // The clock: a day from 1950 to about 2059, any second of it.
+  const uint16_t day = in_.Word();
+  const uint8_t second = in_.Byte();
+  clock_.now = DateTime::FromParts(1950, 1, 1 + day % 40000, 0, 0, second * 339).value();
+  systemTZ_ = static_cast<double>(static_cast<int>(in_.Byte() % 49) - 24) / 2.0;
+  escapeAfter_ = 20 + in_.Byte() * 8;
+  const uint8_t t = in_.Byte();
+  tickEvery_ = t < 128 ? 0 : 1 + t % 64;
+
+  pending_.onRun = [this](int) { OnPending(); };
+  program_ = std::make_unique<Program>(
+      ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return systemTZ_; }},
+      ProgramVersion{}, folder_.scratch.Path().string());
+  view_ = std::make_unique<View>(console());
+  console().SetView(view_.get());
+  if (hooks) {
+    screen_ = std::make_unique<Form3Model>(*program_, printer_, folder_.Reports());
+    host_ = std::make_unique<HeadlessScreen>(*screen_);
+    table_ = std::make_unique<PredictionModeTable>(console(), *screen_, *host_);
+    console().SetPredictionHooks(table_.get());
+  }
+}
+
+void Session::OnPending() {
+  ++pendingCalls_;
+  if (pendingCalls_ >= escapeAfter_) {
+    // The user gives up: Escape, and the report's cancel button.
+    console().Form_KeyUp(kKeyEscape);
+    if (screen_ && screen_->ReportRunning()) screen_->CmdCancelReport_Click();
+  }
+  if (tickEvery_ > 0 && pendingCalls_ % tickEvery_ == 0 && console().Timer1Enabled &&
+      !console().Unloaded()) {
+    clock_.Advance(1);
+    console().Timer1_Timer();
+  }
+  if (pendingCalls_ == nestedAt_ && depth_ < 2 && !in_.Empty()) {
+    nestedAt_ = -1;
+    ++nestedRan_;
+    Op(depth_ + 1);
+  }
+}
+
+void Session::Enter(const std::string& text, int depth) {
+  console().txtIn = text;
+  console().txtIn_KeyPress(kKeyEnter);
+  if (depth == 0 && !console().Unloaded()) {
+    FUZZ_CHECK(console().txtIn.empty(), "after Enter on " + Visible(text) + " the box holds " +
+                                            Visible(console().txtIn));
+  }
+}
+
+void Session::Tick(int depth) {
+  if (!console().Timer1Enabled || console().Unloaded()) return;
+  const int nestedBefore = nestedRan_;
+  console().Timer1_Timer();
+  displayed_ = true;
+  if (depth == 0 && nestedRan_ == nestedBefore && !program_->Closing) {
+    FUZZ_CHECK(console().Timer1Enabled, "the clock stayed stopped after a tick");
+  }
+  const ConsoleModel& c = console();
+  for (const std::string* box : {&c.txtY, &c.txtM, &c.txtD, &c.txtH, &c.txtN, &c.txtS}) {
+    FUZZ_CHECK(!box->empty() && std::all_of(box->begin(), box->end(),
+                                            [](char ch) { return ch >= '0' && ch <= '9'; }),
+               "date or time box " + Visible(*box));
+  }
+}
+
+void Session::Op(int depth) {
+  const int saveDepth = depth_;
+  depth_ = depth;
+  const uint8_t op = in_.Byte();
+  switch (op % 10) {
+    case 0:
+    case 1:
+      Enter(in_.Line(40), depth);
+      break;
+    case 2:
+      Enter(kWords[in_.Byte() % Count(kWords)], depth);
+      break;
+    case 3: {
+      Enter(kWords[in_.Byte() % Count(kWords)], depth);
+      if (!console().Unloaded()) Enter(kValues[in_.Byte() % Count(kValues)], depth);
+      break;
+    }
+    case 4: {
+      const uint8_t k = in_.Byte();
+      if (k % 4 == 0) {
+        console().Form_KeyUp(kKeyEscape);
+      } else if (k % 4 == 1) {
+        console().Form_KeyUp(kKeyF1);
+      } else {
+        // Text typed, a backquote among it, the box spelled.
+        console().txtIn = in_.Line(12) + "`";
+        console().txtIn_KeyPress(kKeyBackquote);
+        console().txtIn_KeyUp();
+      }
+      break;
+    }
+    case 5: {
+      // The clock moves on by seconds, minutes, hours or days, then ticks.
+      const uint16_t n = in_.Word();
+      const double unit[] = {1, 60, 3600, 86400};
+      clock_.Advance((n % 4096) * unit[n >> 14]);
+      Tick(depth);
+      break;
+    }
+    case 6: {
+      const int ticks = 1 + in_.Byte() % 16;
+      for (int i = 0; i < ticks; ++i) {
+        clock_.Advance(59);
+        Tick(depth);
+      }
+      break;
+    }
+    case 7:
+      // Something arrives while the next command lets events run.
+      armed_ = 1 + in_.Byte() % 64;
+      break;
+    case 8: {
+      const uint8_t w = in_.Byte();
+      switch (w % 5) {
+        case 0:
+          console().Form_Activate();
+          break;
+        case 1:
+          console().Form_GotFocus();
+          break;
+        case 2:
+          console().Minimized = !console().Minimized;
+          console().Form_Resize();
+          break;
+        case 3:
+          console().Form_KeyUp(kKeyF1);
+          break;
+        default:
+          console().SetTimerEnabled(true);
+          break;
+      }
+      break;
+    }
+    default: {
+      // The prediction screen's own controls, while it is loaded.
+      if (!screen_ || !screen_->Loaded()) break;
+      const uint8_t w = in_.Byte();
+      switch (w % 8) {
+        case 0:
+          screen_->Form_Close();
+          break;
+        case 1:
+          screen_->CmdExit_Click();
+          break;
+        case 2:
+          screen_->CmdNextDay_Click();
+          break;
+        case 3:
+          screen_->CmdPrevious_Click();
+          break;
+        case 4:
+          screen_->CmdCancelReport_Click();
+          break;
+        case 5:
+          screen_->txtYear = in_.Line(6);
+          screen_->txtMonth = in_.Line(4);
+          screen_->txtDay = in_.Line(4);
+          break;
+        case 6:
+          screen_->txtJupAltMin() = in_.Line(8);
+          screen_->txtSunAltMax() = in_.Line(8);
+          break;
+        default:
+          screen_->cmdNow_Click();
+          break;
+      }
+      break;
+    }
+  }
+  depth_ = saveDepth;
+}
+
+void Session::Check(const char* after) {
+  const ConsoleModel& c = console();
+  const Program& p = *program_;
+  const std::string where = std::string(" (after ") + after + ")";
+  FUZZ_CHECK(LastCommandStates().count(c.LastCommand) == 1,
+             "LastCommand " + Visible(c.LastCommand) + where);
+  FUZZ_CHECK(p.Site.Latitude >= -90 && p.Site.Latitude <= 90,
+             "latitude " + std::to_string(p.Site.Latitude) + where);
+  FUZZ_CHECK(p.Site.Longitude >= -360 && p.Site.Longitude <= 360,
+             "longitude " + std::to_string(p.Site.Longitude) + where);
+  FUZZ_CHECK(p.Site.TZOffset >= -24 && p.Site.TZOffset <= 24,
+             "zone " + std::to_string(p.Site.TZOffset) + where);
+  FUZZ_CHECK(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440,
+             "delay " + std::to_string(c.AnnounceDelay) + where);
+  FUZZ_CHECK(voice_.rate >= -10 && voice_.rate <= 10, "rate " + std::to_string(voice_.rate));
+  FUZZ_CHECK(std::isfinite(c.PredictDays), "PredictDays " + std::to_string(c.PredictDays));
+  // The store holds what the site uses (single precision).
+  // (Single values are stored with seven significant digits.)
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Latitude)) - p.Site.Latitude) <= 1e-4,
+             "stored latitude " + Visible(settings_->Text(keys::Latitude)) + " vs " +
+                 std::to_string(p.Site.Latitude) + where);
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Longitude)) - p.Site.Longitude) <= 1e-4,
+             "stored longitude " + Visible(settings_->Text(keys::Longitude)) + where);
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::AnnounceDelay)) - c.AnnounceDelay) <=
+                 1e-12 * std::max(1.0, c.AnnounceDelay),
+             "stored delay " + Visible(settings_->Text(keys::AnnounceDelay)) + where);
+  if (screen_) FUZZ_CHECK(!screen_->ReportRunning(), "a report is still running" + where);
+
+  // Labels: never a non-number; once the display was computed, a value in each.
+  std::vector<std::string> labels = {c.LBLLMST, c.LBLOB, c.LBLQ};
+  for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
+    for (const LabelInfo& l : *list) labels.push_back(c.*(l.caption));
+  }
+  for (const std::string& l : labels) {
+    const std::string low = Lower(l);
+    FUZZ_CHECK(low.find("nan") == std::string::npos && low.find("inf") == std::string::npos,
+               "label " + Visible(l) + where);
+  }
+  if (displayed_) {
+    for (const std::string* l : {&c.LBLSunAlt, &c.LbLSunAz, &c.LBLJupAlt, &c.LblJUPAZ,
+                                 &c.LBlCMIII, &c.LbLSGC, &c.LBLJupHA, &c.LBLSunHA}) {
+      FUZZ_CHECK(std::any_of(l->begin(), l->end(), [](char ch) { return ch >= '0' && ch <= '9'; }),
+                 "label without a value " + Visible(*l) + where);
+    }
+  }
+  // What was spoken since the last check.
+  for (; heardChecked_ < voice_.heard.size(); ++heardChecked_) {
+    const std::string low = Lower(voice_.heard[heardChecked_].text);
+    for (const char* word : {"nan", "inf"}) {
+      FUZZ_CHECK(low.find(word) == std::string::npos || whole_.find(word) != std::string::npos,
+                 "spoken " + Visible(voice_.heard[heardChecked_].text) + where);
+    }
+  }
+  // The JIS record of the live values.
+  const std::string record = BuildJisRecord(console().JisRecord());
+  FUZZ_CHECK(std::count(record.begin(), record.end(), '\n') == 14, Visible(record));
+}
+
+void Session::Run() {
+  Setup();
+  console().Form_Load();
+  Check("start-up");
+  for (int step = 0; step < 48 && !in_.Empty() && !console().Unloaded(); ++step) {
+    pendingCalls_ = 0;
+    nestedAt_ = armed_;
+    armed_ = -1;
+    Op(0);
+    Check("a step");
+  }
+  if (!console().Unloaded()) console().Form_Unload();
+  console().SetPredictionHooks(nullptr);
+  Check("unload");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Folder folder;
+  if (size > 2048) return 0;
+  fuzz::Input in(data, size);
+  {
+    Session session(folder, in, std::string(reinterpret_cast<const char*>(data), size));
+    session.Run();
+  }
+  // Reports written by SR go; the next input starts with an empty folder.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder.Reports(), ec)) {
+    std::filesystem::remove(e.path(), ec);
+  }
+  return 0;
+}

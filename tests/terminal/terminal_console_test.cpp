@@ -1,0 +1,356 @@
+// The terminal console in this process, on a pipe: lines written into it are run one after the
+// other, what the program says is printed one line each, the clock's alert is said when a mode
+// becomes active and when it stops, Ctrl-C stops the help, twice quits, and the end of input,
+// "Q" and SIGTERM end the program with its closing sentence.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/program.h"
+#include "console/speech_text.h"
+#include "console/terminal_console.h"
+#include "console/terminal_output.h"
+#include "console_fixture.h"
+#include "ephemeris/engine.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_pending_events.h"
+#include "platform/settings_store.h"
+#include "prediction/minute_table.h"
+#include "prediction/modes.h"
+
+namespace velmora {
+namespace {
+
+using testing_console::ProgramFolder;
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "terminal_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+std::string Show(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "\n  [" + l + "]";
+  return out;
+}
+
+// A recording voice that lets a test act while something is being said.
+class HookVoice : public RecordingVoice {
+ public:
+  void Speak(const std::string& text, SpeakMode mode) override {
+    log.push_back("begin " + text);
+    RecordingVoice::Speak(text, mode);
+    if (onSpeak) onSpeak(text);
+    log.push_back("end " + text);
+  }
+  std::function<void(const std::string&)> onSpeak;
+  std::vector<std::string> log;
+};
+
+// A screen that prints a line after each command.
+class CountingScreen : public TerminalScreen {
+ public:
+  std::vector<std::string> AfterCommand() override {
+    return {"screen after command " + std::to_string(++commands)};
+  }
+  void Interrupt() override { ++interrupts; }
+  void CloseScreen() override { ++closes; }
+  int commands = 0, interrupts = 0, closes = 0;
+};
+
+struct Terminal {
+  ProgramFolder folder;
+  MemorySettingsBackend backend;
+  SettingsStore settings{backend, folder.Path()};
+  HookVoice* heard = nullptr;
+  std::unique_ptr<TerminalVoice> voice;
+  std::unique_ptr<TerminalMessageBoxes> boxes;
+  FakeClock clock{*DateTime::FromParts(2024, 3, 15, 12, 0, 0)};
+  QtPendingEvents pending;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<TerminalConsole> console;
+  int fds[2] = {-1, -1};
+  std::FILE* out = nullptr;
+
+  Terminal() {
+    App();
+    for (const char* f : {"UFMODES.JMF", "SpkHlp.txt", "PredictHlp.txt"}) {
+      std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/data/" + f, folder.File(f));
+    }
+    auto inner = std::make_unique<HookVoice>();
+    heard = inner.get();
+    voice = std::make_unique<TerminalVoice>(std::move(inner));
+    boxes = std::make_unique<TerminalMessageBoxes>(*voice);
+    program = std::make_unique<Program>(
+        ProgramPlatform{settings, *voice, clock, *boxes, pending, [] { return 0.0; }},
+        ProgramVersion{}, folder.Path());
+    EXPECT_EQ(pipe(fds), 0);
+    out = std::tmpfile();
+  }
+  ~Terminal() {
+    console.reset();
+    CloseInput();
+    if (fds[0] >= 0) close(fds[0]);
+    if (out) std::fclose(out);
+  }
+
+  void Write(const std::string& text) const {
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void CloseInput() {
+    if (fds[1] >= 0) close(fds[1]);
+    fds[1] = -1;
+  }
+  // Runs the console until it quits (at most `limitMs`); returns its printed lines.
+  std::vector<std::string> Run(TerminalScreen* screen = nullptr, int limitMs = 15000) {
+    console = std::make_unique<TerminalConsole>(program->Form1, *voice, screen, TerminalOptions{},
+                                                fds[0], out);
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+      timedOut = true;
+      console->RequestQuit();
+    });
+    limit.start(limitMs);
+    exitCode = console->Run();
+    EXPECT_FALSE(timedOut) << "the console did not quit by itself";
+    return Printed();
+  }
+  std::vector<std::string> Printed() const {
+    std::fflush(out);
+    std::rewind(out);
+    std::vector<std::string> lines;
+    std::string line;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        line += static_cast<char>(c);
+      }
+    }
+    if (!line.empty()) lines.push_back(line + "<no line end>");
+    return lines;
+  }
+  int exitCode = -1;
+};
+
+const std::string kWelcome = kWelcomeText;
+const std::string kClosing = kClosingText;
+
+TEST(TerminalConsole, PipedLinesAreRunInOrderAndEachReplyIsOneLine) {
+  struct Row {
+    const char* name;
+    std::string input;
+    std::vector<std::string> printed;
+  };
+  const std::vector<Row> rows = {
+      {"end of input at once", "", {kWelcome, kClosing}},
+      {"replies, then the end of input",
+       "AS\nNAS\n\nxyz\n",
+       {kWelcome, "Announce Sun ON.", "Announce Sun OFF.",
+        " not recognized. You are in Normal Mode.", "xyz not recognized. You are in Normal Mode.",
+        kClosing}},
+      {"CR LF lines and a last line without an end", "AJ\r\nNAJ",
+       {kWelcome, "Announce Jupiter ON.", "Announce Jupiter OFF.", kClosing}},
+      {"Q ends the program; later lines are not run", "AS\nQ\nNAS\n",
+       {kWelcome, "Announce Sun ON.", kClosing}},
+      {"a value after its command", "AD\n15\n",
+       {kWelcome, "Announce Delay. 0 minutes.", "Announce Delay changed to 15minutes.", kClosing}},
+      {"the menu letter carries to the next line", "S\nI\n",
+       {kWelcome, "Sun Menu", "I not recognized. You are in Normal Mode.", kClosing}},
+      {"a backquote spells the line", "ab,`\nAS\n", {kWelcome, "ab,", "Announce Sun ON.", kClosing}},
+  };
+  for (const Row& row : rows) {
+    Terminal t;
+    t.Write(row.input);
+    t.CloseInput();
+    const auto printed = t.Run();
+    EXPECT_EQ(printed, row.printed) << row.name << "\nexpected:" << Show(row.printed)
+                                    << "\ngot:" << Show(printed);
+    EXPECT_EQ(t.exitCode, 0) << row.name;
+  }
+}
+
+TEST(TerminalConsole, WhatIsPrintedIsWhatIsSpoken) {
+  Terminal t;
+  t.Write("AS\nVER\n`x.y`\nlat\n");
+  t.CloseInput();
+  const auto printed = t.Run();
+  std::vector<std::string> spoken = t.heard->Texts();
+  // Spelled characters are one line: gather them as the terminal does.
+  std::vector<std::string> expected = {kWelcome, "Announce Sun ON.", "Version ", "1.0.1", "x.y"};
+  ASSERT_GE(printed.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << i;
+  // The version is spoken character by character, "dot" for the point.
+  const std::vector<std::string> versionSpoken = {"Version ", "1", "dot", "0", "dot", "1"};
+  EXPECT_EQ(std::vector<std::string>(spoken.begin() + 2, spoken.begin() + 8), versionSpoken);
+  // The latitude reply and the closing sentence, spoken and printed alike.
+  EXPECT_EQ(printed[5], spoken[spoken.size() - 2]);
+  EXPECT_EQ(printed.back(), spoken.back());
+  EXPECT_EQ(printed.back(), kClosing);
+}
+
+TEST(TerminalConsole, ALineTypedWhileAnotherRunsWaitsForIt) {
+  Terminal t;
+  bool written = false;
+  t.heard->onSpeak = [&](const std::string& text) {
+    if (text != "Announce Sun ON." || written) return;
+    written = true;
+    // The next line arrives while the reply is spoken and events run meanwhile.
+    t.Write("NAS\n");
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    t.CloseInput();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  t.Write("AS\n");
+  const auto printed = t.Run();
+  const std::vector<std::string> expectedLog = {
+      "begin " + kWelcome,          "end " + kWelcome,
+      "begin Announce Sun ON.",     "end Announce Sun ON.",
+      "begin Announce Sun OFF.",    "end Announce Sun OFF.",
+      "begin " + kClosing,          "end " + kClosing};
+  EXPECT_EQ(t.heard->log, expectedLog) << Show(t.heard->log);
+  EXPECT_EQ(printed, (std::vector<std::string>{kWelcome, "Announce Sun ON.", "Announce Sun OFF.",
+                                               kClosing}));
+}
+
+TEST(TerminalConsole, HelpIsReadLineByLineAndCtrlCStopsItWithoutSilencingTheNextReply) {
+  Terminal t;
+  const std::vector<std::string> help = HelpLinesFromText(
+      [&] {
+        std::string text;
+        std::FILE* f = std::fopen(t.folder.File("SpkHlp.txt").c_str(), "rb");
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+        std::fclose(f);
+        return text;
+      }());
+  ASSERT_GT(help.size(), 3u);
+  {
+    // The whole help, line by line.
+    Terminal whole;
+    whole.Write("HELP\n");
+    whole.CloseInput();
+    const auto printed = whole.Run();
+    std::vector<std::string> expected = {kWelcome};
+    expected.insert(expected.end(), help.begin(), help.end());
+    expected.push_back(kClosing);
+    EXPECT_EQ(printed, expected) << Show(printed);
+  }
+  t.heard->onSpeak = [&](const std::string& text) {
+    if (text == help[1]) t.console->Interrupt();
+  };
+  t.Write("?\nAS\n");
+  t.CloseInput();
+  const auto printed = t.Run();
+  const std::vector<std::string> expected = {kWelcome, help[0], help[1], kInterruptHint,
+                                             "Announce Sun ON.", kClosing};
+  EXPECT_EQ(printed, expected) << Show(printed);
+}
+
+TEST(TerminalConsole, TwoCtrlCQuitAndSigtermQuits) {
+  {
+    Terminal t;
+    QTimer::singleShot(200, [] { std::raise(SIGINT); });
+    QTimer::singleShot(500, [] { std::raise(SIGINT); });
+    const auto printed = t.Run();
+    EXPECT_EQ(printed, (std::vector<std::string>{kWelcome, kInterruptHint, kClosing}))
+        << Show(printed);
+  }
+  {
+    Terminal t;
+    QTimer::singleShot(200, [] { std::raise(SIGTERM); });
+    const auto printed = t.Run();
+    EXPECT_EQ(printed, (std::vector<std::string>{kWelcome, kClosing})) << Show(printed);
+  }
+  // The handlers are the process's own again afterwards.
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST(TerminalConsole, TheScreensLinesFollowEachCommandAndItClosesAtTheEnd) {
+  Terminal t;
+  CountingScreen screen;
+  t.Write("AS\nNAS\n");
+  t.CloseInput();
+  const auto printed = t.Run(&screen);
+  EXPECT_EQ(printed, (std::vector<std::string>{kWelcome, "Announce Sun ON.", "screen after command 1",
+                                               "Announce Sun OFF.", "screen after command 2",
+                                               kClosing}))
+      << Show(printed);
+  EXPECT_EQ(screen.closes, 1);
+}
+
+// A minute of the day (GMT) at which exactly the mode `active` is active (0: none), as the
+// console's activity test sees it for that day.
+std::optional<int> MinuteWith(Program& p, DateTime day, int active) {
+  ObserverSite site = p.Site;
+  Engine engine(site);
+  MinuteTable minutes;
+  ActivityFlags flags;
+  ComputeMinuteTable(engine, minutes, day);
+  ComputeActivityFlags(minutes, p.Modes, flags);
+  for (int m = 1; m < kMinutesPerDay - 1; ++m) {
+    bool fits = true;
+    for (int mode = 1; mode <= p.Modes.PredictedModeCount(); ++mode) {
+      // The minute and the next one, so a tick late by a second still sees the same.
+      const bool want = mode == active;
+      if ((flags.Get(mode, m) == 1) != want || (flags.Get(mode, m + 1) == 1) != want) fits = false;
+    }
+    if (fits) return m;
+  }
+  return std::nullopt;
+}
+
+TEST(TerminalConsole, TheAlertIsSaidWhenAModeBecomesActiveAndWhenItStops) {
+  Terminal t;
+  // The mode table and site as the console will load them.
+  LoadModeFile(t.folder.File("UFMODES.JMF"), t.program->Modes, *t.boxes);
+  const DateTime day = *DateTime::FromDate(2024, 3, 15);
+  int mode = 0;
+  std::optional<int> active;
+  for (int m = 1; m <= t.program->Modes.PredictedModeCount() && !active; ++m) {
+    active = MinuteWith(*t.program, day, m);
+    mode = m;
+  }
+  const auto quiet = MinuteWith(*t.program, day, 0);
+  ASSERT_TRUE(active && quiet) << "the day has no minute with one mode active, or none quiet";
+  t.clock.now = day.AddDays((*active + 0.5) / 1440.0).RoundedToSecond();
+  const std::string label = std::string(kActivityPrefix) + "   " + t.program->Modes.Mode(mode).Name;
+  bool ended = false;
+  t.heard->onSpeak = [&](const std::string& text) {
+    if (text == label) {
+      // The next ticks find no mode active.
+      t.clock.now = day.AddDays((*quiet + 0.5) / 1440.0).RoundedToSecond();
+    } else if (text == kActivityEndedText && !ended) {
+      ended = true;
+      QTimer::singleShot(0, [&] { t.CloseInput(); });
+    }
+  };
+  const auto printed = t.Run(nullptr, 8000);
+  EXPECT_EQ(printed, (std::vector<std::string>{kWelcome, label, kActivityEndedText, kClosing}))
+      << Show(printed);
+  // Said in the background: the tick does not wait for the voice.
+  for (const auto& u : t.heard->heard) {
+    if (u.text == label || u.text == kActivityEndedText) {
+      EXPECT_EQ(u.mode, SpeakMode::Background);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

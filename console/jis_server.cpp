@@ -136,7 +136,12 @@ void JisServer::LoadJISSettings(const SettingsStore& settings) {
     const double value = settings.Number(key);
     const std::optional<long long> whole = RoundHalfEven(value, -32768, 32767);
     if (!whole) {
-      errors_ << "JIS settings: \"" << key.key << "\" value \"" << Trim(settings.Text(key))
+      // The value as the file holds it, on the one line: control characters shown as "?".
+      std::string shown = Trim(settings.Text(key));
+      for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+      }
+      errors_ << "JIS settings: \"" << key.key << "\" value \"" << shown
               << "\" does not fit a 16-bit integer; the JIS settings from it on are not read"
               << std::endl;
       return false;

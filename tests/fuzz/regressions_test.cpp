@@ -1,0 +1,64 @@
+// Findings of the fuzz targets, each kept as the smallest case that showed it (the inputs
+// themselves are in corpus/<target>/regress-*, replayed by the fuzz_replay_* tests).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/jis_server.h"
+#include "platform/clock.h"
+#include "platform/pending_events.h"
+#include "platform/settings_store.h"
+
+namespace velmora {
+namespace {
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "fuzz_regressions";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+// settings_ini: a JISPort value with a line break (a quote left open in the file) wrote the
+// "does not fit" message over two lines, and control characters went to the terminal as
+// they were.
+TEST(FuzzRegression, JisSettingsMessageIsOneLineWhateverTheValueHolds) {
+  App();
+  struct Row {
+    const char* what;
+    std::string value;
+    std::string shown;  // the value as the message quotes it
+  };
+  const std::vector<Row> rows = {
+      {"line feed", "70000\nb\"", "70000?b\""},
+      {"carriage return and line feed", "99999\r\nRunJIS=1", "99999??RunJIS=1"},
+      {"terminal escape", "1e9\x1b[2J", "1e9?[2J"},
+      {"delete and tab", "40000\x7f\tx", "40000??x"},
+      {"plain text stays as it is", "123456 ports", "123456 ports"},
+  };
+  for (const Row& row : rows) {
+    MemorySettingsBackend backend;
+    SettingsStore store(backend, "/nowhere");
+    store.SetText(keys::RunJIS, "1");
+    store.SetText(keys::JISPort, row.value);
+    FakeClock clock;
+    ScriptedPendingEvents pending;
+    std::ostringstream errors;
+    JisServer jis(clock, pending, [] { return JisRecordInput{}; }, errors);
+    jis.LoadJISSettings(store);
+    const std::string expected = "JIS settings: \"JISPort\" value \"" + row.shown +
+                                 "\" does not fit a 16-bit integer; the JIS settings from it "
+                                 "on are not read\n";
+    EXPECT_EQ(errors.str(), expected) << row.what;
+    EXPECT_EQ(jis.RunJIS, 1) << row.what;
+    EXPECT_EQ(jis.JISPort, 0) << row.what << ": the key that does not fit stays 0";
+  }
+}
+
+}  // namespace
+}  // namespace velmora

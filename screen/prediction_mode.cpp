@@ -93,6 +93,8 @@ std::string PredictionModeTable::SaveReport() {
   report.ReportStartDate = S;
   report.ReportEndDate = S.AddDays(console_.PredictDays);
   screen_.DoReport();
+  // A report that could not be written has said why; it is not reported as saved.
+  if (!screen_.Report().LastError().empty()) return CheckStopped("");
   return CheckStopped(kSavedReport + screen_.ReportFileName());
 }
 

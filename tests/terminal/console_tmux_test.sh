@@ -48,10 +48,11 @@ wait_count() {
 keys() { tmuxc send-keys -t t "$@"; }
 type_line() { keys -l -- "$1"; keys Enter; }
 
+# start [PREFIX]: the console in a new pane, PREFIX before the program (e.g. faketime).
 start() {
   tmuxc kill-session -t t 2>/dev/null
   tmuxc new-session -d -s t -x 160 -y 50 \
-    "'$bin' --config-dir '$work/cfg' console --quiet; echo EXIT=\$?; sleep 600" ||
+    "${1:-} '$bin' --config-dir '$work/cfg' console --quiet; echo EXIT=\$?; sleep 600" ||
     fail "tmux did not start"
   wait_for '^Type a command and press Enter\. HELP or \? reads the help'
   wait_for '^> $'
@@ -112,4 +113,23 @@ sleep 0.3
 keys C-c
 wait_for '^Velmora Speech Edition Closing\.$'
 wait_for '^EXIT=0$'
+# The clock runs while a line is being typed: with the clock sixty times as fast, the Sun
+# report of every minute is printed above the half-typed line, which stays and runs.
+if command -v faketime >/dev/null; then
+  start "FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2024-03-15 03:00:00 x60'"
+  type_line "as"
+  type_line "ad"
+  type_line "1"
+  wait_for '^Announce Delay changed to 1minutes\.$'
+  keys -l "nas"
+  before=$(pane | grep -c '^Sun Rise: ')
+  wait_count '^Sun Rise: ' $((before + 2))
+  wait_for '^> nas$'
+  keys Enter
+  wait_for '^Announce Sun OFF\.$'
+  type_line "q"
+  wait_for '^EXIT=0$'
+else
+  echo "note: faketime is not installed; the clock while typing is not checked"
+fi
 echo "console on a terminal: all checks passed"

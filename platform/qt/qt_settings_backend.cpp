@@ -1,6 +1,7 @@
 #include "platform/qt/qt_settings_backend.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -56,6 +57,10 @@ std::optional<std::string> QtSettingsBackend::Read(const std::string& section,
 
 bool QtSettingsBackend::Write(const std::string& section, const std::string& key,
                               const std::string& value) {
+  // QSettings takes a file it may not read for an empty one, and its next write would replace
+  // the file with this session's values alone: such a file is left as it is.
+  const QFileInfo file(settings_->fileName());
+  if (file.exists() && !file.isReadable()) return false;
   QString group = Existing(settings_->childGroups(), QString::fromStdString(section));
   if (group.isEmpty()) group = QString::fromStdString(section);
   settings_->beginGroup(group);

@@ -1,0 +1,162 @@
+// Settings files that are no good: every value garbage, the file cut off in the middle, a file
+// the user may not read. The store reads them through the INI backend the program uses; the
+// console starts on it (fake clock, recording voice): it greets, a value that is not a number
+// reads as 0, a value that is not a Boolean leaves the start-up's own choice, a missing key
+// gives the table's default, and a value typed afterwards is stored and read back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/program.h"
+#include "fault_helpers.h"
+#include "platform/qt/qt_settings_backend.h"
+#include "platform/settings_store.h"
+#include "tests/console/console_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing_console::Local;
+using testing_console::ProgramFolder;
+
+const char* const kIniName = "Velmora Speaking Edition.ini";
+
+// What start-up made of a store, as one comparable text.
+struct Started {
+  float latitude = 0, longitude = 0;
+  int dateFormat = 0;
+  bool useGmt = false;
+  std::string displayWest;
+  double announceDelay = 0;
+  bool greeted = false;
+  bool clockRuns = false;
+  std::string latitudeReply;
+
+  std::string Text() const {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "lat %g lon %g dformat %d gmt %d west [%s] delay %g greeted %d clock %d [%s]",
+                  latitude, longitude, dateFormat, useGmt, displayWest.c_str(), announceDelay,
+                  greeted, clockRuns, latitudeReply.c_str());
+    return buf;
+  }
+};
+
+Started StartOn(SettingsStore& store, const std::string& folder) {
+  RecordingVoice voice;
+  FakeClock clock(Local(2006, 6, 1, 12, 0, 0));
+  RecordingMessageBoxes boxes;
+  ScriptedPendingEvents pending;
+  Program p(ProgramPlatform{store, voice, clock, boxes, pending, [] { return 0.0; }},
+            ProgramVersion{}, folder);
+  p.Form1.Form_Load();
+  Started s;
+  s.greeted = !voice.heard.empty() && voice.heard.back().text == kWelcomeText;
+  for (int i = 0; i < 2; ++i) {
+    clock.Advance(61);
+    p.Form1.Timer1_Timer();
+  }
+  s.clockRuns = p.Form1.Timer1Enabled;
+  s.latitude = p.Site.Latitude;
+  s.longitude = p.Site.Longitude;
+  s.dateFormat = p.Dates.DateFormatCode;
+  s.useGmt = p.UseGMT;
+  s.displayWest = p.DisplayWest;
+  s.announceDelay = p.Form1.AnnounceDelay;
+  p.Form1.txtIn = "LAT";
+  p.Form1.txtIn_KeyPress(kKeyEnter);
+  s.latitudeReply = voice.heard.back().text;
+  // A value typed now is stored in the file.
+  p.Form1.txtIn = "40:30";
+  p.Form1.txtIn_KeyPress(kKeyEnter);
+  p.Form1.Form_Unload();
+  return s;
+}
+
+struct Case {
+  const char* what;
+  std::string file;
+  Started expected;
+};
+
+TEST(SettingsFaults, StartUpOnABadFile) {
+  const std::string full =
+      "[Settings]\nDFormat=2\nLatitude= 40.5\nLongitude= 75.25\n[Startup]\nUseGMT=False\n"
+      "DisplayWest=E\nAnnounceDelay=15\n";
+  const Case cases[] = {
+      {"every value garbage",
+       "[Settings]\nDFormat=99999999\nLatitude=north\nLongitude=1e999\nRunJIS=yes\n"
+       "JISPort=70000\nReportMinDuration=\xff\xfe\n[Startup]\nUseGMT=maybe\nDisplayWest=\x01\n"
+       "AnnounceDelay=-1e400\nModeFileName=\"\n",
+       // DFormat does not fit: 0 stays; north reads 0; 1e999 is not finite: 0 stays; a
+       // Boolean that is neither word nor number: local time; -1e400 is not finite: 0 stays.
+       {0, 0, 0, false, "\x01", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds "}},
+      {"cut off in the middle of a key",
+       full.substr(0, full.find("DisplayWest") + 4),
+       // Startup has only UseGMT; DisplayWest and AnnounceDelay take their defaults.
+       {40.5f, 75.25f, 2, false, "W", 0, true, true,
+        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+      {"cut off in a section name",
+       full.substr(0, full.find("[Startup]") + 4),
+       {40.5f, 75.25f, 2, true, "W", 0, true, true,
+        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+      {"cut off in the middle of a number",
+       full.substr(0, full.find("75.25") + 3),
+       {40.5f, 75.0f, 2, true, "W", 0, true, true,
+        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+      {"nothing but binary bytes",
+       std::string("\x00\x01\x02\xff[\xfe]\n=\n\x80\x81", 13),
+       {0, 0, 0, true, "W", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    folder.Write(kIniName, c.file);
+    {
+      QtSettingsBackend backend(folder.Path());
+      SettingsStore store(backend, folder.Path());
+      EXPECT_EQ(StartOn(store, folder.Path()).Text(), c.expected.Text());
+    }
+    // The latitude typed at the end is in the file for the next start-up.
+    ProgramFolder copy;
+    std::filesystem::copy_file(folder.File(kIniName), copy.File(kIniName));
+    QtSettingsBackend reread(copy.Path());
+    SettingsStore again(reread, copy.Path());
+    EXPECT_EQ(again.Text(keys::Latitude), " 40.5");
+  }
+}
+
+TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
+  ProgramFolder folder;
+  folder.Write(kIniName, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  ::chmod(folder.File(kIniName).c_str(), 0);
+  std::string said;
+  const bool ran = faults::RunAsUnprivileged(
+      [&] {
+        QtSettingsBackend backend(folder.Path());
+        SettingsStore store(backend, folder.Path());
+        const Started s = StartOn(store, folder.Path());
+        // Nothing could be stored; the next reading still has nothing.
+        QtSettingsBackend reread(folder.Path());
+        SettingsStore again(reread, folder.Path());
+        return s.Text() + " | stored [" + again.Text(keys::Latitude) + "]";
+      },
+      said);
+  if (!ran) GTEST_SKIP() << said;
+  const Started defaults{0, 0, 0, true, "W", 0, true, true,
+                         "Latitude 0 degrees 00 minutes 00.0 seconds "};
+  EXPECT_EQ(said, defaults.Text() + " | stored [0]");
+  // The file the user could not read is still there as it was, not replaced by the one
+  // latitude typed in this session.
+  std::ifstream in(folder.File(kIniName));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
+}
+
+}  // namespace
+}  // namespace velmora

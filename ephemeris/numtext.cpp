@@ -127,6 +127,11 @@ double ReadLeading(std::string_view s, size_t& end) {
       }
     }
     if (expDigits) {
+      // Leading zeros of the exponent do not count (1E0005 is 1E5).
+      const size_t digitsAt = exp.find_first_of("0123456789");
+      const size_t significantAt = exp.find_first_not_of('0', digitsAt);
+      exp.erase(digitsAt, (significantAt == std::string::npos ? exp.size() - 1 : significantAt) -
+                              digitsAt);
       // Keep the exponent text short enough for strtod; anything longer is out of range anyway.
       if (exp.size() > 8) exp = exp.substr(0, 2) + "99999";
       text += exp;

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <limits>
+
 #include "console/jis_server.h"
+#include "ephemeris/numtext.h"
 #include "platform/clock.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -57,6 +61,34 @@ TEST(FuzzRegression, JisSettingsMessageIsOneLineWhateverTheValueHolds) {
     EXPECT_EQ(errors.str(), expected) << row.what;
     EXPECT_EQ(jis.RunJIS, 1) << row.what;
     EXPECT_EQ(jis.JISPort, 0) << row.what << ": the key that does not fit stays 0";
+  }
+}
+
+// parsers: an exponent written with many leading zeros ("1E0000000008") was taken for an
+// exponent out of range and read as infinity.
+TEST(FuzzRegression, ExponentLeadingZerosDoNotCount) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* text;
+    double expected;
+  };
+  const Row rows[] = {
+      {"1e\t000000000000000000000000000000000000000000000000000000000000000000000000008", 1e8},
+      {"1E0005", 1e5},
+      {"2.5D-0000000000001", 0.25},
+      {"1e0000000000", 1.0},
+      {"-3e-000", -3.0},
+      {"7E+00000000000000012 rest", 7e12},
+      {"1e-0000000000000000400", 0.0},
+      // Exponents that are out of range stay so.
+      {"1e99999999", inf},
+      {"-1e000000400", -inf},
+      {"1e-99999999", 0.0},
+  };
+  for (const Row& r : rows) {
+    const double got = ReadNumber(r.text);
+    EXPECT_EQ(got, r.expected) << r.text << ": expected " << r.expected << ", got " << got
+                               << ", difference " << got - r.expected;
   }
 }
 

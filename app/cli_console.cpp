@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_console.h"
 #include "app/commands.h"
 #include "console/jis_server.h"
 #include "console/program.h"
@@ -53,40 +54,6 @@ bool ParseConsoleOptions(const std::vector<std::string>& args, ConsoleOptions& o
   return true;
 }
 
-// The prediction screen without a window: the model is loaded by "P" and unloaded by "N", and
-// the table of the day it shows is printed after each command that changed it.
-class TerminalPredictionScreen : public ScreenHost, public TerminalScreen {
- public:
-  explicit TerminalPredictionScreen(Form3Model& model) : model_(model) { model_.SetHost(this); }
-  ~TerminalPredictionScreen() override { model_.SetHost(nullptr); }
-
-  // ScreenHost
-  void OpenScreen() override {
-    if (!model_.Loaded()) model_.Form_Load();
-    opened_ = true;
-  }
-  void CloseScreen() override {
-    // A running report is cancelled first; the screen closes when it has ended.
-    if (model_.QueryUnload()) model_.Form_Unload();
-  }
-  bool ScreenLoaded() const override { return model_.Loaded(); }
-
-  // TerminalScreen
-  std::vector<std::string> AfterCommand() override {
-    const bool opened = opened_;
-    opened_ = false;
-    return table_.AfterCommand(model_.Loaded(), opened, model_.PredictionDate(), model_.Grid1());
-  }
-  void Interrupt() override {
-    if (model_.ReportRunning()) model_.CmdCancelReport_Click();
-  }
-
- private:
-  Form3Model& model_;
-  TablePrinter table_;
-  bool opened_ = false;
-};
-
 // Why the voice does not speak, or "" while it does.
 std::string SilentReason(Voice& voice) {
   Voice* v = &voice;
@@ -96,6 +63,32 @@ std::string SilentReason(Voice& voice) {
 }
 
 }  // namespace
+
+TerminalPredictionScreen::TerminalPredictionScreen(Form3Model& model) : model_(model) {
+  model_.SetHost(this);
+}
+
+TerminalPredictionScreen::~TerminalPredictionScreen() { model_.SetHost(nullptr); }
+
+void TerminalPredictionScreen::OpenScreen() {
+  if (!model_.Loaded()) model_.Form_Load();
+  opened_ = true;
+}
+
+void TerminalPredictionScreen::CloseScreen() {
+  // A running report is cancelled first; the screen closes when it has ended.
+  if (model_.QueryUnload()) model_.Form_Unload();
+}
+
+std::vector<std::string> TerminalPredictionScreen::AfterCommand() {
+  const bool opened = opened_;
+  opened_ = false;
+  return table_.AfterCommand(model_.Loaded(), opened, model_.PredictionDate(), model_.Grid1());
+}
+
+void TerminalPredictionScreen::Interrupt() {
+  if (model_.ReportRunning()) model_.CmdCancelReport_Click();
+}
 
 int RunConsole(int argc, char** argv, CliContext& ctx) {
   ConsoleOptions options;

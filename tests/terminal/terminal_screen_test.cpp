@@ -1,0 +1,166 @@
+// The terminal's prediction mode with the real prediction screen model: "P" and "NXT" print
+// the day's table, "N" closes the screen, Ctrl-C during "R" stops the reading with the cancel
+// sentence, Ctrl-C during "SR" cancels the report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli_console.h"
+#include "console/program.h"
+#include "ephemeris/engine.h"
+#include "platform/message_box.h"
+#include "prediction/daily.h"
+#include "prediction/modes.h"
+#include "prediction/report.h"
+#include "screen/form3_model.h"
+#include "screen/prediction_mode.h"
+#include "terminal_fixture.h"
+
+namespace velmora {
+namespace {
+
+const std::string kWelcome = kWelcomeText;
+const std::string kClosing = kClosingText;
+
+// The console's terminal with the prediction screen wired as `velmora console` wires it.
+struct PredictionTerminal : Terminal {
+  NoPrinter printer;
+  Form3Model model{*program, printer, folder.Path()};
+  app::TerminalPredictionScreen screen{model};
+  PredictionModeTable table{program->Form1, model, screen};
+  PredictionTerminal() {
+    program->Form1.SetPredictionHooks(&table);
+    // A time of day without activity (the first tick's alert would come between the lines).
+    clock.now = *DateTime::FromParts(2024, 3, 15, 10, 0, 0);
+  }
+  ~PredictionTerminal() { program->Form1.SetPredictionHooks(nullptr); }
+  std::vector<std::string> RunScreen() { return Run(&screen); }
+};
+
+// The day's table computed on its own, with the program's stored site and limits.
+EventTable DayTable(PredictionTerminal& t, DateTime day) {
+  ObserverSite site;
+  site.Latitude = static_cast<float>(t.settings.Number(keys::Latitude));
+  site.Longitude = static_cast<float>(t.settings.Number(keys::Longitude));
+  Engine engine(site);
+  ModeTable modes;
+  RecordingMessageBoxes boxes;
+  LoadModeFile(t.folder.File("UFMODES.JMF"), modes, boxes);
+  MinuteTable minutes;
+  ActivityFlags flags;
+  ReportSettings report;
+  MemorySettingsBackend limitsBackend;
+  SettingsStore limits(limitsBackend, t.folder.Path());
+  NoPredictionDrawing drawing;
+  DailyPrediction prediction(engine, modes, minutes, flags, report, limits, boxes, drawing);
+  prediction.PredictionDate = day;
+  EXPECT_TRUE(prediction.DoPredictions());
+  return prediction.Grid;
+}
+
+std::vector<std::string> Lines(DateTime day, const EventTable& grid) {
+  return TablePrinter::TableLines(day, grid);
+}
+
+// What "R" says for a day's table.
+std::vector<std::string> Spoken(DateTime day, const EventTable& grid) {
+  std::vector<std::string> lines = {" Predictions for " + FormatDate(day, "MM/DD/YYYY") + " ."};
+  for (int r = 1; r < grid.Rows(); ++r) {
+    for (int c = 0; c < EventTable::kColumns; ++c) {
+      const std::string& cell = grid.Cell(r, c);
+      if (cell.empty()) continue;
+      if (cell == kNoEventText) {
+        lines.push_back(cell);
+      } else {
+        lines.push_back((c == 0 ? "Mode " : c % 2 == 1 ? "Begins " : "Ends ") + cell);
+      }
+    }
+  }
+  return lines;
+}
+
+template <typename... Parts>
+std::vector<std::string> Join(Parts... parts) {
+  std::vector<std::string> out;
+  (out.insert(out.end(), parts.begin(), parts.end()), ...);
+  return out;
+}
+
+DateTime Day(int d) { return *DateTime::FromDate(2024, 3, d); }
+
+TEST(TerminalPredictionMode, PAndNxtPrintTheTableNClosesTheScreen) {
+  PredictionTerminal t;
+  t.Write("P\nNXT\nD\nN\nP\n");
+  t.CloseInput();
+  const auto printed = t.RunScreen();
+  const std::vector<std::string> entered = {
+      "Prediction Moded Entered.  Press F1 for Prediction Mode Help."};
+  const auto expected =
+      Join(std::vector<std::string>{kWelcome}, entered, Lines(Day(15), DayTable(t, Day(15))),
+           std::vector<std::string>{"Prediction Start Date is Now. 03/16/2024"},
+           Lines(Day(16), DayTable(t, Day(16))),
+           std::vector<std::string>{"Prediction Duration in Days is  1 .", "Normal Mode Resumed. "},
+           entered, Lines(Day(15), DayTable(t, Day(15))), std::vector<std::string>{kClosing});
+  EXPECT_EQ(printed, expected) << "expected:" << Show(expected) << "\ngot:" << Show(printed);
+  EXPECT_FALSE(t.model.Loaded()) << "the screen is closed at the end";
+}
+
+TEST(TerminalPredictionMode, CtrlCDuringRStopsTheReadingAndTheScreenGoesBackToTheStartDay) {
+  PredictionTerminal t;
+  const std::string secondDay = " Predictions for 03/16/2024 .";
+  t.heard->onSpeak = [&](const std::string& text) {
+    if (text == secondDay) t.console->Interrupt();
+  };
+  t.Write("P\nD\n3\nR\nF\n");
+  t.CloseInput();
+  const auto printed = t.RunScreen();
+  const EventTable first = DayTable(t, Day(15));
+  const auto expected = Join(
+      std::vector<std::string>{kWelcome,
+                               "Prediction Moded Entered.  Press F1 for Prediction Mode Help."},
+      Lines(Day(15), first),
+      std::vector<std::string>{"Prediction Duration in Days is  1 .",
+                               "Prediction Duration changed to  3days."},
+      Spoken(Day(15), first),
+      std::vector<std::string>{secondDay, kInterruptHint, "Prediction Reed canceled.",
+                               "No prediction report has been saved yet.", kClosing});
+  EXPECT_EQ(printed, expected) << "expected:" << Show(expected) << "\ngot:" << Show(printed);
+}
+
+TEST(TerminalPredictionMode, CtrlCDuringSrCancelsTheReport) {
+  PredictionTerminal t;
+  bool pressed = false;
+  t.heard->onSpeak = [&](const std::string& text) {
+    if (!pressed && text.find("report is Generated") != std::string::npos) {
+      pressed = true;
+      t.console->Interrupt();
+    }
+  };
+  t.Write("P\nD\n30\nSR\nF\n");
+  t.CloseInput();
+  const auto printed = t.RunScreen();
+  ASSERT_TRUE(pressed) << Show(printed);
+  // From the report's first sentence on: Ctrl-C, the report's own cancel messages, the reply.
+  const auto started =
+      std::find(printed.begin(), printed.end(), "Please Wait While report is Generated.");
+  const std::vector<std::string> tail(started, printed.end());
+  const std::vector<std::string> expected = {
+      "Please Wait While report is Generated.", kInterruptHint,
+      "Report 20240315JP.TXT Canceled by User.", "Report Generation Canceled.",
+      "Prediction Reed canceled.", "Last Saved Prediction Report was 20240315JP.TXT .", kClosing};
+  EXPECT_EQ(tail, expected) << "expected:" << Show(expected) << "\ngot:" << Show(printed);
+  // The file was started and left without its end line.
+  std::ifstream file(t.folder.File(ReportFileNameFor(Day(15))), std::ios::binary);
+  ASSERT_TRUE(file) << "no report file";
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str().find(kReportEnd), std::string::npos) << text.str();
+  EXPECT_EQ(printed.back(), kClosing);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -47,12 +47,15 @@ def env_at(start):
     return dict(os.environ, LANG="C.UTF-8", TZ="UTC", FAKETIME_DONT_FAKE_MONOTONIC="1")
 
 
-def faketime(start):
-    return ["faketime", start.strftime("%Y-%m-%d %H:%M:%S")]
+def faketime(start, frozen=False):
+    """The clock starts at `start` and runs on, or stands still there (`frozen`)."""
+    return ["faketime"] + (["-f"] if frozen else []) + [start.strftime("%Y-%m-%d %H:%M:%S")]
 
 
 def run(args, stdin=b"", start=None, timeout=60):
-    cmd = (faketime(start) if start else []) + args
+    """With `start`, on a clock that stands still there: the replies that name the time are
+    the same however long the program takes to start."""
+    cmd = (faketime(start, frozen=True) if start else []) + args
     env = env_at(start) if start else dict(os.environ, LANG="C.UTF-8", TZ="UTC")
     return subprocess.run(cmd, input=stdin, env=env, capture_output=True, timeout=timeout)
 
@@ -205,7 +208,7 @@ def transcript_test(velmora, work):
     transcript = os.path.join(work, "t.txt")
     start = quiet_start(velmora)
     # The transcript name is a file of the folder the program was started in.
-    r = subprocess.run(faketime(start) +
+    r = subprocess.run(faketime(start, frozen=True) +
                        [velmora, "--config-dir", CFG, "console", "--quiet", "--transcript", "t.txt"],
                        input=b"AS\nS\nxyz\n", env=env_at(None), capture_output=True, cwd=work, timeout=60)
     printed = r.stdout.decode().splitlines()
@@ -239,7 +242,7 @@ def alert_test(velmora):
         fail("the day has an event that ends with no other mode active")
         return
     name, last = chosen
-    start = at_minute(day, last, 56)
+    start = at_minute(day, last, 53)  # seconds before the last active minute ends
     proc = subprocess.Popen(faketime(start) + [velmora, "--config-dir", CFG, "console", "--quiet"],
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env_at(start))

@@ -6,6 +6,7 @@
 #include "console/datetime_entry.h"
 #include "console/program.h"
 #include "ephemeris/numtext.h"
+#include "platform/pending_events.h"
 #include "screen/form3_model.h"
 
 namespace velmora {
@@ -110,6 +111,9 @@ std::string PredictionModeTable::SpeakPredictions() {
   DateTime P = S;
   while (!f.StopSpeech && !f.Unloaded() && P <= E) {
     f.SpeakPrediction(P, screen_.Grid1());
+    // Events run once a day also when the day has no mode rows to speak, so that Escape can
+    // end a long duration.
+    f.program().Pending.RunPending();
     P = P.AddDays(1);
     // The calendar ends with the year 9999.
     if (!P.Parts()) break;

@@ -178,7 +178,7 @@ void Session::Setup() {
   const uint8_t second = in_.Byte();
   clock_.now = DateTime::FromParts(1950, 1, 1 + day % 40000, 0, 0, second * 339).value();
   systemTZ_ = static_cast<double>(static_cast<int>(in_.Byte() % 49) - 24) / 2.0;
-  escapeAfter_ = 20 + in_.Byte() * 8;
+  escapeAfter_ = 20 + in_.Byte() * 2;
   const uint8_t t = in_.Byte();
   tickEvery_ = t < 128 ? 0 : 1 + t % 64;
 

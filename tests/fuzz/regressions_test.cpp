@@ -15,7 +15,11 @@
 #include "ephemeris/numtext.h"
 #include "platform/clock.h"
 #include "platform/pending_events.h"
+#include "platform/printer.h"
 #include "platform/settings_store.h"
+#include "screen/form3_model.h"
+#include "screen/prediction_mode.h"
+#include "tests/console/console_fixture.h"
 
 namespace velmora {
 namespace {
@@ -89,6 +93,38 @@ TEST(FuzzRegression, ExponentLeadingZerosDoNotCount) {
     const double got = ReadNumber(r.text);
     EXPECT_EQ(got, r.expected) << r.text << ": expected " << r.expected << ", got " << got
                                << ", difference " << got - r.expected;
+  }
+}
+
+// console: "R" with a mode file that could not be read (no mode rows to speak) and a long
+// duration never let events run, so Escape could not arrive and the program hung for as many
+// days as the duration said (here 50 days, which without the fix are all spoken).
+TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
+  for (const char* modes : {"Io-B,105,185,80\n", ""}) {  // cut short; empty
+    SCOPED_TRACE(modes);
+    testing_console::Fixture f;
+    f.ModeFile(modes);
+    f.Load();
+    RecordingPrinter printer;
+    Form3Model screen(*f.program, printer, f.folder.Path());
+    HeadlessScreen host(screen);
+    PredictionModeTable table(f.console(), screen, host);
+    f.console().SetPredictionHooks(&table);
+    f.Enter("P");
+    f.Enter("D");
+    f.Enter("50");
+    int calls = 0;
+    f.pending.onRun = [&](int) {
+      if (++calls == 5) f.console().Form_KeyUp(kKeyEscape);
+    };
+    const auto heard = f.Say("R");
+    int days = 0;
+    for (const auto& h : heard) days += h.find(" Predictions for ") == 0;
+    EXPECT_GE(days, 1);
+    EXPECT_LE(days, 5) << "Escape pressed at the fifth chance to press it";
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "Prediction Reed canceled.");
+    f.console().SetPredictionHooks(nullptr);
   }
 }
 

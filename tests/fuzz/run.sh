@@ -33,7 +33,9 @@ command -v clang++ >/dev/null || { echo "clang++ is missing (packages clang, lib
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake --preset fuzz -S "$root" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target velmora_fuzz_targets >/dev/null
+mkdir -p "$build/tests/fuzz"
+cmake --build "$build" -j "$(nproc)" --target velmora_fuzz_targets >"$build/tests/fuzz/build.log" 2>&1 ||
+  { tail -30 "$build/tests/fuzz/build.log"; echo "the fuzz targets do not build" >&2; exit 2; }
 
 # Longest input per target (what each target reads of one input, and a little more).
 declare -A max_len=([mode_file]=4096 [parsers]=96 [datetime_entry]=96 [console]=512
@@ -63,7 +65,9 @@ run_one() {
               -max_len="${max_len[$t]}" -detect_leaks="${leaks[$t]}" -print_funcs=0
               -artifact_prefix="$findings")
   if [[ ${workers[$t]} -gt 1 ]]; then args+=(-fork="${workers[$t]}" -ignore_crashes=0); fi
+  local start=$SECONDS
   (cd "$out" && "$out/fuzz_$t" "${args[@]}" "$work" "$here/corpus/$t" >"$log" 2>&1) || true
+  echo $((SECONDS - start)) >"$out/logs/$t.seconds"
 }
 
 pids=()
@@ -76,6 +80,7 @@ for p in "${pids[@]}"; do wait "$p"; done
 # One line per target: executions and the coverage reached (libFuzzer's cov and ft).
 status=0
 printf '%-15s %8s %10s %7s %7s %7s %8s  %s\n' target seconds execs cov ft corpus workers findings
+# seconds: how long the target ran (less than asked when it stopped at a finding).
 for t in "${targets[@]}"; do
   log="$out/logs/$t.log"
   execs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -1 || true)
@@ -87,9 +92,10 @@ for t in "${targets[@]}"; do
   ft=$(sed -E 's/.*ft: ([0-9]+).*/\1/' <<<"$line")
   corpus=$(find "$out/work/$t" -type f | wc -l)
   found=$(find "$out/findings/$t" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
-  printf '%-15s %8s %10s %7s %7s %7s %8s  %s\n' "$t" "$seconds" "${execs:-?}" "${cov:-?}" \
+  ran=$(cat "$out/logs/$t.seconds" 2>/dev/null || echo "?")
+  printf '%-15s %8s %10s %7s %7s %7s %8s  %s\n' "$t" "$ran" "${execs:-?}" "${cov:-?}" \
     "${ft:-?}" "$corpus" "${workers[$t]}" "$found"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$seconds" "${execs:-?}" \
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$t" "$ran" "${execs:-?}" \
     "${cov:-?}" "${ft:-?}" "${workers[$t]}" "$found" >>"$out/ledger.tsv"
   if [[ "$found" -gt 0 ]]; then
     status=1

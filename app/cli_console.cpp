@@ -1,6 +1,7 @@
 // velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
 // terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
 #include <QCoreApplication>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,6 +94,17 @@ void TerminalPredictionScreen::Interrupt() {
 int RunConsole(int argc, char** argv, CliContext& ctx) {
   ConsoleOptions options;
   if (!ParseConsoleOptions(ctx.args, options, ctx.err)) return kExitUsage;
+  // A closed standard input, output or error becomes /dev/null before anything else opens a
+  // file: otherwise the event loop's own descriptors would take their numbers, and the console
+  // would wait for lines from one of them (a closed input is an input that has ended).
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
 

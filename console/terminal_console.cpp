@@ -214,7 +214,6 @@ void TerminalConsole::Pump() {
 
 void TerminalConsole::RunLine(const std::string& line) {
   ++busy_;
-  lineRunning_ = true;
   UpdateInput();
   HidePrompt();
   switch (ClassifyLine(line)) {
@@ -238,7 +237,6 @@ void TerminalConsole::RunLine(const std::string& line) {
   }
   // Ctrl-C silences the line it interrupted, never the next one's reply.
   model_.StopSpeech = false;
-  lineRunning_ = false;
   --busy_;
   if (quitRequested_ || model_.Unloaded()) {
     Quit();
@@ -380,9 +378,15 @@ int TerminalConsole::Run() {
   if (options_.hint) PrintLine(kTerminalHint);
   --busy_;
 
-  inputNotifier_ = std::make_unique<QSocketNotifier>(input_, QSocketNotifier::Read);
-  QObject::connect(inputNotifier_.get(), &QSocketNotifier::activated,
-                   [this] { OnInputReadable(); });
+  if (fcntl(input_, F_GETFD) == -1) {
+    // No input at all (a closed standard input): as at its end.
+    inputEnded_ = true;
+    QTimer::singleShot(0, &loop_, [this] { Pump(); });
+  } else {
+    inputNotifier_ = std::make_unique<QSocketNotifier>(input_, QSocketNotifier::Read);
+    QObject::connect(inputNotifier_.get(), &QSocketNotifier::activated,
+                     [this] { OnInputReadable(); });
+  }
   UpdateInput();
   ShowPrompt();
   int code = 0;

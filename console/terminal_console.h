@@ -113,7 +113,6 @@ class TerminalConsole : public Form1View {
   ActivityWatch activity_;
   InterruptRule interrupts_;
   int busy_ = 0;                // lines and ticks running (a tick can run inside a line)
-  bool lineRunning_ = false;
   bool inputEnded_ = false;
   bool quitRequested_ = false;
   bool quitting_ = false;

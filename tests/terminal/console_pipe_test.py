@@ -314,6 +314,20 @@ def jis_test(velmora, work, quiet_start):
     compare_lines("JIS session output", [WELCOME, CLOSING], out.decode().splitlines())
 
 
+def closed_input_test(velmora):
+    """A closed standard input is an input that has ended: greeting, closing, exit 0."""
+    try:
+        r = subprocess.run([velmora, "--config-dir", CFG, "console", "--quiet"],
+                           preexec_fn=lambda: os.close(0), capture_output=True, timeout=20,
+                           env=dict(os.environ, LANG="C.UTF-8", TZ="UTC"))
+    except subprocess.TimeoutExpired:
+        fail("with a closed standard input the console does not end")
+        return
+    compare_lines("closed standard input", [WELCOME, CLOSING], r.stdout.decode().splitlines())
+    if r.returncode != 0:
+        fail("closed standard input: exit 0", 0, (r.returncode, r.stderr))
+
+
 def usage_test(velmora):
     r = run([velmora, "--config-dir", CFG, "console", "--bogus"])
     if r.returncode != 2 or b"unknown option --bogus" not in r.stderr or r.stdout:
@@ -332,6 +346,7 @@ def main():
         transcript_test(velmora, work)
         alert_test(velmora)
         jis_test(velmora, work, quiet_start(velmora))
+        closed_input_test(velmora)
         usage_test(velmora)
     if failures:
         print("%d check(s) failed" % len(failures))

@@ -12,6 +12,7 @@
 
 #include "app/cli_console.h"
 #include "app/commands.h"
+#include "app/speech_options.h"
 #include "console/jis_server.h"
 #include "console/program.h"
 #include "console/terminal_console.h"
@@ -29,31 +30,6 @@ namespace velmora::app {
 namespace {
 
 constexpr const char* kHistoryFileName = "console_history";
-
-struct ConsoleOptions {
-  std::string transcript;  // every utterance is appended to this file
-  bool quiet = false;      // print only: no speech engine at all
-};
-
-bool ParseConsoleOptions(const std::vector<std::string>& args, ConsoleOptions& options,
-                         std::ostream& err) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--transcript") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        err << "velmora console: --transcript needs a file name\n";
-        return false;
-      }
-      options.transcript = args[++i];
-    } else if (a == "--quiet") {
-      options.quiet = true;
-    } else {
-      err << "velmora console: unknown option " << a << " (try velmora help)\n";
-      return false;
-    }
-  }
-  return true;
-}
 
 // Why the voice does not speak, or "" while it does.
 std::string SilentReason(Voice& voice) {
@@ -92,8 +68,8 @@ void TerminalPredictionScreen::Interrupt() {
 }
 
 int RunConsole(int argc, char** argv, CliContext& ctx) {
-  ConsoleOptions options;
-  if (!ParseConsoleOptions(ctx.args, options, ctx.err)) return kExitUsage;
+  SpeechOptions options;
+  if (!ParseSpeechOptions(ctx.args, "velmora console", options, ctx.err)) return kExitUsage;
   // A closed standard input, output or error becomes /dev/null before anything else opens a
   // file: otherwise the event loop's own descriptors would take their numbers, and the console
   // would wait for lines from one of them (a closed input is an input that has ended).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
 #include "console/program.h"
@@ -26,37 +27,6 @@
 #endif
 
 namespace velmora::app {
-namespace {
-
-struct WindowOptions {
-  std::string transcript;  // every utterance is appended to this file
-  bool quiet = false;      // no speech engine at all (the transcript still records)
-};
-
-// The window's own options among the arguments the window system left.
-bool ParseWindowOptions(const std::vector<std::string>& args, WindowOptions& options,
-                        std::ostream& err) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--transcript") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        err << "velmora: --transcript needs a file name\n";
-        return false;
-      }
-      options.transcript = args[++i];
-    } else if (a == "--quiet") {
-      options.quiet = true;
-    } else if (a == "--config-dir") {
-      ++i;  // taken by the command line before
-    } else {
-      err << "velmora: unknown option " << a << " (try velmora help)\n";
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The window system takes its own options (-platform, -display, ...) out of argv first.
@@ -64,8 +34,8 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   QApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
-  WindowOptions options;
-  if (!ParseWindowOptions(rest, options, ctx.err)) return kExitUsage;
+  SpeechOptions options;
+  if (!ParseSpeechOptions(rest, "velmora", options, ctx.err)) return kExitUsage;
 
   // Reports are written to the program folder: make it the current directory. A relative
   // transcript name still means a file in the folder the program was started in.

@@ -1,0 +1,21 @@
+// The options of the two speaking front ends (the window and the terminal console).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace velmora::app {
+
+struct SpeechOptions {
+  std::string transcript;  // every utterance is appended to this file
+  bool quiet = false;      // no speech engine at all (the transcript still records)
+};
+
+// Reads --transcript FILE and --quiet; any other argument is an error (one line on err naming
+// `who`, e.g. "velmora" or "velmora console"). --config-dir and its folder are passed over
+// (the command line took them before).
+bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& who,
+                        SpeechOptions& options, std::ostream& err);
+
+}  // namespace velmora::app

@@ -26,6 +26,11 @@ E2E_PIDS+=($!)
 rec=$!
 
 transcript=$E2E_WORK/transcript.txt
+# The clock runs for real here: a mode that can never be active keeps the activity alert
+# (which depends on the moment of the run) out of the printed lines.
+printf 'Never,0,360,200,100\n' >"$E2E_WORK/never.jmf"
+"$bin" --config-dir "$E2E_WORK/config" settings set Startup ModeFileName "$E2E_WORK/never.jmf" >/dev/null ||
+    fail "could not store the mode file setting"
 printf 'AS\nNAS\nQ\n' >"$E2E_WORK/input"
 "$bin" --config-dir "$E2E_WORK/config" console --transcript "$transcript" \
     <"$E2E_WORK/input" >"$E2E_WORK/program.out" 2>"$E2E_WORK/program.err" &

@@ -117,6 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A write keeps every other value and reads back, here and in a new store on the file.
     const std::map<std::string, std::string> before = AllTexts(store);
+    std::map<std::string, std::string> defaults;
+    for (const SettingKey* k : keys::All()) {
+      defaults[std::string(k->section) + "/" + k->key] = store.Default(*k);
+    }
     store.SetNumber(keys::Latitude, 40.5);
     FUZZ_CHECK(store.Text(keys::Latitude) == " 40.5",
                "read back " + Visible(store.Text(keys::Latitude)) + " from " + input);
@@ -140,6 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     after["Settings/Latitude"] = " 40.5";
     for (const auto& [key, value] : after) {
       if (HasControlByte(value)) continue;
+      // A key that was not readable (its default stood in) may become readable when QSettings
+      // rewrites an odd section name ("[/Settings]" becomes Settings): nothing that was
+      // readable changes by that.
+      if (value == defaults.at(key)) continue;
       FUZZ_CHECK(reread[key] == value, key + " written " + Visible(value) + ", read again " +
                                            Visible(reread[key]) + " from " + input);
     }

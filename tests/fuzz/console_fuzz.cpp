@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -398,12 +399,27 @@ void Session::Check(const char* after) {
     }
   }
   // What was spoken since the last check.
+  std::vector<std::string> saved;
+  bool canceled = false;
   for (; heardChecked_ < voice_.heard.size(); ++heardChecked_) {
-    const std::string low = Lower(voice_.heard[heardChecked_].text);
+    const std::string& text = voice_.heard[heardChecked_].text;
+    const std::string low = Lower(text);
     for (const char* word : {"nan", "inf"}) {
       FUZZ_CHECK(low.find(word) == std::string::npos || whole_.find(word) != std::string::npos,
-                 "spoken " + Visible(voice_.heard[heardChecked_].text) + where);
+                 "spoken " + Visible(text) + where);
     }
+    if (text.rfind(kSavedReport, 0) == 0) saved.push_back(text.substr(std::string(kSavedReport).size()));
+    if (text == "Report Generation Canceled." || text == kPredictionCanceled) canceled = true;
+  }
+  // A report called saved is there; one not canceled is whole.
+  for (const std::string& name : saved) {
+    std::ifstream in(name, std::ios::binary);
+    FUZZ_CHECK(in.good(), "\"Saved Report\" names a file that is not there: " + Visible(name) + where);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string end = "End of Report\r\n\r\n";
+    FUZZ_CHECK(canceled || (text.size() >= end.size() &&
+                            text.compare(text.size() - end.size(), end.size(), end) == 0),
+               "\"Saved Report\" of an unfinished file " + Visible(name) + where);
   }
   // The JIS record of the live values.
   const std::string record = BuildJisRecord(console().JisRecord());

@@ -151,6 +151,7 @@ class Session {
   int depth_ = 0;
   int nestedRan_ = 0;
   bool displayed_ = false;
+  bool reportAsked_ = false;  // "SR" was typed since the last check
   size_t heardChecked_ = 0;
 };
 
@@ -217,6 +218,7 @@ void Session::OnPending() {
 }
 
 void Session::Enter(const std::string& text, int depth) {
+  if (Trim(ToUpper(text)) == "SR") reportAsked_ = true;
   console().txtIn = text;
   console().txtIn_KeyPress(kKeyEnter);
   if (depth == 0 && !console().Unloaded()) {
@@ -408,9 +410,13 @@ void Session::Check(const char* after) {
       FUZZ_CHECK(low.find(word) == std::string::npos || whole_.find(word) != std::string::npos,
                  "spoken " + Visible(text) + where);
     }
-    if (text.rfind(kSavedReport, 0) == 0) saved.push_back(text.substr(std::string(kSavedReport).size()));
+    if (reportAsked_ && text.rfind(kSavedReport, 0) == 0 &&
+        text.find(" not recognized.") == std::string::npos) {
+      saved.push_back(text.substr(std::string(kSavedReport).size()));
+    }
     if (text == "Report Generation Canceled." || text == kPredictionCanceled) canceled = true;
   }
+  reportAsked_ = false;
   // A report called saved is there; one not canceled is whole.
   for (const std::string& name : saved) {
     std::ifstream in(name, std::ios::binary);

@@ -266,22 +266,27 @@ else
 fi
 
 # ---- the JIS port already taken
-port=$(python3 -c '
-import os, socket
-for p in range(20000 + os.getpid() % 9000, 32768):
+# One process takes a free port and holds it: choosing a port first and binding it later
+# would race with the other tests listening in parallel.
+portfile="$work/jis-port"
+python3 -c '
+import random, socket, sys, time
+# The setting is a 16-bit signed number, so the port is taken below 32768 (a port chosen
+# by the kernel would be above it).
+s = socket.socket()
+for p in random.sample(range(20000, 32768), 12768):
     try:
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", p))
-        print(p)
+        s.bind(("127.0.0.1", p))
         break
     except OSError:
         pass
-')
-python3 -c '
-import socket, sys, time
-s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(1); time.sleep(120)' "$port" &
+s.listen(1)
+with open(sys.argv[1] + ".tmp", "w") as f: f.write(str(s.getsockname()[1]))
+import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+time.sleep(120)' "$portfile" &
 holder=$!
-sleep 0.3
+for _ in $(seq 1 100); do [[ -s "$portfile" ]] && break; sleep 0.05; done
+port=$(cat "$portfile" 2>/dev/null || echo 0)
 write_ini jis-taken "[Settings]\nRunJIS= 1\nJISIP=127.0.0.1\nJISPort= $port\n"
 start jis-taken "$work/home" -- --quiet
 if focus_main && wait_heard "For Help Press F1."; then

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -90,8 +91,9 @@ class Rig {
     pending_.onRun = [](int) { QCoreApplication::processEvents(); };
     server_ = std::make_unique<JisServer>(clock_, pending_, [] { return Sample(); }, errors_);
     server_->JISIP = "127.0.0.1";
-    const int start = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 9000);
-    for (int p = start; p < start + 3000 && port_ == 0; ++p) {
+    // Random ports: parallel runs scanning from nearby starting points would collide.
+    for (int attempt = 0; attempt < 3000 && port_ == 0; ++attempt) {
+      const int p = QRandomGenerator::global()->bounded(20000, 32768);
       QTcpServer probe;
       if (probe.listen(QHostAddress::LocalHost, static_cast<quint16>(p))) port_ = p;
     }

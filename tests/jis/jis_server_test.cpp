@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -76,9 +77,11 @@ void Settle(int ms) {
 }
 
 // A loopback port that fits the 16-bit "JISPort" and is free now.
+// Ports are tried in a random order: tests running in parallel that scanned upwards from
+// nearby starting points would find the same port and then race to listen on it.
 qint16 FreePort() {
-  const int start = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 9000);
-  for (int p = start; p < start + 3000; ++p) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    const int p = QRandomGenerator::global()->bounded(20000, 32768);
     QTcpServer probe;
     if (probe.listen(QHostAddress::LocalHost, static_cast<quint16>(p))) {
       return static_cast<qint16>(p);

@@ -11,6 +11,7 @@ against an independent path through the same libraries; the fixed texts are the 
 import datetime
 import json
 import os
+import random
 import re
 import select
 import socket
@@ -270,7 +271,9 @@ def alert_test(velmora):
 def jis_test(velmora, work, quiet_start):
     """With RunJIS set, the console serves the JIS record while it waits for a line."""
     port = None
-    for candidate in range(20000 + os.getpid() % 10000, 32767):  # the port is a 16-bit setting
+    # The port is a 16-bit setting; candidates in random order, so that parallel tests do not
+    # all find the same first free port.
+    for candidate in random.sample(range(20000, 32768), 12768):
         with socket.socket() as s:
             try:
                 s.bind(("127.0.0.1", candidate))

@@ -32,6 +32,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The window system takes its own options (-platform, -display, ...) out of argv first.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+  // Links the window to the installed menu entry (velmora.desktop) on Wayland and in task
+  // switchers, so it gets that entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
   SpeechOptions options;

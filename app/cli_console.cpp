@@ -1,5 +1,6 @@
 // velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
 // terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
+#include <clocale>
 #include <QCoreApplication>
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,6 +83,9 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
     }
   }
   QCoreApplication app(argc, argv);
+  // Qt switches the C library to the user's locale; numbers are read and written with "."
+  // whatever the locale, so the numeric category goes back to the C form.
+  std::setlocale(LC_NUMERIC, "C");
   QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
 
   // As the window does: the program folder becomes the current directory; a relative

@@ -1,4 +1,5 @@
 // velmora [--config-dir DIR] [--transcript FILE] [--quiet]: the speaking console window.
+#include <clocale>
 #include <QApplication>
 #include <filesystem>
 #include <iostream>
@@ -31,6 +32,9 @@ namespace velmora::app {
 int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The window system takes its own options (-platform, -display, ...) out of argv first.
   QApplication app(argc, argv);
+  // Qt switches the C library to the user's locale; numbers are read and written with "."
+  // whatever the locale, so the numeric category goes back to the C form.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
   // Links the window to the installed menu entry (velmora.desktop) on Wayland and in task
   // switchers, so it gets that entry's name and icon.

@@ -115,7 +115,7 @@ void Engine::ComputeSiderealTime() {
   float st = sky.SiderealTimeAt0h;
   Set(st, G0 / 3600.0);
   steps::SubtractWhileAbove(st, 24.0f, 24.0f);
-  Set(st, st - site_.Longitude / 15.0f);
+  Set(st, static_cast<double>(st) - static_cast<double>(site_.Longitude) / 15.0);
   steps::AddWhileBelow(st, 0.0f, 24.0f);
   steps::SubtractWhileAbove(st, 24.0f, 24.0f);
   sky.SiderealTimeAt0h = st;
@@ -126,7 +126,7 @@ void Engine::ComputeSiderealTime() {
   steps::AddWhileBelow(X, 0.0, 24.0);
   // 8. Local mean sidereal time, single precision.
   float lmst = sky.LMST;
-  Set(lmst, X - site_.Longitude / 15.0f);
+  Set(lmst, X - static_cast<double>(site_.Longitude) / 15.0);
   steps::AddWhileBelow(lmst, 0.0f, 24.0f);
   steps::SubtractWhileAbove(lmst, 24.0f, 24.0f);
   sky.LMST = lmst;

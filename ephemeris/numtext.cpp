@@ -1,6 +1,7 @@
 #include "ephemeris/numtext.h"
 
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +138,14 @@ double ReadLeading(std::string_view s, size_t& end) {
       text += exp;
       end = j;
     }
+  }
+  // strtod reads the radix character of the current C locale, which a window toolkit may
+  // have set to the user's (a comma in much of Europe). The text built above always has a
+  // "."; it is handed over with the locale's own radix character in its place.
+  const char* radix = std::localeconv()->decimal_point;
+  if (radix != nullptr && std::strcmp(radix, ".") != 0 && radix[0] != '\0') {
+    const size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, radix);
   }
   return std::strtod(text.c_str(), nullptr);
 }

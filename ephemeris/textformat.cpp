@@ -55,7 +55,9 @@ std::string DegreesMinutesSeconds(double x, bool wrap360) {
     M -= 60;
     D += 1;
   }
-  if (wrap360 && D >= 360) D -= 360;
+  // A longitude that rounds up to a full turn (359:59:59.96 and above) is written as 0; one
+  // whose degrees are already 360 or more keeps them.
+  if (wrap360 && D == 360 && std::floor(std::fabs(x)) < 360) D = 0;
   std::string out = x < 0 ? "-" : "";
   out += FormatNumber(D, "0");
   out += ':';

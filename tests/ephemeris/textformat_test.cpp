@@ -76,6 +76,12 @@ TEST(FormatSiteCoordinates, Table) {
       {359.99999, true, "0:00:00.0"},
       {0, true, "0:00:00.0"},
       {359.99999, false, "360:00:00.0"},  // the latitude form does not wrap
+      // Only a carry into the degrees wraps: 360 itself and the east form of a negative
+      // (east) longitude keep their degrees.
+      {359.999987, true, "0:00:00.0"},
+      {359.99996, true, "359:59:59.9"},
+      {360.0, true, "360:00:00.0"},
+      {435.0, true, "435:00:00.0"},
       {12.51, true, "12:30:36.0"},
   };
   for (const Row& r : rows) {

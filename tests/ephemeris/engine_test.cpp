@@ -61,6 +61,48 @@ TEST_F(EngineFixture, EastLongitudeIsAddedAndWrappedIntoOneDay) {
   }
 }
 
+// The two stored results are single precision, everything before them double: a longitude
+// divided in single precision moves LMST by up to a few tenths of a microsecond of an hour,
+// enough to flip a whole-degree elevation at a limit. Compared bit for bit with the steps
+// written out in double precision.
+TEST_F(EngineFixture, SiderealTimeIntermediatesAreDoublePrecision) {
+  auto reference = [](DateTime t, float longitude, float& st0, float& lmst) {
+    const auto p = t.Parts();
+    const double ut = 3600.0 * p->hour + 60.0 * p->minute + p->second;
+    const double jd0 = std::floor(t.Days()) + 2415018.5;
+    const double T = (jd0 - 2451545.0) / 36525.0;
+    double G = 8640184.812866 * T + 0.093104 * T * T - 6.2e-6 * T * T * T;
+    while (G < 0) G += 86400;
+    const double G0 = G + 24110.54841;
+    st0 = static_cast<float>(G0 / 3600);
+    while (st0 > 24) st0 -= 24;
+    st0 = static_cast<float>(static_cast<double>(st0) - static_cast<double>(longitude) / 15);
+    while (st0 < 0) st0 += 24;
+    while (st0 > 24) st0 -= 24;
+    double X = (G0 + 1.002737908 * ut) / 3600;
+    while (X > 24) X -= 24;
+    while (X < 0) X += 24;
+    lmst = static_cast<float>(X - static_cast<double>(longitude) / 15);
+    while (lmst < 0) lmst += 24;
+    while (lmst > 24) lmst -= 24;
+  };
+  int compared = 0;
+  for (float longitude : {81.5f, 75.0f, -151.2167f, 0.1f, 359.9f, -75.25f, 12.34567f}) {
+    for (int minute = 0; minute < 60 * 24 * 400; minute += 997) {
+      const DateTime t = At(2024, 3, 2, 0).AddDays(minute / 1440.0).RoundedToSecond();
+      site.Longitude = longitude;
+      engine.sky.Moment = t;
+      engine.ComputeSiderealTime();
+      float st0 = 0, lmst = 0;
+      reference(t, longitude, st0, lmst);
+      ASSERT_EQ(engine.sky.LMST, lmst) << "longitude " << longitude << " minute " << minute;
+      ASSERT_EQ(engine.sky.SiderealTimeAt0h, st0) << "longitude " << longitude << " minute " << minute;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
 TEST_F(EngineFixture, DayNumbersOfAMomentBeforeTheOriginUseTheFloor) {
   engine.sky.Moment = DateTime(-0.25);
   engine.ComputeSiderealTime();

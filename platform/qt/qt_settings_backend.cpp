@@ -17,6 +17,8 @@ QString Existing(const QStringList& names, const QString& wanted) {
   return {};
 }
 
+std::string Lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
+
 }  // namespace
 
 std::string QtSettingsBackend::DefaultFolder() {
@@ -37,6 +39,8 @@ QtSettingsBackend::~QtSettingsBackend() = default;
 
 std::optional<std::string> QtSettingsBackend::Read(const std::string& section,
                                                    const std::string& key) {
+  const auto unsaved = unsaved_.find({Lower(section), Lower(key)});
+  if (unsaved != unsaved_.end()) return unsaved->second;
   const QString group = Existing(settings_->childGroups(), QString::fromStdString(section));
   if (group.isEmpty()) return std::nullopt;
   settings_->beginGroup(group);
@@ -60,7 +64,13 @@ bool QtSettingsBackend::Write(const std::string& section, const std::string& key
   // QSettings takes a file it may not read for an empty one, and its next write would replace
   // the file with this session's values alone: such a file is left as it is.
   const QFileInfo file(settings_->fileName());
-  if (file.exists() && !file.isReadable()) return false;
+  // The value still holds for this session (a limit typed for a report applies to every day
+  // of it); the caller learns that it was not stored.
+  if (file.exists() && !file.isReadable()) {
+    unsaved_[{Lower(section), Lower(key)}] = value;
+    return false;
+  }
+  unsaved_.erase({Lower(section), Lower(key)});
   QString group = Existing(settings_->childGroups(), QString::fromStdString(section));
   if (group.isEmpty()) group = QString::fromStdString(section);
   settings_->beginGroup(group);

@@ -2,8 +2,10 @@
 // matched without regard to case.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/settings_store.h"
 
@@ -28,6 +30,9 @@ class QtSettingsBackend : public SettingsBackend {
 
  private:
   std::unique_ptr<QSettings> settings_;
+  // Values written while the file could not be read (and so was not rewritten): kept for
+  // this session, by section and key in lower case, and read before the file.
+  std::map<std::pair<std::string, std::string>, std::string> unsaved_;
 };
 
 }  // namespace velmora

@@ -158,5 +158,36 @@ TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
   EXPECT_EQ(text, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
 }
 
+// Values set while the file cannot be read hold for the rest of the session (a report reads
+// its limits back after every day) and are not written over the user's file.
+TEST(SettingsFaults, ValuesSetOverAnUnreadableFileHoldForTheSession) {
+  ProgramFolder folder;
+  folder.Write(kIniName, "[Settings]\nReportJupAltMin= 20\n");
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  ::chmod(folder.File(kIniName).c_str(), 0);
+  std::string said;
+  const bool ran = faults::RunAsUnprivileged(
+      [&] {
+        QtSettingsBackend backend(folder.Path());
+        SettingsStore store(backend, folder.Path());
+        std::string out = "before [" + store.Text(keys::ReportJupAltMin) + "]";
+        store.SetText(keys::ReportJupAltMin, "10");
+        store.SetText(keys::ReportSunAltMax, "-5");
+        out += " after [" + store.Text(keys::ReportJupAltMin) + "][" +
+               store.Text(keys::ReportSunAltMax) + "]";
+        store.SetText(keys::ReportJupAltMin, "12");
+        out += " again [" + store.Text(keys::ReportJupAltMin) + "]";
+        QtSettingsBackend reread(folder.Path());
+        SettingsStore other(reread, folder.Path());
+        return out + " next run [" + other.Text(keys::ReportJupAltMin) + "]";
+      },
+      said);
+  if (!ran) GTEST_SKIP() << said;
+  EXPECT_EQ(said, "before [0] after [10][-5] again [12] next run [0]");
+  std::ifstream in(folder.File(kIniName));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[Settings]\nReportJupAltMin= 20\n");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -33,8 +33,10 @@ const char* const kBadDay = "The report day is not a valid date.";
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
+// Pads to `width` characters: a mode name may hold letters of more than one byte ("Io-Ä").
 void PadRight(std::string& s, size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
+  const size_t length = Utf8Length(s);
+  if (length < width) s.append(width - length, ' ');
 }
 
 // Every pair of spaces of the date order's label becomes "/": "YYYY  MM  DD" -> "YYYY/MM/DD".

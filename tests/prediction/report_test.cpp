@@ -312,6 +312,27 @@ TEST_F(Example, DayBlockOptions) {
   }
 }
 
+// Columns are counted in characters: a mode name with a letter of two bytes keeps the times
+// under their titles.
+TEST_F(Example, ModeNamesOutsideAsciiKeepTheColumns) {
+  settings.ReportEndDate = settings.ReportStartDate;
+  settings.ReportIncludeHA = false;
+  window.grids[D(2006, 3, 15).Days()] =
+      Grid({{"Io-\xc3\x84", "03:12", "05:40", "", "", "", ""},
+            {"\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", "NONE", "", "", "", "", ""}});
+  RecordingOutput out;
+  PredictionReport report = Report(out);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(out.writes.size(), 9u);
+  const std::string want = Lines({"< Year 2006   Month 3   Day 15 >", "",
+                                  "           Begin      End      Begin      End      Begin      End     ",
+                                  " Io-\xc3\x84      03:12     05:40                                            ",
+                                  " \xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f   NONE     ",
+                                  std::string(50, ' '), "_______________________________"}) +
+                           "\r\n";
+  EXPECT_EQ(out.writes[7], want) << Difference(want, out.writes[7]);
+}
+
 TEST_F(Example, HeaderForms) {
   struct Row {
     const char* what;

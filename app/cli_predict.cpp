@@ -426,7 +426,7 @@ int RunReport(CliContext& ctx) {
 
   const ReportHeaderTexts header = MakeReportHeaderTexts(
       s.site, ctx.settings.Text(keys::DisplayWest),
-      static_cast<int16_t>(ctx.settings.Number(keys::DFormat)), VersionText());
+      ctx.settings.Integer16(keys::DFormat).value_or(0), VersionText());
   DailyPredictionWindow window(s.day, header);
   const auto parts = from->Parts();
   window.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));

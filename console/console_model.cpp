@@ -124,9 +124,7 @@ void ConsoleModel::Form_Load() {
   // 6. Version text.
   p.VersionText = VersionTextOf(p.Version);
   // 7. Settings.
-  if (auto code = RoundHalfEven(p.Settings.Number(keys::DFormat), INT16_MIN, INT16_MAX)) {
-    p.Dates.DateFormatCode = static_cast<int16_t>(*code);
-  }
+  if (auto code = p.Settings.Integer16(keys::DFormat)) p.Dates.DateFormatCode = *code;
   p.ModeFileName = p.Settings.Text(keys::ModeFileName);
   p.UseGMT = p.Settings.Boolean(keys::UseGMT).value_or(false);
   p.DisplayWest = p.Settings.Text(keys::DisplayWest);

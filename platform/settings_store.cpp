@@ -1,5 +1,6 @@
 #include "platform/settings_store.h"
 
+#include "ephemeris/datetime.h"
 #include "ephemeris/numtext.h"
 
 namespace velmora {
@@ -62,6 +63,12 @@ std::string SettingsStore::Text(const SettingKey& k) const {
 }
 
 double SettingsStore::Number(const SettingKey& k) const { return ReadNumber(Text(k)); }
+
+std::optional<std::int16_t> SettingsStore::Integer16(const SettingKey& k) const {
+  const auto v = RoundHalfEven(Number(k), INT16_MIN, INT16_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<std::int16_t>(*v);
+}
 
 std::optional<bool> SettingsStore::Boolean(const SettingKey& k) const {
   const std::string t = ToUpper(Trim(Text(k)));

@@ -3,6 +3,7 @@
 // program, memory in tests). Section and key names compare without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +95,9 @@ class SettingsStore {
   std::string Default(const SettingKey& k) const;
   // Lenient number of the stored text (0 when it does not begin with a number).
   double Number(const SettingKey& k) const;
+  // The number as a 16-bit whole number, halves to the even neighbour; empty when it does
+  // not fit (a caller then keeps its own value).
+  std::optional<std::int16_t> Integer16(const SettingKey& k) const;
   // True/False words (any case) or a number (0 = false); empty when it is neither.
   std::optional<bool> Boolean(const SettingKey& k) const;
 

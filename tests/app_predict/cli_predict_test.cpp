@@ -264,6 +264,33 @@ TEST_F(Cli, ReportWritesTheFileAndPrintsItsPath) {
   EXPECT_NE(text.find(" Hr Ang    "), std::string::npos);
 }
 
+// The stored date order is read as the console reads it: halves to even, and a value that
+// does not fit 16 bits leaves the default order.
+TEST_F(Cli, ReportHeaderDateOrderFollowsTheStoredSettingAsTheConsoleReadsIt) {
+  struct Row {
+    const char* stored;
+    const char* period;
+  } rows[] = {
+      {"1", "03/15/2006  to  03/15/2006    ( MM/DD/YYYY )"},
+      {"1.6", "15/03/2006  to  15/03/2006    ( DD/MM/YYYY )"},
+      {"2.5", "15/03/2006  to  15/03/2006    ( DD/MM/YYYY )"},
+      {"0.5", "2006/03/15  to  2006/03/15    ( YYYY/MM/DD )"},
+      {"65537", "2006/03/15  to  2006/03/15    ( YYYY/MM/DD )"},
+      {"-1e300", "2006/03/15  to  2006/03/15    ( YYYY/MM/DD )"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.stored);
+    settings.SetText(keys::DFormat, r.stored);
+    TempFolder dir;
+    ASSERT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--out", dir.path()}),
+              kExitOk)
+        << err.str();
+    const std::string text = ReadAll(dir.File("20060315JP.TXT"));
+    const std::string want = std::string("Report Period  (GMT) ") + r.period + "\r\n";
+    EXPECT_NE(text.find(want), std::string::npos) << text.substr(0, 120);
+  }
+}
+
 TEST_F(Cli, ReportOptionsShapeTheFile) {
   struct Row {
     std::vector<std::string> options;

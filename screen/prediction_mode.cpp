@@ -139,7 +139,8 @@ std::optional<std::string> PredictionModeTable::PredictionValue(const std::strin
     std::optional<DateTime> value;
     if (entry) {
       value = DateTimeFromText(C, referenceYear);
-    } else {
+    } else if (IsNumberText(C)) {
+      // Only a plain number stands for days: "2/30/2024" is neither a day nor a number.
       const double days = ReadNumber(C);
       if (std::isfinite(days)) value = DateTime(days);
     }

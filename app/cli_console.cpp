@@ -61,7 +61,7 @@ void TerminalPredictionScreen::CloseScreen() {
 std::vector<std::string> TerminalPredictionScreen::AfterCommand() {
   const bool opened = opened_;
   opened_ = false;
-  return table_.AfterCommand(model_.Loaded(), opened, model_.PredictionDate(), model_.Grid1());
+  return table_.AfterCommand(model_.Loaded(), opened, model_.ShownDate(), model_.Grid1());
 }
 
 void TerminalPredictionScreen::Interrupt() {

@@ -175,6 +175,7 @@ bool DailyPrediction::DoPredictions() {
   // 14.
   draw.HideWaitAndSolidLines();
   engine_.RestoreMoment();
+  PredictedDate = DateTime(PredictionDate.WholeDays());
   return true;
 }
 

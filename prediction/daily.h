@@ -4,6 +4,8 @@
 // through PredictionDrawing, which the prediction window implements.
 #pragma once
 
+#include <optional>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -113,6 +115,11 @@ class DailyPrediction {
   float SunAltMax = 0.0f;             // degrees: minutes with the Sun above are excluded
   bool ReportRunning = false;         // true only while a report is written
   EventTable Grid;                    // the day's event table
+  // The day the event table and graph show: that of the last prediction made. It differs
+  // from PredictionDate after a report, which leaves PredictionDate on the following day.
+  std::optional<DateTime> PredictedDate;
+  // PredictedDate, or PredictionDate before the first prediction.
+  DateTime ShownDate() const { return PredictedDate ? *PredictedDate : PredictionDate; }
 
   // The day of PredictionDate: minute table, flags, limits and their settings, the event
   // table and the graph. Leaves the engine's Moment as it found it. Returns false (and

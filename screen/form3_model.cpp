@@ -243,7 +243,9 @@ void Form3Model::CmdPredictPrint_Click() {
   if (ReportRunning()) return;
   const ReportHeaderTexts site = HeaderTexts();
   DateDisplay display = program_.Dates;
-  const PrintoutTexts texts{DateText(day_.PredictionDate, display), site.LongitudeText,
+  // The page carries the day of the table printed (after a report PredictionDate is
+  // already on the following day).
+  const PrintoutTexts texts{DateText(day_.ShownDate(), display), site.LongitudeText,
                             site.DisplayWest,  site.LatitudeText,
                             day_.txtJupAltMin, day_.txtSunAltMax,
                             program_.VersionText};
@@ -278,11 +280,11 @@ void Form3Model::MovePointerMinutes(int minutes) {
 
 void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
   if (button != MouseButton::Right || ReportRunning()) return;
-  if (!(day_.PredictionDate.Days() > 0)) return;
+  const DateTime shown = day_.ShownDate();
+  if (!(shown.Days() > 0)) return;
   PointerX = x;
-  // The moment pointed at, to the whole second.
-  day_.PredictionDate =
-      DateTime(day_.PredictionDate.WholeDays() + x / kSecondsPerDay).RoundedToSecond();
+  // The moment pointed at on the day the graph shows, to the whole second.
+  day_.PredictionDate = DateTime(shown.WholeDays() + x / kSecondsPerDay).RoundedToSecond();
   WindowCaption = std::string(kViewsTitlePrefix) + FormatDate(day_.PredictionDate, kTitleMomentMask) +
                   kViewsTitleSuffix;
   Notify();

@@ -100,6 +100,8 @@ class Form3Model : public ReportWindow {
   // ---- Public state of the window ----
   DateTime& PredictionDate() { return day_.PredictionDate; }
   DateTime PredictionDate() const { return day_.PredictionDate; }
+  // The day the grid and graph show (the last day predicted).
+  DateTime ShownDate() const { return day_.ShownDate(); }
   const std::string& ReportFileName() const { return report_.ReportFileName; }
   bool ReportCanceled() const { return report_.ReportCanceled; }
   bool ReportRunning() const { return report_.ReportRunning; }

@@ -229,6 +229,25 @@ TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
   EXPECT_EQ(s.model().txtDay, " 17");
 }
 
+// A report leaves PredictionDate on the day after its last one while the grid and graph show
+// the last day: the page printed and a moment picked on the graph belong to the day shown.
+TEST_F(Mode, AfterAReportPrintAndTheGraphUseTheDayShown) {
+  s.f.Enter("D");
+  s.f.Enter("2");
+  s.f.Say("SR");
+  Form3Model& m = s.model();
+  ASSERT_EQ(m.txtDay, " 17");
+  ASSERT_EQ(m.PredictionDate(), Day(2006, 3, 18));
+  EXPECT_EQ(m.ShownDate(), Day(2006, 3, 17));
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 17))));
+  m.CmdPredictPrint_Click();
+  ASSERT_EQ(s.printer.documents.size(), 1u);
+  EXPECT_EQ(Trim(s.printer.documents[0][0].text), "JUPITER EVENT PREDICTIONS    2006/03/17    GMT");
+  m.Picture1_MouseDown(MouseButton::Right, 43200);
+  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-17T12:00:00Z");
+  EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/17/2006 12:00:00 UT");
+}
+
 TEST_F(Mode, CommandsThatNeedTheScreenOpenItAgainAfterExit) {
   s.model().CmdExit_Click();
   ASSERT_FALSE(s.model().Loaded());

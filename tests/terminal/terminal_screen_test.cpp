@@ -162,5 +162,23 @@ TEST(TerminalPredictionMode, CtrlCDuringSrCancelsTheReport) {
   EXPECT_EQ(printed.back(), kClosing);
 }
 
+// After "SR" the screen shows the report's last day, and the table printed says so (the
+// window's PredictionDate is already on the day after it).
+TEST(TerminalPredictionMode, AfterSrTheTablePrintedIsTheLastReportDayUnderItsOwnDate) {
+  PredictionTerminal t;
+  t.Write("P\nD\n2\nSR\n");
+  t.CloseInput();
+  const auto printed = t.RunScreen();
+  const auto saved = std::find(printed.begin(), printed.end(), "Saved Report 20240315JP.TXT");
+  ASSERT_NE(saved, printed.end()) << Show(printed);
+  const auto table = std::find_if(saved, printed.end(), [](const std::string& line) {
+    return line.rfind("Predicted events for ", 0) == 0;
+  });
+  const std::vector<std::string> want = Lines(Day(17), DayTable(t, Day(17)));
+  ASSERT_GE(static_cast<size_t>(printed.end() - table), want.size()) << Show(printed);
+  const std::vector<std::string> got(table, table + static_cast<long>(want.size()));
+  EXPECT_EQ(got, want) << "expected:" << Show(want) << "\ngot:" << Show(printed);
+}
+
 }  // namespace
 }  // namespace velmora

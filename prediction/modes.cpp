@@ -1,9 +1,8 @@
 #include "prediction/modes.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -31,9 +30,8 @@ int OpenErrorNumber(const std::string& fileName, int e) {
     // A missing folder on the way is "Path Not Found", a missing file "File Not Found".
     const auto slash = fileName.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
-      struct stat st {};
-      const std::string dir = fileName.substr(0, slash);
-      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kPathNotFound;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(fileName.substr(0, slash), ec)) return err::kPathNotFound;
     }
     return err::kFileNotFound;
   }

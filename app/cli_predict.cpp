@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -75,6 +76,22 @@ struct Parser {
     }
     out = static_cast<float>(v);
     return true;
+  }
+
+  // The options with a value that both commands take.
+  static bool IsCommon(const std::string& opt) {
+    return opt == "--lat" || opt == "--lon" || opt == "--jup-min" || opt == "--sun-max" ||
+           opt == "--modes";
+  }
+
+  // An option with a value, checked by name before its value is looked for, so that an
+  // unknown option is called unknown wherever it stands.
+  bool Known(const std::string& opt, std::initializer_list<const char*> own) {
+    if (IsCommon(opt)) return true;
+    for (const char* o : own) {
+      if (opt == o) return true;
+    }
+    return Fail("unknown option " + opt);
   }
 
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
@@ -248,6 +265,7 @@ int RunPredict(CliContext& ctx) {
       p.Fail("unexpected argument " + opt);
       return kExitUsage;
     }
+    if (!p.Known(opt, {"--date", "--ics", "--csv", "--days"})) return kExitUsage;
     if (i + 1 >= a.size()) {
       p.Fail(opt + " needs a value");
       return kExitUsage;
@@ -379,6 +397,7 @@ int RunReport(CliContext& ctx) {
       p.Fail("unexpected argument " + opt);
       return kExitUsage;
     }
+    if (!p.Known(opt, {"--from", "--to", "--min-duration", "--out"})) return kExitUsage;
     if (i + 1 >= a.size()) {
       p.Fail(opt + " needs a value");
       return kExitUsage;

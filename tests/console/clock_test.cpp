@@ -37,6 +37,33 @@ TEST(Tick, StepsRunInOrder) {
   EXPECT_EQ(f.log.back(), "timer on");
 }
 
+// Each step of a tick works on what the steps before it set in the same tick: the flags of a
+// new day before the alert, the sidereal time before the time display, the sky state before
+// the labels. Compared with a console that starts at the later moment.
+TEST(Tick, EachStepSeesWhatTheEarlierStepsOfTheSameTickSet) {
+  const char* always = "Always,0,360,0,360\r\n";
+  Fixture f(Local(2006, 6, 1, 23, 59, 0));
+  f.ModeFile(always);
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  const std::string lmstBefore = c.LBLLMST, jupBefore = c.LblJupRA + c.LBLJupAlt;
+  // Yesterday's flags cleared: only a refresh before the alert can show the mode at 00:01.
+  c.TodayFlags.Clear();
+  f.clock.Advance(120);
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+
+  Fixture later(Local(2006, 6, 2, 0, 1, 0));
+  later.ModeFile(always);
+  ConsoleModel& fresh = later.Load();
+  fresh.Timer1_Timer();
+  ASSERT_NE(fresh.LBLLMST, lmstBefore);
+  EXPECT_EQ(c.LBLLMST, fresh.LBLLMST);
+  ASSERT_NE(fresh.LblJupRA + fresh.LBLJupAlt, jupBefore);
+  EXPECT_EQ(c.LblJupRA + c.LBLJupAlt, fresh.LblJupRA + fresh.LBLJupAlt);
+  EXPECT_EQ(c.LbLSunAz, fresh.LbLSunAz);
+}
+
 TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
   Fixture f(Local(2006, 6, 1, 23, 59, 58));
   f.systemTZ = -2.0;  // two hours east

@@ -256,14 +256,18 @@ void TerminalConsole::TimerChanged() {
   }
 }
 
-void TerminalConsole::OnTick() {
-  if (quitting_) return;
-  ++busy_;
-  UpdateInput();
+void TerminalConsole::TickOnce() {
   model_.Timer1_Timer();
   // The window shows the alert; the terminal says it when it changes.
   if (auto sentence = activity_.AfterTick(model_.LBLQ)) voice_.Speak(*sentence, SpeakMode::Background);
   voice_.Flush();
+}
+
+void TerminalConsole::OnTick() {
+  if (quitting_) return;
+  ++busy_;
+  UpdateInput();
+  TickOnce();
   --busy_;
   UpdateInput();
   if (quitRequested_ && busy_ == 0) QTimer::singleShot(0, &loop_, [this] { Pump(); });
@@ -376,6 +380,9 @@ int TerminalConsole::Run() {
   model_.Form_Load();
   voice_.Flush();
   if (options_.hint) PrintLine(kTerminalHint);
+  // The first tick at once rather than a second later: commands piped in are read as soon as
+  // the loop runs, and they must find the sky state of the moment, not the empty captions.
+  if (model_.Timer1Enabled && !model_.Unloaded()) TickOnce();
   --busy_;
 
   if (fcntl(input_, F_GETFD) == -1) {

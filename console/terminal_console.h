@@ -89,6 +89,8 @@ class TerminalConsole : public Form1View {
   void OnInputReadable();
   void OnSignal();
   void OnTick();
+  // One clock tick and the alert sentence it may bring.
+  void TickOnce();
   void Pump();
   void RunLine(const std::string& line);
   void Quit();

@@ -320,15 +320,47 @@ def jis_test(velmora, work, quiet_start):
 def closed_input_test(velmora):
     """A closed standard input is an input that has ended: greeting, closing, exit 0."""
     try:
+        # On the real clock (faketime's own start-up would take the free descriptor 0).
         r = subprocess.run([velmora, "--config-dir", CFG, "console", "--quiet"],
                            preexec_fn=lambda: os.close(0), capture_output=True, timeout=20,
                            env=dict(os.environ, LANG="C.UTF-8", TZ="UTC"))
     except subprocess.TimeoutExpired:
         fail("with a closed standard input the console does not end")
         return
-    compare_lines("closed standard input", [WELCOME, CLOSING], r.stdout.decode().splitlines())
+    # The first tick runs before input is read: a mode active at this real moment adds its
+    # alert line, which is right and is not what this checks.
+    lines = [l for l in r.stdout.decode().splitlines() if not l.startswith("Possible Activity:")]
+    compare_lines("closed standard input", [WELCOME, CLOSING], lines)
     if r.returncode != 0:
         fail("closed standard input: exit 0", 0, (r.returncode, r.stderr))
+
+
+def first_lines_test(velmora, start):
+    """Commands piped in at once find the sky state of the moment: on a clock that stands
+    still, the replies before and after the first second are the same, and not bare captions."""
+    cmd = faketime(start, frozen=True) + [velmora, "--config-dir", CFG, "console", "--quiet"]
+    proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, env=env_at(start))
+    asked = b"JE\nJI\nS3\nLS\n"
+    try:
+        proc.stdin.write(asked)
+        proc.stdin.flush()
+        time.sleep(1.6)
+        out, err = proc.communicate(input=asked + b"Q\n", timeout=20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        fail("first lines: the console does not end")
+        return
+    lines = out.decode().splitlines()
+    replies = [l for l in lines if l not in (WELCOME, CLOSING)]
+    if len(replies) != 8:
+        fail("first lines: eight replies", 8, lines)
+        return
+    compare_lines("first lines: replies at once and after a tick", replies[4:], replies[:4])
+    for bare in ("Jupiter JUP ALT:", "Io Phase:", "CMIII:"):
+        if any(r.strip() == bare for r in replies[:4]):
+            fail("first lines: a bare caption was spoken", "a value", replies[:4])
 
 
 def usage_test(velmora):
@@ -350,6 +382,7 @@ def main():
         alert_test(velmora)
         jis_test(velmora, work, quiet_start(velmora))
         closed_input_test(velmora)
+        first_lines_test(velmora, quiet_start(velmora))
         usage_test(velmora)
     if failures:
         print("%d check(s) failed" % len(failures))

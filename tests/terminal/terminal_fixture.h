@@ -71,7 +71,9 @@ struct Terminal {
   HookVoice* heard = nullptr;
   std::unique_ptr<TerminalVoice> voice;
   std::unique_ptr<TerminalMessageBoxes> boxes;
-  FakeClock clock{*DateTime::FromParts(2024, 3, 15, 12, 0, 0)};
+  // A time of day without activity: the first tick runs before the first line is read, and
+  // an alert would come between the lines.
+  FakeClock clock{*DateTime::FromParts(2024, 3, 15, 10, 0, 0)};
   QtPendingEvents pending;
   std::unique_ptr<Program> program;
   std::unique_ptr<TerminalConsole> console;

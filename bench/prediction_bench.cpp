@@ -82,7 +82,7 @@ struct DayResult {
 
 void RunDay(Engine& e, const ModeTable& modes, DayResult& r) {
   ComputeMinuteTable(e, r.minutes, kDay);
-  ComputeActivityFlags(r.minutes, modes, r.flags);
+  // The window test runs inside ComputeReportEvents, as in the window's prediction.
   ComputeReportEvents(r.minutes, modes, 10.0f, -5.0f, false, 0.0f, r.flags);
   const int count = modes.PredictedModeCount();
   r.grid.SetRows(count + 1);

@@ -36,7 +36,7 @@ std::string FormatMinuteOfDay(double n);  // whole minutes since 0h -> hh:mm (14
 // gives "" and leaves the label.
 std::string DateText(DateTime d, DateDisplay& display);
 std::string FormatLatitude(double x);   // degrees:minutes:seconds, e.g. 40:30:00.0
-std::string FormatLongitude(double x);  // the same, 360 carried as 0
+std::string FormatLongitude(double x);  // the same; degrees that reach 360 by rounding are 0
 
 // The caller's text is changed as the parsers describe (commas become points, blanks trimmed).
 double ParseNumber(std::string& s);

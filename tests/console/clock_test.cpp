@@ -224,6 +224,33 @@ TEST(Alert, TwoActiveModes) {
   EXPECT_EQ(r.CML3, f.program->engine.sky.CML3);
 }
 
+// The record the JIS server sends is the sky state of the tick, field by field: computed
+// again here by an engine of its own for the same site and moment.
+TEST(JisRecord, EveryValueIsThatOfTheMoment) {
+  Fixture f(Local(2006, 6, 1, 3, 12, 30));
+  f.settings.SetText(keys::Latitude, " 40.5");
+  f.settings.SetText(keys::Longitude, " 81.5");
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  const JisRecordInput r = c.JisRecord();
+  ObserverSite site = f.program->Site;
+  ASSERT_EQ(site.Latitude, 40.5f);
+  Engine other(site);
+  other.sky.Moment = f.program->engine.sky.Moment;
+  other.ComputeSiderealTime();
+  other.ComputeSkyState();
+  const SkyState& s = other.sky;
+  // Every field differs from the others, so a mix-up cannot pass.
+  const std::vector<double> got = {r.JupAlt, r.JupAz, r.SunAlt, r.SunAz, r.CML3, r.IoPhase};
+  const std::vector<double> want = {s.JupAlt, s.JupAz, s.SunAlt, s.SunAz, s.CML3, s.IoPhase};
+  EXPECT_EQ(got, want);
+  for (size_t i = 0; i < want.size(); ++i) {
+    for (size_t j = i + 1; j < want.size(); ++j) ASSERT_NE(want[i], want[j]) << i << " " << j;
+  }
+  EXPECT_EQ(r.Moment, s.Moment);
+  EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
+}
+
 TEST(Alert, NoActivityAtMinuteZeroAndWithoutModes) {
   // Minute 0 of the GMT day has no flag: the alert is off from 00:00:00 to 00:00:59.
   Fixture f(Local(2006, 6, 2, 0, 0, 30));

@@ -243,6 +243,18 @@ check "velmora report runs" test $rc -eq 0
 check "the report is written into the working folder" test -s "$root/home/observer/20261218JP.TXT"
 check "the printed path names it" grep -qF /home/observer/20261218JP.TXT "$work/report.out"
 
+# The help file is found where it was installed: HELP reads its lines in order.
+printf 'HELP\nQ\n' | as_user velmora console --quiet >"$work/help.out" 2>"$work/help.err"
+check "velmora console --quiet reads HELP and ends" test $? -eq 0
+check "HELP reads the installed help file's lines" python3 -c '
+import re, sys
+text = open(sys.argv[1], encoding="latin-1", newline="").read()
+want = [l for l in re.split(r"\r?\n", text) if len(l) > 2 and not l.startswith("\\\\")]
+# Welcome and closing lines aside, and an alert line a mode active now may bring.
+got = [l for l in open(sys.argv[2], encoding="utf-8").read().splitlines()[1:-1]
+       if not l.startswith("Possible Activity")]
+sys.exit(0 if want and got == want else 1)' "$root/usr/share/velmora/SpkHlp.txt" "$work/help.out"
+
 # --- the window, on an X server of this machine ---------------------------------------------
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)

@@ -140,7 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path copy = dir / "copy";
     std::filesystem::create_directories(copy);
     const std::string name = std::string(kSettingsApplication) + ".ini";
-    std::filesystem::copy_file(dir / name, copy / name);
+    // libFuzzer's timeout alarm can interrupt the copy (EINTR): try again.
+    std::error_code copied;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::copy_file(dir / name, copy / name,
+                                 std::filesystem::copy_options::overwrite_existing, copied);
+      if (copied != std::errc::interrupted) break;
+    }
+    FUZZ_CHECK(!copied, "the written file could not be copied: " + copied.message());
     QtSettingsBackend reopened(copy.string());
     SettingsStore again(reopened, dir.string());
     std::map<std::string, std::string> reread = AllTexts(again);

@@ -1,6 +1,5 @@
 // velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
 // terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
-#include <clocale>
 #include <QCoreApplication>
 #include <fcntl.h>
 #include <unistd.h>
@@ -83,20 +82,9 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
     }
   }
   QCoreApplication app(argc, argv);
-  // Qt switches the C library to the user's locale; numbers are read and written with "."
-  // whatever the locale, so the numeric category goes back to the C form.
-  std::setlocale(LC_NUMERIC, "C");
-  QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
-
-  // As the window does: the program folder becomes the current directory; a relative
-  // transcript name is a file of the folder the program was started in.
-  std::error_code ec;
-  const std::string startupFolder = std::filesystem::current_path(ec).string();
-  if (!options.transcript.empty()) {
-    const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
-    if (!ec) options.transcript = absolute.string();
-  }
-  std::filesystem::current_path(ctx.dataFolder, ec);
+  SettleQtApplication();
+  // As the window does.
+  const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
   TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet));
   if (!options.quiet) {
@@ -130,6 +118,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
     // Beside the settings file.
     const std::filesystem::path settingsFile(ctx.settings.Location());
     if (settingsFile.has_parent_path()) {
+      std::error_code ec;
       std::filesystem::create_directories(settingsFile.parent_path(), ec);
       terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();
     }

@@ -1,5 +1,4 @@
 // velmora [--config-dir DIR] [--transcript FILE] [--quiet]: the speaking console window.
-#include <clocale>
 #include <QApplication>
 #include <filesystem>
 #include <iostream>
@@ -32,10 +31,7 @@ namespace velmora::app {
 int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The window system takes its own options (-platform, -display, ...) out of argv first.
   QApplication app(argc, argv);
-  // Qt switches the C library to the user's locale; numbers are read and written with "."
-  // whatever the locale, so the numeric category goes back to the C form.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+  SettleQtApplication();
   // Links the window to the installed menu entry (velmora.desktop) on Wayland and in task
   // switchers, so it gets that entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
@@ -44,15 +40,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   SpeechOptions options;
   if (!ParseSpeechOptions(rest, "velmora", options, ctx.err)) return kExitUsage;
 
-  // Reports are written to the program folder: make it the current directory. A relative
-  // transcript name still means a file in the folder the program was started in.
-  std::error_code ec;
-  const std::string startupFolder = std::filesystem::current_path(ec).string();
-  if (!options.transcript.empty()) {
-    const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
-    if (!ec) options.transcript = absolute.string();
-  }
-  std::filesystem::current_path(ctx.dataFolder, ec);
+  const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
   std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
   QtMessageBoxes boxes;

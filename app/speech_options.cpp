@@ -1,6 +1,12 @@
 #include "app/speech_options.h"
 
+#include <QCoreApplication>
+#include <QString>
+#include <clocale>
+#include <filesystem>
 #include <ostream>
+
+#include "platform/settings_store.h"
 
 namespace velmora::app {
 
@@ -24,6 +30,22 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
     }
   }
   return true;
+}
+
+void SettleQtApplication() {
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+}
+
+std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder) {
+  std::error_code ec;
+  const std::string startupFolder = std::filesystem::current_path(ec).string();
+  if (!options.transcript.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
+    if (!ec) options.transcript = absolute.string();
+  }
+  std::filesystem::current_path(programFolder, ec);
+  return startupFolder;
 }
 
 }  // namespace velmora::app

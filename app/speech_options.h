@@ -18,4 +18,14 @@ struct SpeechOptions {
 bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& who,
                         SpeechOptions& options, std::ostream& err);
 
+// After the Qt application object exists: Qt has switched the C library to the user's
+// locale, and numbers are read and written with "." whatever the locale, so the numeric
+// category goes back to the C form; the application name is the settings' one.
+void SettleQtApplication();
+
+// The program folder becomes the current directory (reports are written there); a relative
+// transcript name keeps meaning a file of the folder the program was started in, which is
+// returned.
+std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder);
+
 }  // namespace velmora::app

@@ -130,11 +130,21 @@ TEST(SettingsFaults, StartUpOnABadFile) {
   }
 }
 
-TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
-  ProgramFolder folder;
-  folder.Write(kIniName, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
+// A settings file with `text` that its owner may not read (an unprivileged run cannot).
+void WriteUnreadable(ProgramFolder& folder, const std::string& text) {
+  folder.Write(kIniName, text);
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
   ::chmod(folder.File(kIniName).c_str(), 0);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
+  ProgramFolder folder;
+  WriteUnreadable(folder, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
   std::string said;
   const bool ran = faults::RunAsUnprivileged(
       [&] {
@@ -153,18 +163,14 @@ TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
   EXPECT_EQ(said, defaults.Text() + " | stored [0]");
   // The file the user could not read is still there as it was, not replaced by the one
   // latitude typed in this session.
-  std::ifstream in(folder.File(kIniName));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
+  EXPECT_EQ(FileText(folder.File(kIniName)), "[Settings]\nLatitude= 40.5\n[Startup]\nUseGMT=False\n");
 }
 
 // Values set while the file cannot be read hold for the rest of the session (a report reads
 // its limits back after every day) and are not written over the user's file.
 TEST(SettingsFaults, ValuesSetOverAnUnreadableFileHoldForTheSession) {
   ProgramFolder folder;
-  folder.Write(kIniName, "[Settings]\nReportJupAltMin= 20\n");
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
-  ::chmod(folder.File(kIniName).c_str(), 0);
+  WriteUnreadable(folder, "[Settings]\nReportJupAltMin= 20\n");
   std::string said;
   const bool ran = faults::RunAsUnprivileged(
       [&] {
@@ -184,9 +190,7 @@ TEST(SettingsFaults, ValuesSetOverAnUnreadableFileHoldForTheSession) {
       said);
   if (!ran) GTEST_SKIP() << said;
   EXPECT_EQ(said, "before [0] after [10][-5] again [12] next run [0]");
-  std::ifstream in(folder.File(kIniName));
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "[Settings]\nReportJupAltMin= 20\n");
+  EXPECT_EQ(FileText(folder.File(kIniName)), "[Settings]\nReportJupAltMin= 20\n");
 }
 
 }  // namespace

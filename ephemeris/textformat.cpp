@@ -45,16 +45,13 @@ std::string WholeAndMinutes(double x) {
 
 std::string DegreesMinutesSeconds(double x, bool wrap360) {
   if (!std::isfinite(x)) return {};
-  // |x| in tenths of an arc second, rounded to the nearest.
+  // |x| in tenths of an arc second, rounded to the nearest: the rounding itself carries 60.0
+  // seconds into the minutes and 60 minutes into the degrees.
   const double tenths = std::round(std::fabs(x) * 36000.0);
   double D = std::floor(tenths / 36000.0);
-  double rest = tenths - D * 36000.0;
-  double M = std::floor(rest / 600.0);
-  double S = (rest - M * 600.0) / 10.0;
-  if (M >= 60) {
-    M -= 60;
-    D += 1;
-  }
+  const double rest = tenths - D * 36000.0;
+  const double M = std::floor(rest / 600.0);
+  const double S = (rest - M * 600.0) / 10.0;
   // A longitude that rounds up to a full turn (359:59:59.96 and above) is written as 0; one
   // whose degrees are already 360 or more keeps them.
   if (wrap360 && D == 360 && std::floor(std::fabs(x)) < 360) D = 0;

@@ -9,11 +9,6 @@
 #include "errors/error_text.h"
 
 namespace velmora {
-namespace {
-
-const char* const kCRLF = "\r\n";
-
-}  // namespace
 
 std::string ChooseReportFolder(const std::string& programFolder, const std::string& startupFolder) {
   struct stat st {};

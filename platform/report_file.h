@@ -6,6 +6,9 @@
 
 namespace velmora {
 
+// The line end of report files.
+inline constexpr const char* kCRLF = "\r\n";
+
 // Where the report is written. Each call returns 0 or a run-time error number.
 class ReportOutput {
  public:

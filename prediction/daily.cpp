@@ -175,7 +175,7 @@ bool DailyPrediction::DoPredictions() {
   // 14.
   draw.HideWaitAndSolidLines();
   engine_.RestoreMoment();
-  PredictedDate = DateTime(PredictionDate.WholeDays());
+  PredictedDate = PredictionDate.Date();
   return true;
 }
 

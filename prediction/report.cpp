@@ -15,7 +15,6 @@
 namespace velmora {
 namespace {
 
-const char* const kCRLF = "\r\n";
 inline constexpr size_t kCellWidth = 10;
 // The title row of an Io-only report keeps the mode column and one Begin and End pair.
 inline constexpr size_t kIoOnlyTitleWidth = 30;

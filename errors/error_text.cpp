@@ -59,7 +59,9 @@ int ErrorNumberFromErrno(int e) {
     case EROFS:
       return err::kPermissionDenied;
     case ENOSPC:
+#ifdef EDQUOT  // a quota is full (not a Windows error number)
     case EDQUOT:
+#endif
       return err::kDiskFull;
     case EISDIR:
       return err::kPathFileAccess;

@@ -1,6 +1,14 @@
 #include "platform/timezone.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <ctime>
+#endif
 
 namespace velmora {
 
@@ -16,6 +24,23 @@ double TZOffsetFromAnswer(const TimeZoneAnswer& a) {
       return 0.0;
   }
 }
+
+#ifdef _WIN32
+
+TimeZoneAnswer QuerySystemTimeZone() {
+  // Windows answers in the form the answer keeps: a return code and three biases in minutes.
+  TimeZoneAnswer a;
+  TIME_ZONE_INFORMATION info{};
+  const DWORD code = GetTimeZoneInformation(&info);
+  if (code == TIME_ZONE_ID_INVALID) return a;  // failed: return code -1
+  a.returnCode = static_cast<int32_t>(code);
+  a.Bias = static_cast<int32_t>(info.Bias);
+  a.StandardBias = static_cast<int32_t>(info.StandardBias);
+  a.DaylightBias = static_cast<int32_t>(info.DaylightBias);
+  return a;
+}
+
+#else
 
 TimeZoneAnswer QuerySystemTimeZone() {
   TimeZoneAnswer a;
@@ -42,6 +67,8 @@ TimeZoneAnswer QuerySystemTimeZone() {
   }
   return a;
 }
+
+#endif
 
 double GetSystemTZOffset() { return TZOffsetFromAnswer(QuerySystemTimeZone()); }
 

@@ -18,7 +18,8 @@ struct TimeZoneAnswer {
 // Hours to ADD to local time to obtain GMT (positive west of Greenwich).
 double TZOffsetFromAnswer(const TimeZoneAnswer& a);
 
-// Asks the C library for the zone in force now.
+// Asks the system for the zone in force now: the C library's zone data, on Windows
+// GetTimeZoneInformation.
 TimeZoneAnswer QuerySystemTimeZone();
 
 // TZOffsetFromAnswer(QuerySystemTimeZone()).

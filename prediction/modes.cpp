@@ -35,6 +35,9 @@ int OpenErrorNumber(const std::string& fileName, int e) {
     }
     return err::kFileNotFound;
   }
+  // A folder opened as a file: the C library of Windows refuses it as "permission denied".
+  std::error_code ec;
+  if (e == EACCES && std::filesystem::is_directory(fileName, ec)) return err::kPathFileAccess;
   return ErrorNumberFromErrno(e);
 }
 

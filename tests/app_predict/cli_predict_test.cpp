@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "../prediction/literal_prediction.h"
-#include "../prediction/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "app/commands.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"

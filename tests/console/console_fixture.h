@@ -2,8 +2,6 @@
 // recorded message boxes and scripted "pending events", in a private program folder.
 #pragma once
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora::testing_console {
 
@@ -26,31 +25,8 @@ inline DateTime Local(int y, int mo, int d, int h, int mi, int s) {
   return *DateTime::FromParts(y, mo, d, h, mi, s);
 }
 
-class ProgramFolder {
- public:
-  ProgramFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("velmora-console-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ProgramFolder(const ProgramFolder&) = delete;
-  ProgramFolder& operator=(const ProgramFolder&) = delete;
-
-  std::string Path() const { return path_.string(); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << text;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// The program's folder: a private temporary folder.
+using ProgramFolder = ::velmora::testing::TempFolder;
 
 // Records the model's notices to its window.
 class RecordingView : public Form1View {

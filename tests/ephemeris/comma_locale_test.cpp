@@ -3,7 +3,9 @@
 // always use ".", and a "." in a typed or stored number must still be read.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <clocale>
 #include <cmath>
@@ -17,6 +19,24 @@
 namespace velmora {
 namespace {
 
+#ifdef _WIN32
+// Switches LC_NUMERIC to German (Windows has it built in) for the life of the object; Ready()
+// is false when the system does not know it.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    for (const char* name : {"de-DE", "German_Germany.1252", "deu"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr) break;
+    }
+    ready_ = std::string(std::localeconv()->decimal_point) == ",";
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+  bool Ready() const { return ready_; }
+
+ private:
+  bool ready_ = false;
+};
+#else
 // Builds de_DE.UTF-8 into a private folder (LOCPATH) and switches LC_NUMERIC to it for the
 // life of the object; Ready() is false when the locale cannot be built on this machine.
 class CommaLocale {
@@ -48,6 +68,7 @@ class CommaLocale {
   bool hadLocPath_ = false;
   bool ready_ = false;
 };
+#endif
 
 TEST(CommaLocale, NumbersAreReadAndWrittenWithAPoint) {
   CommaLocale locale;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace velmora {
 namespace {
 
@@ -137,13 +139,13 @@ TEST(SiteParsers, MinutesRoundHalfToEven) {
 }
 
 TEST(FileExists, FilesButNotFolders) {
-  char path[] = "/tmp/velmora-exists-XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
+  testing::TempFolder dir("exists");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.Write("file", "");
   EXPECT_TRUE(FileExists(path));
-  std::remove(path);
+  std::remove(path.c_str());
   EXPECT_FALSE(FileExists(path));
-  EXPECT_FALSE(FileExists("/tmp"));
+  EXPECT_FALSE(FileExists(dir.path()));
 }
 
 }  // namespace

@@ -80,16 +80,16 @@ struct Folder {
     const std::filesystem::path data = std::filesystem::path(VELMORA_SOURCE_DIR) / "data";
     for (const char* f : {"SpkHlp.txt", "PredictHlp.txt"}) {
       std::error_code ec;
-      std::filesystem::copy_file(data / f, scratch.Path() / f,
+      std::filesystem::copy_file(data / f, scratch.Dir() / f,
                                  std::filesystem::copy_options::overwrite_existing, ec);
     }
     scratch.Write("modes.jmf",
                   "Io-B,105,185,80,110\nNon-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n"
                   "Never,10,20,200,100\n");
     scratch.Write("broken.jmf", "Io-B,105,185,80\n");
-    std::filesystem::create_directories(scratch.Path() / "reports");
+    std::filesystem::create_directories(scratch.Dir() / "reports");
   }
-  std::string Reports() const { return (scratch.Path() / "reports").string(); }
+  std::string Reports() const { return (scratch.Dir() / "reports").string(); }
 };
 
 class View : public Form1View {
@@ -156,7 +156,7 @@ class Session {
 };
 
 void Session::Setup() {
-  settings_ = std::make_unique<SettingsStore>(backend_, folder_.scratch.Path().string());
+  settings_ = std::make_unique<SettingsStore>(backend_, folder_.scratch.Dir().string());
   const uint8_t flags = in_.Byte();
   const uint8_t more = in_.Byte();
   const bool hooks = (flags & 1) != 0;
@@ -187,7 +187,7 @@ void Session::Setup() {
   pending_.onRun = [this](int) { OnPending(); };
   program_ = std::make_unique<Program>(
       ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return systemTZ_; }},
-      ProgramVersion{}, folder_.scratch.Path().string());
+      ProgramVersion{}, folder_.scratch.Dir().string());
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
   if (hooks) {

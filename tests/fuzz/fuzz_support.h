@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/temp_folder.h"
+
 namespace velmora::fuzz {
 
 // A broken invariant: printed with what was expected and what was found, then the process
@@ -78,29 +80,6 @@ class Input {
 };
 
 // A folder of this process under the system's temporary folder, removed at exit.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& tag) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("velmora-fuzz-" + tag + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  void Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = ::velmora::testing::TempFolder;
 
 }  // namespace velmora::fuzz

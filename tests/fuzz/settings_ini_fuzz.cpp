@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string input = "file " + Visible(bytes);
   // A folder of its own per input: QSettings keeps what it parsed per file name.
-  const std::filesystem::path dir = scratch.Path() / std::to_string(++run);
+  const std::filesystem::path dir = scratch.Dir() / std::to_string(++run);
   std::filesystem::create_directories(dir);
   {
     std::ofstream out(dir / (std::string(kSettingsApplication) + ".ini"), std::ios::binary);

@@ -27,6 +27,16 @@ TEST(TimeZone, OffsetFromTheQueryAnswer) {
   }
 }
 
+#ifdef _WIN32
+TEST(TimeZone, SystemZoneFromWindows) {
+  // The zone of the machine: a valid answer code, and an offset Windows can hold (UTC-12
+  // to UTC+14).
+  const TimeZoneAnswer a = QuerySystemTimeZone();
+  EXPECT_TRUE(a.returnCode == 0 || a.returnCode == 1 || a.returnCode == 2) << a.returnCode;
+  EXPECT_GE(a.Bias, -14 * 60);
+  EXPECT_LE(a.Bias, 12 * 60);
+}
+#else
 TEST(TimeZone, SystemZoneFromTheCLibrary) {
   struct Zone {
     const char* tz;
@@ -50,6 +60,7 @@ TEST(TimeZone, SystemZoneFromTheCLibrary) {
   else unsetenv("TZ");
   tzset();
 }
+#endif
 
 }  // namespace
 }  // namespace velmora

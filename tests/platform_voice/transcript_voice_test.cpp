@@ -111,7 +111,7 @@ TEST_F(TranscriptVoiceTest, EachLineIsInTheFileBeforeTheVoiceSpeaksIt) {
 }
 
 TEST_F(TranscriptVoiceTest, AppendsToAnExistingTranscript) {
-  { std::ofstream(path_) << "wait\tearlier run\n"; }
+  { std::ofstream(path_, std::ios::binary) << "wait\tearlier run\n"; }
   auto voice = Make();
   voice->Speak("later run", SpeakMode::Wait);
   EXPECT_EQ(ReadAll(path_), "wait\tearlier run\nwait\tlater run\n");

@@ -1,7 +1,6 @@
 // Reading the mode file: the field reader, the end of the file, the error numbers and the
 // "FILE ERROR!" message.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -9,7 +8,9 @@
 #include "errors/error_text.h"
 #include "platform/message_box.h"
 #include "prediction/modes.h"
-#include "temp_folder.h"
+#include "tests/support/permissions.h"
+#include "tests/support/shown_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -154,7 +155,9 @@ TEST(ModeFile, MissingFileLeavesCountAndLoadedFlagButClearsNames) {
 }
 
 TEST(ModeFile, UnreadableFileIsPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  if (const std::string why = testing::WhyPermissionsDoNotLockOut(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   TempFolder dir;
   const std::string path = dir.Write("locked.jmf", "A,1,2,3,4\n");
   std::filesystem::permissions(path, std::filesystem::perms::none);

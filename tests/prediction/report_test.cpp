@@ -1,7 +1,6 @@
 // The prediction report: a reference report byte for byte, the options, both entry flows,
 // cancel, and the error path on a full disk or an unwritable folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +15,9 @@
 #include "platform/voice.h"
 #include "prediction/report.h"
 #include "prediction/speaking.h"
-#include "temp_folder.h"
+#include "tests/support/permissions.h"
+#include "tests/support/shown_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -487,16 +488,20 @@ TEST_F(Example, MinimumDurationFilterRunsOnlyDuringTheReport) {
 TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
   TempFolder other;
   const std::string notAFolder = other.Write("plain-file", "x");
-  std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
   struct Row {
     const char* what;
     std::string folder;
     std::string description;
-  } rows[] = {
-      {"disk full", dir.path(), "Disk Full"},
+  };
+  std::vector<Row> rows = {
       {"folder is a file", notAFolder, "Path Not Found"},
       {"folder does not exist", other.File("missing/deeper"), "Path Not Found"},
   };
+#ifndef _WIN32
+  // A full disk: the report's name leads to the device that is always full.
+  std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
+  rows.insert(rows.begin(), {"disk full", dir.path(), "Disk Full"});
+#endif
   for (bool console : {true, false}) {
     for (const Row& r : rows) {
       SCOPED_TRACE(std::string(r.what) + (console ? " (console)" : " (button)"));
@@ -521,7 +526,9 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
 }
 
 TEST_F(Example, UnwritableFolderIsPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  if (const std::string why = testing::WhyPermissionsDoNotLockOut(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   PredictionReport report = Report(file);
   EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
@@ -589,7 +596,7 @@ TEST_F(Example, FileNameAndFolder) {
   EXPECT_EQ(report.ReportFileName, startup.path() + "/20060315JP.TXT");
   EXPECT_TRUE(std::filesystem::exists(startup.path() + "/20060315JP.TXT"));
   EXPECT_EQ(voice.Texts()[1], "Report Generation Finished. File ");
-  EXPECT_EQ(voice.Texts()[2], "/");
+  EXPECT_EQ(voice.Texts()[2], startup.path().substr(0, 1));  // the folder's first character
 }
 
 TEST(Speaking, CharactersAreSpokenOneByOne) {

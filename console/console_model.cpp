@@ -11,6 +11,7 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
 #include "ephemeris/textformat.h"
+#include "ephemeris/units.h"
 #include "platform/clock.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -20,10 +21,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
-constexpr const char* kMomentMask = "MM/DD/YYYY HH:nn:ss";
-constexpr const char* kDateMask = "MM/DD/YYYY";
 
 bool IsOneOf(const std::string& c, std::initializer_list<const char*> words) {
   for (const char* w : words) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ephemeris/units.h"
+
 namespace velmora {
 namespace {
 
@@ -25,7 +27,6 @@ QString Shown(const std::string& s) {
   return t;
 }
 
-constexpr int kTwipsPerInch = 1440;
 constexpr const char* kCommandName = "Command";
 constexpr const char* kCommandHelp =
     "Type a command and press Enter. F1 reads the help, Escape stops the speech, "

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "ephemeris/numtext.h"
+#include "ephemeris/units.h"
 #include "prediction/calendar_export.h"
 
 namespace velmora {
 namespace {
 
 constexpr const char* kSpelledDot = "dot";
-constexpr const char* kTableDateMask = "MM/DD/YYYY";
 
 // One character spoken on its own: a character of a spelled text.
 bool IsSpelledCharacter(const std::string& text, SpeakMode mode) {
@@ -142,7 +142,7 @@ TerminalLineKind ClassifyLine(const std::string& line) {
 // ---------------------------------------------------------------- the screen's table
 
 std::vector<std::string> TablePrinter::TableLines(DateTime day, const EventTable& grid) {
-  std::vector<std::string> lines = {"Predicted events for " + FormatDate(day, kTableDateMask) +
+  std::vector<std::string> lines = {"Predicted events for " + FormatDate(day, kDateMask) +
                                     " (GMT):"};
   for (std::string& line : EventTableLines(grid)) lines.push_back(PrintableLine(line));
   return lines;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/units.h"
+
 namespace velmora {
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
 
 // Day numbers of 100-01-01 and of 9999-12-31 relative to 1899-12-30.
 const long long kMinDay = DaysFromCivil(kMinYear, 1, 1);

@@ -5,6 +5,7 @@
 #include "console/program.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
+#include "ephemeris/units.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "screen/printout.h"
@@ -20,7 +21,6 @@ constexpr long long kBoxMax = 32767;
 // Altitude limits are corrected into -90..90 after a prediction.
 constexpr double kLimitLow = -90.0;
 constexpr double kLimitHigh = 90.0;
-constexpr double kSecondsPerDay = 86400.0;
 constexpr int kSecondsPerMinute = 60;
 
 std::optional<long long> BoxNumber(const std::string& text) {
@@ -285,7 +285,7 @@ void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
   PointerX = x;
   // The moment pointed at on the day the graph shows, to the whole second.
   day_.PredictionDate = DateTime(shown.WholeDays() + x / kSecondsPerDay).RoundedToSecond();
-  WindowCaption = std::string(kViewsTitlePrefix) + FormatDate(day_.PredictionDate, kTitleMomentMask) +
+  WindowCaption = std::string(kViewsTitlePrefix) + FormatDate(day_.PredictionDate, kMomentMask) +
                   kViewsTitleSuffix;
   Notify();
   if (view_) view_->PopupOtherScreensMenu();

@@ -25,8 +25,6 @@ inline constexpr const char* kForm3Title = "Jupiter Radio Noise Storm Prediction
 inline constexpr const char* kViewsTitlePrefix = "Velmora Predictions  ";
 inline constexpr const char* kViewsTitleSuffix = " UT";
 inline constexpr const char* kNotValidDateSuffix = " is not a valid date.";
-// The standard date-time text of the window title.
-inline constexpr const char* kTitleMomentMask = "MM/DD/YYYY HH:nn:ss";
 
 // Captions of the screen's fixed controls.
 inline constexpr const char* kLBLDate = "GMT Date:";

@@ -16,12 +16,12 @@
 #include <type_traits>
 
 #include "console/console_model.h"
+#include "ephemeris/units.h"
 #include "screen/report_options_dialog.h"
 
 namespace velmora {
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
 constexpr int kMinutesPerHour = 60;
 constexpr int kMinutesPerTwentyMinutes = 20;
 

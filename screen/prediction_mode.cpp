@@ -6,16 +6,11 @@
 #include "console/datetime_entry.h"
 #include "console/program.h"
 #include "ephemeris/numtext.h"
+#include "ephemeris/units.h"
 #include "platform/pending_events.h"
 #include "screen/form3_model.h"
 
 namespace velmora {
-namespace {
-
-constexpr const char* kReplyDateMask = "MM/DD/YYYY";
-
-}  // namespace
-
 PredictionModeTable::PredictionModeTable(ConsoleModel& console, Form3Model& screen,
                                          ScreenHost& host)
     : console_(console), screen_(screen), host_(host) {}
@@ -64,7 +59,7 @@ std::string PredictionModeTable::PredictionCommand(const std::string& C,
     const DateTime D = StartDate().AddDays(1);
     screen_.PutDateInBoxes(D);
     screen_.CmdPredict_Click();
-    return kStartDateIsNow + FormatDate(D, kReplyDateMask);
+    return kStartDateIsNow + FormatDate(D, kDateMask);
   }
   if (C == "FN" || C == "F") {
     const std::string& name = screen_.ReportFileName();
@@ -79,7 +74,7 @@ std::string PredictionModeTable::PredictionCommand(const std::string& C,
     EnsureScreen();
     f.LastCommand = "T";
     f.ReturnFocusToMainWindow();
-    return kStartDate + FormatDate(StartDate(), kReplyDateMask);
+    return kStartDate + FormatDate(StartDate(), kDateMask);
   }
   if (C == "SR") return SaveReport();
   if (C == "R") return SpeakPredictions();
@@ -147,7 +142,7 @@ std::optional<std::string> PredictionModeTable::PredictionValue(const std::strin
     if (entry && entry->hasDate && value) screen_.PutDateInBoxes(*value);
     screen_.CmdPredict_Click();
     f.ReturnFocusToMainWindow();
-    const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
+    const std::string text = value ? FormatDate(*value, kDateMask) : std::string();
     // A value that names no calendar day is read back.
     if (text.empty()) return C;
     return kStartDateChanged + text;

@@ -9,10 +9,10 @@
 #include <QPrinter>
 #include <QString>
 
+#include "ephemeris/units.h"
+
 namespace velmora {
 namespace {
-
-constexpr double kTwipsPerInch = 1440.0;
 
 QFont TypewriterFont(double points, bool bold) {
   QFont font(QStringLiteral("Monospace"));

@@ -122,11 +122,13 @@ struct Session {
   ReportSettings report;
   MemorySettingsBackend limitsBackend;
   SettingsStore limits;
-  RecordingMessageBoxes boxes;
+  // A message (an unreadable mode file) is one line on standard error.
+  StreamMessageBoxes boxes;
   NoPredictionDrawing drawing;
   DailyPrediction day{engine, modes, minutes, flags, report, limits, boxes, drawing};
 
-  explicit Session(const std::string& programFolder) : limits(limitsBackend, programFolder) {}
+  Session(const std::string& programFolder, std::ostream& err, const std::string& command)
+      : limits(limitsBackend, programFolder), boxes(err, "velmora " + command + ": ") {}
 
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
@@ -149,10 +151,11 @@ struct Session {
     day.txtJupAltMin = limit(o.jupMin, keys::ReportJupAltMin);
     day.txtSunAltMax = limit(o.sunMax, keys::ReportSunAltMax);
     const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
+    const int shownBefore = boxes.Count();
     if (LoadModeFile(file, modes, boxes) != 0) {
-      std::string text = boxes.shown.empty() ? "cannot read " + file : boxes.shown.back().text;
-      for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
-      ctx.err << "velmora " << command << ": " << text << "\n";
+      if (boxes.Count() == shownBefore) {
+        ctx.err << "velmora " << command << ": cannot read " << file << "\n";
+      }
       return false;
     }
     if (modes.ModeCount > kFlagModes) {
@@ -292,7 +295,7 @@ int RunPredict(CliContext& ctx) {
       return kExitUsage;
     }
   }
-  Session s(ctx.dataFolder);
+  Session s(ctx.dataFolder, ctx.err, "predict");
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
@@ -437,7 +440,7 @@ int RunReport(CliContext& ctx) {
     p.Fail("the range is longer than " + std::to_string(kMaxDays) + " days");
     return kExitUsage;
   }
-  Session s(ctx.dataFolder);
+  Session s(ctx.dataFolder, ctx.err, "report");
   if (!s.Set(common, ctx, "report")) return kExitUsage;
   s.report = options;
   s.report.ReportStartDate = *from;
@@ -452,8 +455,8 @@ int RunReport(CliContext& ctx) {
   window.OnShowReportOptions = [] { return false; };  // the options are the command's own
 
   FileReportOutput file;
-  RecordingVoice voice;
-  ScriptedPendingEvents pending;
+  SilentVoice voice;
+  NoPendingEvents pending;
   PredictionReport report(window, s.report, file, voice, s.boxes, pending);
   report.ProgramFolder = ctx.dataFolder;
   if (outDir) {

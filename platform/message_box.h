@@ -1,8 +1,8 @@
 // Message boxes (text, title, icon, OK button).
 #pragma once
 
+#include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -15,17 +15,19 @@ class MessageBoxes {
   virtual void Show(const std::string& text, const std::string& title, MessageIcon icon) = 0;
 };
 
-class RecordingMessageBoxes : public MessageBoxes {
+// Each message as one line on a text stream (the command line's standard error): the prefix,
+// then the text with its line breaks turned into blanks. The title and icon are left out.
+class StreamMessageBoxes : public MessageBoxes {
  public:
-  struct Message {
-    std::string text;
-    std::string title;
-    MessageIcon icon;
-  };
-  void Show(const std::string& text, const std::string& title, MessageIcon icon) override {
-    shown.push_back({text, title, icon});
-  }
-  std::vector<Message> shown;
+  StreamMessageBoxes(std::ostream& out, std::string prefix);
+  void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
+  // How many messages have been written.
+  int Count() const { return count_; }
+
+ private:
+  std::ostream& out_;
+  std::string prefix_;
+  int count_ = 0;
 };
 
 }  // namespace velmora

@@ -2,8 +2,6 @@
 // clicks, socket events, ticks) in the middle of a long operation.
 #pragma once
 
-#include <functional>
-
 namespace velmora {
 
 class PendingEvents {
@@ -12,15 +10,10 @@ class PendingEvents {
   virtual void RunPending() = 0;
 };
 
-// Runs a test's callback each time (e.g. to press a cancel button mid-report).
-class ScriptedPendingEvents : public PendingEvents {
+// A run without an event loop (the command line): nothing is ever waiting.
+class NoPendingEvents : public PendingEvents {
  public:
-  void RunPending() override {
-    ++calls;
-    if (onRun) onRun(calls);
-  }
-  std::function<void(int)> onRun;
-  int calls = 0;
+  void RunPending() override {}
 };
 
 }  // namespace velmora

@@ -28,37 +28,20 @@ class Voice {
   virtual bool SelectVoice(int index) = 0;
 };
 
-// Hears everything and speaks nothing: for tests and for a program without a speech engine.
-class RecordingVoice : public Voice {
+// Speaks nothing: a run of the program with no one to speak to (the command line's report).
+// The rate is kept; there are no voices to choose from.
+class SilentVoice : public Voice {
  public:
-  struct Utterance {
-    std::string text;
-    SpeakMode mode;
-  };
-  void Speak(const std::string& text, SpeakMode mode) override { heard.push_back({text, mode}); }
-  void Stop() override { ++stops; }
-  int Rate() const override { return rate; }
-  void SetRate(int r) override { rate = r; }
-  std::vector<std::string> VoiceDescriptions() const override { return voices; }
-  std::string CurrentVoiceDescription() const override {
-    return current >= 0 && current < static_cast<int>(voices.size()) ? voices[current] : "";
-  }
-  bool SelectVoice(int index) override {
-    if (index < 0 || index >= static_cast<int>(voices.size())) return false;
-    current = index;
-    return true;
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& u : heard) out.push_back(u.text);
-    return out;
-  }
+  void Speak(const std::string&, SpeakMode) override {}
+  void Stop() override {}
+  int Rate() const override { return rate_; }
+  void SetRate(int rate) override { rate_ = rate; }
+  std::vector<std::string> VoiceDescriptions() const override { return {}; }
+  std::string CurrentVoiceDescription() const override { return ""; }
+  bool SelectVoice(int) override { return false; }
 
-  std::vector<Utterance> heard;
-  std::vector<std::string> voices;
-  int current = -1;
-  int rate = 0;
-  int stops = 0;
+ private:
+  int rate_ = 0;
 };
 
 }  // namespace velmora

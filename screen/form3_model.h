@@ -216,27 +216,3 @@ class Form3Model : public ReportWindow {
 };
 
 }  // namespace velmora
-
-namespace velmora {
-
-// A screen without a window: loading and unloading the model only (tests, the command line).
-class HeadlessScreen : public ScreenHost {
- public:
-  explicit HeadlessScreen(Form3Model& screen) : screen_(screen) { screen.SetHost(this); }
-  void OpenScreen() override {
-    ++opens;
-    if (!screen_.Loaded()) screen_.Form_Load();
-  }
-  void CloseScreen() override {
-    ++closes;
-    if (screen_.QueryUnload()) screen_.Form_Unload();
-  }
-  bool ScreenLoaded() const override { return screen_.Loaded(); }
-  int opens = 0;
-  int closes = 0;
-
- private:
-  Form3Model& screen_;
-};
-
-}  // namespace velmora

@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "prediction/modes.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
 namespace {

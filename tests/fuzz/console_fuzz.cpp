@@ -37,6 +37,11 @@
 #include "platform/voice.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/recording_voice.h"
+#include "tests/support/scripted_pending_events.h"
 
 using namespace velmora;
 using velmora::fuzz::Visible;

@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
+#include "tests/support/recording_message_boxes.h"
 
 using namespace velmora;
 using velmora::fuzz::Visible;

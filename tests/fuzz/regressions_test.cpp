@@ -20,6 +20,9 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/scripted_pending_events.h"
 
 namespace velmora {
 namespace {

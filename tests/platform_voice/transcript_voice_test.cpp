@@ -1,4 +1,5 @@
 #include "platform/transcript_voice.h"
+#include "tests/support/recording_voice.h"
 
 #include <gtest/gtest.h>
 

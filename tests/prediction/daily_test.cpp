@@ -13,6 +13,7 @@
 #include "prediction/daily.h"
 #include "literal_prediction.h"
 #include "recording_drawing.h"
+#include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "prediction/modes.h"
 #include "tests/support/permissions.h"
+#include "tests/support/recording_message_boxes.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/temp_folder.h"
 

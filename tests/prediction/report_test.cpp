@@ -16,6 +16,9 @@
 #include "prediction/report.h"
 #include "prediction/speaking.h"
 #include "tests/support/permissions.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_voice.h"
+#include "tests/support/scripted_pending_events.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/temp_folder.h"
 

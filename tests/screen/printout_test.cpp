@@ -5,6 +5,7 @@
 #include "ephemeris/numtext.h"
 #include "screen/printout.h"
 #include "screen_fixture.h"
+#include "tests/support/recording_printer.h"
 
 namespace velmora::testing_screen {
 namespace {

@@ -12,6 +12,9 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_printer.h"
 
 namespace velmora::testing_screen {
 

@@ -14,6 +14,8 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "screen/prediction_screen.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/recording_voice.h"
 
 int main(int argc, char** argv) {
   using namespace velmora;

@@ -11,6 +11,8 @@
 #include "console/console_window.h"
 #include "screen/prediction_screen.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_printer.h"
 
 namespace velmora::testing_screen {
 

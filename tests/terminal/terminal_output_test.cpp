@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/terminal_output.h"
+#include "tests/support/recording_voice.h"
 
 namespace velmora {
 namespace {

@@ -19,6 +19,7 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "terminal_fixture.h"
+#include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "tests/support/recording_printer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,49 @@
+// Message boxes of a run without windows: one line each on a stream.
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/support/shown_text.h"
+
+namespace velmora {
+namespace {
+
+TEST(StreamMessageBoxes, EachMessageIsOneLineAfterThePrefix) {
+  struct Row {
+    std::string text;
+    std::string line;
+  };
+  const Row rows[] = {
+      {"Error  53 Occurred Loading m.jmf.\r\nFile Not Found",
+       "velmora predict: Error  53 Occurred Loading m.jmf. File Not Found\n"},
+      {"a\r\nb\r\nc", "velmora predict: a b c\n"},
+      {"CR\ralone and LF\nalone stay", "velmora predict: CR\ralone and LF\nalone stay\n"},
+      {"ends in a break\r\n", "velmora predict: ends in a break \n"},
+      {"\r", "velmora predict: \r\n"},
+      {"", "velmora predict: \n"},
+  };
+  for (const Row& r : rows) {
+    std::ostringstream err;
+    StreamMessageBoxes boxes(err, "velmora predict: ");
+    boxes.Show(r.text, "FILE ERROR!", MessageIcon::Exclamation);
+    EXPECT_EQ(err.str(), r.line) << "text " << testing::Shown(r.text) << "\n got "
+                                 << testing::Shown(err.str());
+    EXPECT_EQ(boxes.Count(), 1);
+  }
+}
+
+TEST(StreamMessageBoxes, MessagesFollowOneAnotherAndAreCounted) {
+  std::ostringstream err;
+  StreamMessageBoxes boxes(err, "> ");
+  EXPECT_EQ(boxes.Count(), 0);
+  boxes.Show("one", "", MessageIcon::None);
+  boxes.Show("two\r\nlines", "", MessageIcon::Information);
+  EXPECT_EQ(err.str(), "> one\n> two lines\n");
+  EXPECT_EQ(boxes.Count(), 2);
+}
+
+}  // namespace
+}  // namespace velmora

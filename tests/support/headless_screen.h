@@ -1,0 +1,28 @@
+// A screen without a window: the host that loads and unloads the prediction screen's model
+// only, counting the requests.
+#pragma once
+
+#include "screen/form3_model.h"
+
+namespace velmora {
+
+class HeadlessScreen : public ScreenHost {
+ public:
+  explicit HeadlessScreen(Form3Model& screen) : screen_(screen) { screen.SetHost(this); }
+  void OpenScreen() override {
+    ++opens;
+    if (!screen_.Loaded()) screen_.Form_Load();
+  }
+  void CloseScreen() override {
+    ++closes;
+    if (screen_.QueryUnload()) screen_.Form_Unload();
+  }
+  bool ScreenLoaded() const override { return screen_.Loaded(); }
+  int opens = 0;
+  int closes = 0;
+
+ private:
+  Form3Model& screen_;
+};
+
+}  // namespace velmora

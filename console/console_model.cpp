@@ -58,6 +58,13 @@ double RiseSetForDisplay(double hours, bool useGmt, double tzOffset) {
   return h;
 }
 
+// The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
+std::optional<int> WholeDate(DateTime t) {
+  const double d = std::floor(t.Days());
+  if (!std::isfinite(d) || std::fabs(d) > 1e7) return std::nullopt;
+  return static_cast<int>(d);
+}
+
 double HourAngleForDisplay(double lst, double ra) {
   double ha = lst - ra;
   if (ha < -12) ha += 24;
@@ -83,10 +90,15 @@ ConsoleModel::ConsoleModel(Program& program) : program_(program) {}
 DateTime& ConsoleModel::Moment() { return program_.engine.sky.Moment; }
 DateTime ConsoleModel::Moment() const { return program_.engine.sky.Moment; }
 
-DateTime ConsoleModel::SystemNow() const { return program_.SystemClock.Now().RoundedToSecond(); }
+DateTime ConsoleModel::SystemNowGmt() const { return program_.SystemClock.Now().RoundedToSecond(); }
 
-DateTime ConsoleModel::SystemNowGmt() const {
-  return LocalToGmt(SystemNow(), program_.Site.TZOffset);
+DateTime ConsoleModel::SystemNow() const {
+  return GmtToLocal(SystemNowGmt(), program_.Site.TZOffset);
+}
+
+void ConsoleModel::FollowSystemZone() {
+  steps::Set(DetectedTZOffset, -program_.SystemTZOffset());
+  if (ZoneFollowsSystem) program_.Site.TZOffset = DetectedTZOffset;
 }
 
 void ConsoleModel::Notify() {
@@ -117,7 +129,7 @@ void ConsoleModel::Form_Load() {
   // 3. Help texts.
   LoadSpeechHelp();
   LoadPredictHelp();
-  // 4. The operating system's zone, as hours east.
+  // 4. The operating system's zone, as hours east (read again at every tick, see step 11).
   steps::Set(DetectedTZOffset, -p.SystemTZOffset());
   // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
@@ -133,11 +145,13 @@ void ConsoleModel::Form_Load() {
   p.RealTimeDisplay = true;
   // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
   LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
-  // 10., 11. Site and zone.
+  // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
+  // operating system's until the user types one.
   steps::Set(p.Site.Latitude, p.Settings.Number(keys::Latitude));
   steps::Set(p.Site.Longitude, p.Settings.Number(keys::Longitude));
+  ZoneFollowsSystem = true;
   p.Site.TZOffset = DetectedTZOffset;
-  // 12., 13. The present moment in GMT and its sidereal time.
+  // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
   p.engine.ComputeSiderealTime();
   // 14. Today's flags.
@@ -533,6 +547,7 @@ std::string ConsoleModel::ValueEntry(const std::string& C) {
     const double v = ReadNumber(C);
     if (!(v >= -24.0 && v <= 24.0)) return C;
     p.Site.TZOffset = v;
+    ZoneFollowsSystem = false;
     return "Time Zone changed to " + C;
   }
   if (L == "AD") {
@@ -576,11 +591,16 @@ void ConsoleModel::Timer1_Timer() {
   Program& p = program_;
   SetTimerEnabled(false);
   const int fixedSwitchesBefore = fixedSwitches_;
+  FollowSystemZone();
   Moment() = SystemNowGmt();
-  if (const auto parts = Moment().Parts()) {
-    if (p.Modes.ModesLoaded && LastMinuteSeen != parts->minute) {
-      if (parts->day != FlagsDay) RefreshTodayFlags();
-      LastMinuteSeen = parts->minute;
+  // A new minute, then a new GMT date: both by the whole value, so that a clock stepped by
+  // exactly a month (same day of month, same minute) still gets the new day's flags.
+  const double minutes = std::floor(Moment().Days() * kMinutesPerDay);
+  if (p.Modes.ModesLoaded && std::isfinite(minutes) && std::fabs(minutes) < 2e9) {
+    const int minute = static_cast<int>(minutes);
+    if (LastMinuteSeen != minute) {
+      if (FlagsDate != WholeDate(Moment())) RefreshTodayFlags();
+      LastMinuteSeen = minute;
     }
   }
   VisualAlert();
@@ -588,7 +608,10 @@ void ConsoleModel::Timer1_Timer() {
   DisplayTimes();
   p.engine.ComputeSkyState();
   DisplayInfo();
-  const DateTime now = SystemNow();
+  // Periods are measured on the GMT clock, so a daylight-saving change does not move them; a
+  // clock stepped back restarts the period, one stepped forward announces once.
+  const DateTime now = SystemNowGmt();
+  if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
   if (AnnounceDelay > 0 &&
       (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
     if (AnnounceSun) SpeakSunAll();
@@ -694,16 +717,50 @@ void ConsoleModel::RefreshTodayFlags() {
     for (int m = 1; m <= kMinutesPerDay; ++m) TodayFlags.Set(i, m, p.Flags.Get(i, m));
   }
   if (const auto parts = Moment().Parts()) FlagsDay = parts->day;
+  FlagsDate = WholeDate(Moment());
+}
+
+void ConsoleModel::ComputeFixedFlags() {
+  Program& p = program_;
+  FixedFlagsDate = WholeDate(FixedMoment);
+  if (!p.Modes.ModesLoaded) {
+    FixedFlags.Clear();
+    return;
+  }
+  if (FlagsDate && FixedFlagsDate == FlagsDate) {
+    FixedFlags = TodayFlags;
+    return;
+  }
+  Engine scratch(p.Site);
+  scratch.sky.Moment = FixedMoment;
+  MinuteTable table;
+  ActivityFlags flags;
+  ComputeMinuteTable(scratch, table, FixedMoment);
+  ComputeActivityFlags(table, p.Modes, flags);
+  FixedFlags.Clear();
+  for (int i = 1; i <= p.Modes.ModeCount; ++i) {
+    for (int m = 1; m <= kMinutesPerDay; ++m) FixedFlags.Set(i, m, flags.Get(i, m));
+  }
 }
 
 void ConsoleModel::CheckForActivity(bool& alrt, std::string& alertstr) const {
+  ActivityAt(Moment(), alrt, alertstr);
+}
+
+void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const {
   alrt = false;
-  const auto parts = Moment().Parts();
+  const auto parts = moment.Parts();
   if (!parts) return;
-  const int minute = parts->hour * 60 + parts->minute;
+  // A moment of the fixed time's day is tested with that day's flags, any other with today's.
+  const bool fixedDay = FixedFlagsDate && WholeDate(moment) == FixedFlagsDate &&
+                        WholeDate(moment) != FlagsDate;
+  const ActivityFlags& flags = fixedDay ? FixedFlags : TodayFlags;
+  // Flag i describes the minute that begins i - 1 minutes after 0h GMT: the minute hh:mm is
+  // flag hh * 60 + mm + 1 (so 00:00 is the day's first flag, not the never-written flag 0).
+  const int minute = parts->hour * 60 + parts->minute + 1;
   const ModeTable& modes = program_.Modes;
   for (int i = 1; i <= modes.ModeCount; ++i) {
-    if (TodayFlags.Get(i, minute) == 1) {
+    if (flags.Get(i, minute) == 1) {
       alrt = true;
       alertstr += "   " + modes.Mode(i).Name;
     }
@@ -714,7 +771,8 @@ void ConsoleModel::VisualAlert() {
   LBLQ = "";
   bool alrt = false;
   std::string names;
-  CheckForActivity(alrt, names);
+  // The moment the window shows: the live one, or the fixed one once the display is fixed.
+  ActivityAt(program_.RealTimeDisplay ? Moment() : FixedMoment, alrt, names);
   if (alrt) {
     LBLQ = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
@@ -753,8 +811,11 @@ void ConsoleModel::NewTime() {
   p.engine.ComputeSkyState();
   SetFixedTime();
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
+  // The alert, M and the JIS record test the modes for the fixed moment, on its own GMT day.
+  ComputeFixedFlags();
   DisplayTimes();
   DisplayInfo();
+  VisualAlert();
 }
 
 void ConsoleModel::SwitchToFixedTime() {
@@ -770,6 +831,8 @@ void ConsoleModel::SwitchToFixedTime() {
 void ConsoleModel::SwitchToRealTime() {
   Program& p = program_;
   Moment() = SystemNowGmt();
+  // The next tick looks at the day again (the flags may be a fixed moment's day).
+  LastMinuteSeen.reset();
   p.engine.ComputeSiderealTime();
   p.engine.ComputeSkyState();
   DisplayTimes();

@@ -98,18 +98,24 @@ class ConsoleModel {
   double PredictDays = 0.0;        // prediction duration in days, raised to 1 on first use
   bool SpeakIoOnly = false;        // spoken predictions limited to Io-related modes
   std::string CaptionText;         // the normal window caption, built at start-up
-  std::optional<int> LastMinuteSeen;         // minute of Moment at the previous tick
-  std::optional<DateTime> LastAnnounceTime;  // system time of the last periodic report
+  std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
+  std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
   std::string LastCommand;         // pending value command or menu letter
-  double DetectedTZOffset = 0.0;   // hours east, from the operating system at start-up
+  double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
+  // The shown zone follows the operating system's, across daylight-saving changes, until the
+  // user types a zone with TZ.
+  bool ZoneFollowsSystem = true;
 
   // ---- Clock display and alert ----
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
   int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
+  std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
   DateTime FixedMoment;            // Moment when the fixed time was set
   SkySnapshot FixedSnapshot;       // the sky then
+  ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
+  std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
 
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
@@ -203,9 +209,12 @@ class ConsoleModel {
   // Gives the keyboard focus back to the main window, which activates it (the clock starts
   // again while RealTimeDisplay is true).
   void ReturnFocusToMainWindow();
-  // The system clock time (local, whole seconds) and that time in GMT (minus TZOffset hours).
+  // The system clock time shown as local time (GMT plus TZOffset hours, whole seconds), and the
+  // clock time itself, in GMT.
   DateTime SystemNow() const;
   DateTime SystemNowGmt() const;
+  // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
+  void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
   Program& program() { return program_; }
@@ -220,6 +229,12 @@ class ConsoleModel {
   void Notify();
   DateTime& Moment();
   DateTime Moment() const;
+  // FixedFlags for FixedMoment's GMT day: a copy of TodayFlags on the same day, otherwise
+  // computed on an engine and minute table of their own (the shared ones keep what they
+  // describe).
+  void ComputeFixedFlags();
+  // The activity test of CheckForActivity for `moment`, with the flags of its day.
+  void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Program& program_;
   Form1View* view_ = nullptr;

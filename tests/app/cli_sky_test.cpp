@@ -67,12 +67,12 @@ TEST_F(Cli, SkyTextIsOneAlignedLinePerField) {
 }
 
 TEST_F(Cli, SkyUsesTheStoredSiteAndTheClock) {
-  setenv("TZ", "EST5", 1);  // the clock reads local time, five hours behind GMT
+  setenv("TZ", "EST5", 1);  // the zone five hours behind GMT does not move the clock's GMT reading
   settings.SetNumber(keys::Latitude, 40);
   settings.SetNumber(keys::Longitude, 90);
   ASSERT_EQ(Run(RunSky, {"--json"}), kExitOk);
   const std::string stored = out.str();
-  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T05:00:00Z"}),
+  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T00:00:00Z"}),
             kExitOk);
   EXPECT_EQ(stored, out.str());
   unsetenv("TZ");

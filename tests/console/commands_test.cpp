@@ -16,7 +16,9 @@ struct CommandFixture : ::testing::Test {
   void SetUp() override {
     f.voice.voices = {"English", "German"};
     f.voice.current = 0;
+    // 12:00 local, five hours west: the clock reads 17:00 GMT.
     f.systemTZ = 5.0;
+    f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
     f.settings.SetText(keys::Latitude, " 40.5");
     f.settings.SetText(keys::Longitude, " 75.25");
     f.Load();
@@ -152,7 +154,7 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 17:00:00");
   for (const char* word : {"REAL", "RT", "REALTIME", "real time"}) {
     f.clock.Advance(60);
-    const std::string now = FormatDate(LocalToGmt(f.clock.Now(), -5.0), "MM/DD/YYYY HH:nn:ss");
+    const std::string now = FormatDate(f.clock.Now(), "MM/DD/YYYY HH:nn:ss");
     EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now) << word;
     EXPECT_EQ(c.LastCommand, ToUpper(word));
     EXPECT_TRUE(c.Timer1Enabled);
@@ -458,16 +460,19 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
 TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   ConsoleModel& c = f.console();
   Program& p = *f.program;
+  p.UseGMT = false;  // local time shown
   f.Enter("TZ");
   f.Enter("5.5");
   c.Timer1_Timer();
-  // 12:00 local at 5.5 hours east is 06:30 GMT.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "06:30:00");
+  // The zone moves only what is shown: 17:00 GMT is 22:30 at 5.5 hours east.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "22:30:00");
   f.Enter("TZ");
   f.Enter("-3.123456");
   c.Timer1_Timer();
-  // 3.123456 hours is 3 h 7 min 24.4416 s: whole seconds only.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "15:07:24");
+  // 3.123456 hours is 3 h 7 min 24.4416 s: 13:52:35.5584, shown to the whole second.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
   const double seconds = p.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
 }

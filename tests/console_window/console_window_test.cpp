@@ -21,7 +21,9 @@ class ConsoleWindowTest : public QObject {
     explicit Session(const std::function<void(Fixture&)>& prepare = {}) {
       f.voice.voices = {"English", "German"};
       f.voice.current = 0;
+      // 12:00 local, five hours west: the clock reads 17:00 GMT.
       f.systemTZ = 5.0;
+      f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
       f.settings.SetText(keys::Latitude, " 40.5");
       f.settings.SetText(keys::Longitude, " 75.25");
       if (prepare) prepare(f);

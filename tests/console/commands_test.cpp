@@ -33,7 +33,7 @@ TEST_F(CommandFixture, CommandTableReplies) {
     c.LastCommand = "";
     f.voice.heard.clear();
     c.txtIn = row.typed;
-    c.txtIn_KeyPress(kKeyEnter);
+    c.txtIn_KeyPress(Key::Enter);
     ASSERT_EQ(f.voice.heard.size(), 1u) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].text, row.reply) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Wait) << "typed [" << row.typed << "]";
@@ -61,7 +61,7 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndAreMutedByEscape) {
   const int before = f.pending.calls;
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   EXPECT_EQ(f.pending.calls - before, 2);
-  c.Form_KeyUp(kKeyEscape);
+  c.Form_KeyUp(Key::Escape);
   EXPECT_TRUE(c.StopSpeech);
   EXPECT_EQ(f.Reply("JE"), "<nothing>");
   EXPECT_EQ(c.txtIn, "");
@@ -287,7 +287,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
     f.Enter(row.in.command);
     f.voice.heard.clear();
     c.txtIn = row.in.value;
-    c.txtIn_KeyPress(kKeyEnter);
+    c.txtIn_KeyPress(Key::Enter);
     const std::string where = std::string(row.in.command) + " then " + row.in.value;
     ASSERT_EQ(f.voice.heard.size(), 1u) << where;
     EXPECT_EQ(f.voice.heard[0].text, row.in.reply) << where;

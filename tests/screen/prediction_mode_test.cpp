@@ -152,7 +152,7 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   s.f.pending.onRun = [&](int) {
     if (s.f.voice.heard.size() >= 4 && texts == 0) {
       texts = static_cast<int>(s.f.voice.heard.size());
-      s.console().Form_KeyUp(kKeyEscape);
+      s.console().Form_KeyUp(Key::Escape);
     }
   };
   const auto heard = s.f.Say("R");

@@ -31,7 +31,9 @@ enum class ReplyVoice {
 };
 
 struct Reply {
-  std::string text;  // as spoken (after the rewriting of a caption)
+  // The reply, after the rewriting of a caption; while Escape mutes the console a caption
+  // reply is not heard.
+  std::string text;
   ReplyVoice voice = ReplyVoice::Caption;
   bool operator==(const Reply&) const = default;
 };

@@ -71,6 +71,39 @@ TEST(NormalCommandTable, QuitIsTheOneRowThatSaysNothing) {
   EXPECT_EQ(f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
 }
 
+TEST(NormalCommandTable, ExecuteReturnsTheReplyAsItIsSpoken) {
+  struct Case {
+    const char* before;  // typed first ("" for none)
+    const char* typed;
+    Reply reply;
+    SpeakMode mode;
+  };
+  const Case cases[] = {
+      {"", "jra", {"Jupiter  Right Ascension  12 hours and 34 minutes.", ReplyVoice::Caption},
+       SpeakMode::Wait},
+      {"", " What? ", {" What?  not recognized. You are in Normal Mode.", ReplyVoice::Caption},
+       SpeakMode::Wait},
+      {"LAT", "95", {"95 is out of range. Latitude is from -90 to 90 degrees.",
+                     ReplyVoice::Background}, SpeakMode::Background},
+      {"LAT", "40:30", {"Latitude changed to 40 degrees 30 minutes ", ReplyVoice::Background},
+       SpeakMode::Background},
+      {"J", "5", {"5 not recognized.", ReplyVoice::Background}, SpeakMode::Background},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.Load();
+    SetKnownLabels(f.console());
+    if (*c.before != '\0') f.Enter(c.before);
+    f.voice.heard.clear();
+    f.console().txtIn = "left over";
+    EXPECT_EQ(f.console().Execute(c.typed), c.reply) << c.typed;
+    ASSERT_EQ(f.voice.heard.size(), 1u) << c.typed;
+    EXPECT_EQ(f.voice.heard[0].text, c.reply.text) << c.typed;
+    EXPECT_EQ(f.voice.heard[0].mode, c.mode) << c.typed;
+    EXPECT_EQ(f.console().txtIn, "") << c.typed;
+  }
+}
+
 TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
   for (const NormalCommandRow& row : NormalCommands()) {
     if (row.value.apply == nullptr) continue;

@@ -157,7 +157,9 @@ TEST(NormalCommandTable, TheHelpFileNamesEveryCommand) {
   const std::string help = ss.str();
   for (const NormalCommandRow& row : NormalCommands()) {
     for (std::string_view w : row.words) {
-      if (!w.empty()) EXPECT_TRUE(HelpNamesWord(help, w)) << w;
+      if (!w.empty()) {
+        EXPECT_TRUE(HelpNamesWord(help, w)) << w;
+      }
     }
   }
 }

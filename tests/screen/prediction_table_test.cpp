@@ -91,7 +91,9 @@ TEST(PredictionCommandTable, TheHelpFileNamesEveryCommand) {
   const std::string help = ss.str();
   for (const PredictionCommandRow& row : PredictionModeTable::Commands()) {
     for (std::string_view w : row.words) {
-      if (!w.empty()) EXPECT_TRUE(HelpNamesWord(help, w)) << w;
+      if (!w.empty()) {
+        EXPECT_TRUE(HelpNamesWord(help, w)) << w;
+      }
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "console/datetime_entry.h"
 #include "console/prediction_hooks.h"
@@ -22,14 +21,25 @@ namespace velmora {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr const char* kMomentMask = "MM/DD/YYYY HH:nn:ss";
 constexpr const char* kDateMask = "MM/DD/YYYY";
 
-bool IsOneOf(const std::string& c, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
+template <std::size_t N>
+bool IsOneOf(std::string_view c, const std::array<std::string_view, N>& words) {
+  for (std::string_view w : words) {
     if (c == w) return true;
   }
   return false;
+}
+
+// The refusal text of a value row, with the last voice number filled in.
+std::string RefusalText(std::string_view refusal, size_t voiceCount) {
+  constexpr std::string_view kLastVoice = "{last voice}";
+  std::string text(refusal);
+  const size_t at = text.find(kLastVoice);
+  if (at == std::string::npos) return text;
+  if (voiceCount == 0) return "is out of range. No voices are installed.";
+  text.replace(at, kLastVoice.size(), std::to_string(voiceCount - 1));
+  return text;
 }
 
 std::string WithoutChars(std::string s, std::string_view chars) {
@@ -331,178 +341,75 @@ void ConsoleModel::ReadHelp() {
   readingHelp_ = false;
 }
 
-void ConsoleModel::Form_KeyUp(int keyCode) {
-  if (keyCode == kKeyEscape) {
+void ConsoleModel::Form_KeyUp(Key key) {
+  if (key == Key::Escape) {
     StopSpeech = true;
-  } else if (keyCode == kKeyF1) {
+  } else if (key == Key::Help) {
     ReadHelp();
   }
 }
 
 // ---------------------------------------------------------------- command box
 
-void ConsoleModel::txtIn_KeyPress(int keyAscii) {
-  if (keyAscii == kKeyBackquote) {
-    SetCommandBox(WithoutChars(txtIn, "`"));
-    const std::string text = txtIn;
-    for (const std::string& ch : Utf8Characters(text)) {
-      program_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
-    }
-    return;
+void ConsoleModel::txtIn_KeyPress(Key key) {
+  if (key == Key::Spell) {
+    Spell(txtIn);
+  } else if (key == Key::Enter) {
+    Execute(txtIn);
   }
-  if (keyAscii == kKeyEnter) HandleEnter();
+}
+
+void ConsoleModel::Spell(std::string_view text) {
+  const std::string box = WithoutChars(std::string(text), "`");
+  SetCommandBox(box);
+  for (const std::string& ch : Utf8Characters(box)) {
+    program_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
+  }
 }
 
 void ConsoleModel::txtIn_KeyUp() {
   if (txtIn.find('`') != std::string::npos) SetCommandBox(WithoutChars(txtIn, "`"));
 }
 
-void ConsoleModel::HandleEnter() {
-  const std::string typed = txtIn;
+void ConsoleModel::CloseProgram() {
+  if (view_) {
+    view_->CloseMainWindow();
+  } else {
+    Form_Unload();
+  }
+}
+
+Reply ConsoleModel::Execute(std::string_view typedText) {
+  const std::string typed(typedText);
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();
   const int referenceYear = parts ? parts->year : 2000;
   if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear)) {
-    const std::string reply = ValueEntry(C);
     // Replies to values are spoken in the background, without rewriting or muting.
-    program_.SpeechVoice.Speak(reply, SpeakMode::Background);
+    Reply reply{ValueEntry(C), ReplyVoice::Background};
+    program_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
     SetCommandBox("");
     LastCommand = "";
-    return;
+    return reply;
   }
-  if (!PredictMode && C == "Q") {
-    // Ends the program without a reply (the closing sentence is spoken by the unload).
-    if (view_) {
-      view_->CloseMainWindow();
-    } else {
-      Form_Unload();
-    }
-    return;
-  }
-  std::string reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
-  SpeakCaption(reply);
+  Reply reply = PredictMode ? Reply{PredictionCommand(C, typed)} : NormalCommand(C, typed);
+  if (reply.voice == ReplyVoice::None) return reply;
+  SpeakCaption(reply.text);
   SetCommandBox("");
+  return reply;
 }
 
-std::string ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
-  Program& p = program_;
+Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   // Menu prefix: the one- and two-letter words of the Jupiter and Sun menus.
   if (!C.empty() && C.size() <= 2 &&
-      (IsOneOf(C, {"A", "E", "H", "HA", "RS", "RA", "D", "*"}) ||
-       (IsOneOf(C, {"I", "C"}) && LastCommand == "J"))) {
+      (IsOneOf(C, kMenuWords) || (IsOneOf(C, kJupiterMenuOnlyWords) && LastCommand == "J"))) {
     C = (LastCommand == "J" || LastCommand == "S" ? LastCommand : std::string("J")) + C;
   }
-
-  if (C == "JE") return "Jupiter " + LBLJupAlt;
-  if (C == "VER") {
-    SpeakThis("Version ");
-    SpeakCharacters(p.VersionText);
-    return "";
+  if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
+    return {row->reply(*this, C, typed), row->voice};
   }
-  if (C == "P") {
-    PredictMode = true;
-    SwitchToFixedTime();
-    if (hooks_) hooks_->ShowPredictionScreen();
-    ReturnFocusToMainWindow();
-    return "Prediction Moded Entered.  Press F1 for Prediction Mode Help.";
-  }
-  if (C == "T") {
-    return std::string(p.RealTimeDisplay ? "Real Time Mode. " : "Fixed Time Mode. ") +
-           " Current Time " + FormatDate(Moment(), kMomentMask);
-  }
-  if (IsOneOf(C, {"FIX", "FT", "FIXED"})) {
-    LastCommand = C;
-    std::string reply = "Fixed Time Mode.  Current Time " + FormatDate(Moment(), kMomentMask);
-    SwitchToFixedTime();
-    return reply;
-  }
-  if (IsOneOf(C, {"REAL", "RT", "REALTIME", "REAL TIME"})) {
-    LastCommand = C;
-    SwitchToRealTime();
-    return "Real Time Mode.  Current Time " + FormatDate(Moment(), kMomentMask);
-  }
-  if (C == "J*") {
-    SpeakJupAll();
-    StopSpeech = false;
-    return "";
-  }
-  if (C == "S*") {
-    SpeakSunAll();
-    StopSpeech = false;
-    return "";
-  }
-  if (IsOneOf(C, {"LAT", "LT"})) {
-    LastCommand = C;
-    std::string text = FormatLatitude(p.Site.Latitude);
-    return "Latitude " + cvtLngSpoken(text);
-  }
-  if (C == "VR") {
-    LastCommand = C;
-    return "Speech Rate " + StrNumber(p.SpeechVoice.Rate());
-  }
-  if (C == "VT") {
-    LastCommand = C;
-    std::string reply = "Speech Type " + p.SpeechVoice.CurrentVoiceDescription() +
-                        ". available voices are ";
-    for (size_t i = 0; i < VoiceNames.size(); ++i) {
-      reply += StrNumber(static_cast<double>(i)) + "  " + VoiceNames[i] + ". ";
-    }
-    return reply;
-  }
-  if (IsOneOf(C, {"LNG", "LG", "LONG"})) {
-    LastCommand = C;
-    std::string text = FormatLongitude(p.Site.Longitude);
-    return "Longitude " + cvtLngSpoken(text);
-  }
-  if (IsOneOf(C, {"TIME ZONE", "TZ"})) {
-    LastCommand = C;
-    return "Time Zone " + StrNumber(p.Site.TZOffset);
-  }
-  if (C == "AS") {
-    AnnounceSun = true;
-    return "Announce Sun ON.";
-  }
-  if (C == "NAS") {
-    AnnounceSun = false;
-    return "Announce Sun OFF.";
-  }
-  if (C == "AJ") {
-    AnnounceJupiter = true;
-    return "Announce Jupiter ON.";
-  }
-  if (C == "NAJ") {
-    AnnounceJupiter = false;
-    return "Announce Jupiter OFF.";
-  }
-  if (C == "AD") {
-    LastCommand = C;
-    return "Announce Delay." + StrNumber(AnnounceDelay) + " minutes.";
-  }
-  if (C == "SE") return "Sun " + LBLSunAlt;
-  if (C == "JA") return "Jupiter " + LblJUPAZ;
-  if (C == "SA") return "Sun " + LbLSunAz;
-  if (IsOneOf(C, {"JHA", "JH"})) return "Jupiter " + LBLJupHA;
-  if (IsOneOf(C, {"SHA", "SH"})) return "Sun " + LBLSunHA;
-  if (C == "JRA") return "Jupiter " + LblJupRA;
-  if (C == "SRA") return "Sun " + LbLSunRA;
-  if (C == "JD") return "Jupiter " + LblJupDEC;
-  if (C == "SD") return "Sun " + LBLSunDec;
-  if (IsOneOf(C, {"LS", "LST", "ST", "LMST"})) return LBLLMST;
-  if (C == "JRS") return "Jupiter " + LbLJupRise + "  " + LbLJupSet;
-  if (C == "SRS") return "Sun " + LbLSunRise + " " + LbLSunSet;
-  if (IsOneOf(C, {"M", "JS", "MODE"})) return "Jupiter " + LBLQ;
-  if (C == "JI") return LbLSGC;
-  if (IsOneOf(C, {"S3", "JC"})) return LBlCMIII;
-  if (C == "J") {
-    LastCommand = "J";
-    return "Jupiter Menu";
-  }
-  if (C == "S") {
-    LastCommand = "S";
-    return "Sun Menu";
-  }
-  return typed + " not recognized. You are in Normal Mode.";
+  return {typed + " not recognized. You are in Normal Mode."};
 }
 
 std::string ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
@@ -518,71 +425,14 @@ std::string ConsoleModel::PredictionCommand(const std::string& C, const std::str
 }
 
 std::string ConsoleModel::ValueEntry(const std::string& C) {
-  Program& p = program_;
   if (PredictMode && hooks_) {
     if (auto reply = hooks_->PredictionValue(LastCommand, C)) return *reply;
   }
-  const std::string& L = LastCommand;
-  if (IsOneOf(L, {"LAT", "LT"})) {
-    std::string parsed = C;
-    const float v = ParseLatitude(parsed);
-    if (!(v >= -90.0f && v <= 90.0f)) return C;
-    p.Site.Latitude = v;
-    FillObLabel();
-    p.Settings.SetSingle(keys::Latitude, v);
-    std::string spoken = C;
-    return "Latitude changed to " + cvtLngSpoken(spoken);
-  }
-  if (IsOneOf(L, {"LNG", "LG", "LONG"})) {
-    std::string parsed = C;
-    const float v = ParseLongitude(parsed);
-    if (!(v >= -360.0f && v <= 360.0f)) return C;
-    p.Site.Longitude = v;
-    FillObLabel();
-    p.Settings.SetSingle(keys::Longitude, v);
-    std::string spoken = C;
-    return "Longitude changed to " + cvtLngSpoken(spoken);
-  }
-  if (IsOneOf(L, {"TZ", "TIME ZONE"})) {
-    const double v = ReadNumber(C);
-    if (!(v >= -24.0 && v <= 24.0)) return C;
-    p.Site.TZOffset = v;
-    ZoneFollowsSystem = false;
-    return "Time Zone changed to " + C;
-  }
-  if (L == "AD") {
-    const double v = ReadNumber(C);
-    if (!(v >= 0.0 && v <= 1440.0)) return C;
-    AnnounceDelay = v;
-    p.Settings.SetNumber(keys::AnnounceDelay, v);
-    return "Announce Delay changed to " + C + "minutes.";
-  }
-  if (L == "VR") {
-    const auto rate = RoundHalfEven(ReadNumber(C), -10, 10);
-    const double v = ReadNumber(C);
-    if (!(v >= -10.0 && v <= 10.0) || !rate) return C;
-    p.SpeechVoice.SetRate(static_cast<int>(*rate));
-    return "Speech Rate changed to " + C;
-  }
-  if (L == "VT") {
-    const double v = ReadNumber(C);
-    const double last = static_cast<double>(VoiceNames.size()) - 1.0;
-    const auto index = RoundHalfEven(v, 0, static_cast<long long>(VoiceNames.size()) - 1);
-    if (!(v >= 0.0 && v <= last) || !index) return C;
-    p.SpeechVoice.SelectVoice(static_cast<int>(*index));
-    return "Speech Voice changed to " + p.SpeechVoice.CurrentVoiceDescription();
-  }
-  if (IsOneOf(L, {"FT", "FIX", "FIXED"})) {
-    std::string text = C;
-    if (C.find('/') == std::string::npos) text = FormatDate(Moment(), kDateMask) + "  " + C;
-    const auto parts = Moment().Parts();
-    const auto t = DateTimeFromText(text, parts ? parts->year : 2000);
-    if (!t) return C;
-    Moment() = *t;
-    NewTime();
-    return "New Fixed Time. " + FormatDate(FixedMoment, kMomentMask);
-  }
-  return C + " not recognized.";
+  // The value goes to the command that asked for it.
+  const NormalCommandRow* row = FindCommand(NormalCommands(), LastCommand);
+  if (row == nullptr || row->value.apply == nullptr) return C + " not recognized.";
+  if (auto reply = row->value.apply(*this, C)) return *reply;
+  return RefusedValue(C, RefusalText(row->value.refusal, VoiceNames.size()));
 }
 
 // ---------------------------------------------------------------- clock, display and alert

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_table.h"
 #include "console/jis_service.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
@@ -19,12 +20,6 @@ namespace velmora {
 class Program;
 class PredictionModeHooks;
 class EventTable;
-
-// Key codes the console handles (those of the desktop's key events).
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyBackquote = 96;
-inline constexpr int kKeyF1 = 112;
 
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
 inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
@@ -179,15 +174,24 @@ class ConsoleModel {
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
-  // Escape (27) sets StopSpeech; F1 (112) reads the help of the current mode.
-  void Form_KeyUp(int keyCode);
+  // A key released: Escape sets StopSpeech; Help (F1) reads the help of the current mode.
+  void Form_KeyUp(Key key);
 
   // ---- Command box ----
-  // Enter (13) runs the command or value in txtIn; backquote (96) spells the box. Other keys
-  // are typed into the box by the window.
-  void txtIn_KeyPress(int keyAscii);
+  // Runs a typed line in the current mode, as Enter in the command box does: a command word
+  // or a value entry, looked up in the mode's table. The reply is spoken (as Reply::voice
+  // says) and the box is emptied, except after "Q", which closes the program.
+  Reply Execute(std::string_view typed);
+  // Puts text into the command box without its backquotes and spells it character by
+  // character, punctuation marks as words.
+  void Spell(std::string_view text);
+  // A key pressed in the command box: Enter runs the box (Execute), Spell spells it. Other
+  // keys are typed into the box by the window.
+  void txtIn_KeyPress(Key key);
   // Removes a backquote that reached the box.
   void txtIn_KeyUp();
+  // Closes the main window, which ends the program.
+  void CloseProgram();
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -220,8 +224,7 @@ class ConsoleModel {
   Program& program() { return program_; }
 
  private:
-  void HandleEnter();
-  std::string NormalCommand(std::string C, const std::string& typed);
+  Reply NormalCommand(std::string C, const std::string& typed);
   std::string PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
   void ReadHelp();

@@ -155,7 +155,7 @@ struct Fixture {
   // Types text into the command box and presses Enter.
   void Enter(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(kKeyEnter);
+    console().txtIn_KeyPress(Key::Enter);
   }
   // Types and returns the texts heard meanwhile.
   std::vector<std::string> Say(const std::string& text) {

@@ -243,7 +243,7 @@ TEST(Shutdown, QuitClosesWithoutAReply) {
   Fixture f;
   ConsoleModel& c = f.Load();
   c.txtIn = " q ";
-  c.txtIn_KeyPress(kKeyEnter);
+  c.txtIn_KeyPress(Key::Enter);
   EXPECT_EQ(f.view.closeRequests, 1);
   EXPECT_TRUE(f.program->Closing);
   ASSERT_EQ(f.voice.heard.size(), 1u);

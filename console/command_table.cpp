@@ -27,9 +27,10 @@ std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMoment
 
 std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
   Program& p = m.program();
-  std::string parsed = C;
-  const float v = ParseLatitude(parsed);
-  if (!(v >= -90.0f && v <= 90.0f)) return std::nullopt;
+  const CoordinateEntry entry = ReadLatitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLatitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
   p.Site.Latitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Latitude, v);
@@ -39,9 +40,10 @@ std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
 
 std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) {
   Program& p = m.program();
-  std::string parsed = C;
-  const float v = ParseLongitude(parsed);
-  if (!(v >= -360.0f && v <= 360.0f)) return std::nullopt;
+  const CoordinateEntry entry = ReadLongitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLongitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
   p.Site.Longitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Longitude, v);
@@ -252,5 +254,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+bool IsCoordinateCommand(std::string_view word) {
+  for (std::string_view w : {"LAT", "LT", "LNG", "LG", "LONG"}) {
+    if (word == w) return true;
+  }
+  return false;
+}
 
 }  // namespace velmora

@@ -385,7 +385,10 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();
   const int referenceYear = parts ? parts->year : 2000;
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear)) {
+  // After a latitude or longitude command, a text that starts like a coordinate is its value
+  // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
+  const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
+  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
     // Replies to values are spoken in the background, without rewriting or muting.
     Reply reply{ValueEntry(C), ReplyVoice::Background};
     program_.SpeechVoice.Speak(reply.text, SpeakMode::Background);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ephemeris/numtext.h"
+#include "ephemeris/units.h"
 #include "platform/clock.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -312,8 +313,14 @@ void JisServer::PeriodicPush(DateTime systemNow) {
   if (PushJIS == 0) return;
   // Both times are whole seconds of the system clock: compare whole seconds, so that
   // "JISMin minutes later" does not depend on the rounding of day fractions.
-  const double elapsed = std::round((systemNow.Days() - LastJISSend.Days()) * 86400.0);
+  const double elapsed = std::round((systemNow.Days() - LastJISSend.Days()) * kSecondsPerDay);
   if (!std::isfinite(elapsed)) return;
+  // A clock stepped back restarts the period (the send time would otherwise lie in the future
+  // and nothing be sent until the clock caught up); one stepped forward sends once.
+  if (elapsed < 0) {
+    LastJISSend = systemNow;
+    return;
+  }
   if (elapsed > static_cast<double>(JISMin) * 60.0) SendJISInfo();
 }
 

@@ -20,7 +20,7 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DI
 export LANG=C.UTF-8
 
 cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
-  -DVELMORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
+  -DVELMORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -17,6 +17,7 @@
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"
 #include "tests/support/scripted_pending_events.h"

@@ -13,13 +13,4 @@ class Clock {
   virtual DateTime Now() const = 0;
 };
 
-// A clock that tests drive.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(DateTime start = DateTime(0.0)) : now(start) {}
-  DateTime Now() const override { return now; }
-  void Advance(double seconds) { now = DateTime(now.Days() + seconds / 86400.0).RoundedToSecond(); }
-  DateTime now;
-};
-
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
+#include "tests/support/fake_clock.h"
 
 namespace velmora::app {
 namespace {

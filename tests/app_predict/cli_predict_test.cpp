@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "../prediction/literal_prediction.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "app/commands.h"

@@ -37,6 +37,7 @@
 #include "platform/voice.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_printer.h"

@@ -29,6 +29,7 @@
 #include "fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/pending_events.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_pending_events.h"
 
 using namespace velmora;

@@ -20,6 +20,7 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/scripted_pending_events.h"

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"
 #include "tests/support/scripted_pending_events.h"

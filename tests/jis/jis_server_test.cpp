@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/scripted_pending_events.h"
 
 using namespace velmora;

@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "screen/prediction_screen.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/recording_voice.h"
 

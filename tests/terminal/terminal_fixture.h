@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/settings_store.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/recording_voice.h"
 
 namespace velmora {

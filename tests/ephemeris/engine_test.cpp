@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+
+#include "ephemeris/textformat.h"
 
 namespace velmora {
 namespace {
@@ -13,6 +16,11 @@ namespace {
 DateTime At(int y, int mo, int d, int h, int mi = 0, int s = 0) {
   return *DateTime::FromParts(y, mo, d, h, mi, s);
 }
+
+// Each row names where its reference values come from: "worked example" for the reference
+// values that come with the engine's algorithms for that instant or input, "identity" for a
+// value the geometry or the calendar fixes by itself. A failing row is named in the failure.
+std::string Instant(DateTime t) { return FormatDate(t, "YYYY-MM-DD HH:nn") + " GMT"; }
 
 struct EngineFixture : ::testing::Test {
   ObserverSite site;
@@ -28,15 +36,18 @@ struct EngineFixture : ::testing::Test {
 
 TEST_F(EngineFixture, SiderealTimeAtReferenceInstants) {
   struct Row {
+    const char* source;
     DateTime t;
     double JD0, days1900, lmst, st0;
   };
   const Row rows[] = {
-      {At(2006, 6, 1, 0), 2453887.5, 38866.5, 10.6226, 10.6226},
-      {At(2006, 12, 1, 12), 2454070.5, 39050.0, 10.6804, 22.6475},
+      {"worked example, longitude 90 W", At(2006, 6, 1, 0), 2453887.5, 38866.5, 10.6226, 10.6226},
+      {"worked example, longitude 90 W", At(2006, 12, 1, 12), 2454070.5, 39050.0, 10.6804,
+       22.6475},
   };
   site.Longitude = 90;
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": " + Instant(r.t));
     ComputeFor(r.t);
     EXPECT_DOUBLE_EQ(engine.sky.JD0, r.JD0);
     EXPECT_DOUBLE_EQ(engine.sky.DaysSince1900, r.days1900);
@@ -114,15 +125,17 @@ TEST_F(EngineFixture, DayNumbersOfAMomentBeforeTheOriginUseTheFloor) {
 
 TEST_F(EngineFixture, OrbitModelPositions) {
   struct Row {
+    const char* source;
     DateTime t;
-    double sunRA, sunDec, jupRA, jupDec;
-    double raTol, decTol;
+    double sunRA, sunDec, jupRA, jupDec;  // hours, degrees (NAN: not compared)
+    double raTol, decTol;                 // hours, degrees
   };
   const Row rows[] = {
-      {At(2006, 6, 1, 0), 4.4642, 21.76, 14.584, -13.85, 1e-3, 1e-2},
-      {At(2010, 9, 21, 4), NAN, NAN, 23.956, -2.03, 1e-3, 1e-2},
+      {"worked example, orbit model", At(2006, 6, 1, 0), 4.4642, 21.76, 14.584, -13.85, 1e-3, 1e-2},
+      {"worked example, orbit model", At(2010, 9, 21, 4), NAN, NAN, 23.956, -2.03, 1e-3, 1e-2},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": " + Instant(r.t));
     ComputeFor(r.t);
     if (!std::isnan(r.sunRA)) {
       EXPECT_NEAR(engine.sky.SunRA, r.sunRA, r.raTol);
@@ -140,14 +153,17 @@ TEST_F(EngineFixture, OrbitModelPositions) {
 
 TEST(SeriesModel, JupiterPosition) {
   struct Row {
+    const char* source;
     DateTime t;
-    double raHours, decDeg, distance;
+    double raHours, decDeg, distance;  // hours, degrees, AU (NAN: not compared)
   };
   const Row rows[] = {
-      {At(2006, 6, 1, 0), 14.586, -13.80, 4.512},
-      {At(2010, 9, 21, 4), -0.054, NAN, NAN},  // slightly below 0: valid for this model
+      {"worked example, series model", At(2006, 6, 1, 0), 14.586, -13.80, 4.512},
+      // Slightly below 0: valid for this model (its users take only sines and cosines).
+      {"worked example, series model", At(2010, 9, 21, 4), -0.054, NAN, NAN},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": " + Instant(r.t));
     const auto p = *r.t.Parts();
     const CalendarJD jd =
         Engine::CalendarToJD(p.year, p.month, p.day + p.hour / 24.0 + p.minute / 1440.0);
@@ -164,21 +180,24 @@ TEST(SeriesModel, JupiterPosition) {
 
 TEST(CalendarToJD, AlmanacFormula) {
   struct Row {
+    const char* source;
     double y, mo, d, jd;
   };
   const Row rows[] = {
-      {2006, 6, 1.0, 2453887.5},
-      {2000, 1, 1.5, 2451545.0},
-      {1582, 10, 15.0, 2299160.5},
+      {"worked example", 2006, 6, 1.0, 2453887.5},
+      {"identity: the J2000.0 epoch", 2000, 1, 1.5, 2451545.0},
+      {"identity: the first day of the Gregorian calendar", 1582, 10, 15.0, 2299160.5},
       // The Gregorian correction is decided on the year alone: the whole of 1581 is Julian,
       // the whole of 1582 Gregorian, so the last day of 1581 and the first of 1582 are
       // nine days apart on the Julian day count instead of one.
-      {1581, 12, 31.0, 2298882.5},
-      {1582, 1, 1.0, 2298873.5},
+      {"the formula's year rule: 1581 is Julian", 1581, 12, 31.0, 2298882.5},
+      {"the formula's year rule: 1582 is Gregorian", 1582, 1, 1.0, 2298873.5},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": " + std::to_string(static_cast<int>(r.y)) + "-" +
+                 std::to_string(static_cast<int>(r.mo)) + "-" + std::to_string(r.d));
     const CalendarJD jd = Engine::CalendarToJD(r.y, r.mo, r.d);
-    EXPECT_DOUBLE_EQ(jd.JDw + jd.JDf, r.jd) << r.y << "-" << r.mo << "-" << r.d;
+    EXPECT_DOUBLE_EQ(jd.JDw + jd.JDf, r.jd);
     EXPECT_GE(jd.JDf, 0.0);
     EXPECT_LT(jd.JDf, 1.0);
   }
@@ -188,19 +207,30 @@ TEST(CalendarToJD, AlmanacFormula) {
 
 TEST(Horizon, EquatorialToHorizon) {
   struct Row {
-    double lat, lst, ra, dec, alt, az, tol;
+    const char* source;
+    double lat, lst, ra, dec;  // degrees, hours, hours, degrees
+    double alt, az, tol;       // degrees (az NAN: not compared)
   };
   const Row rows[] = {
-      {40, 10, 10, -20, 30, 180, 1e-5},     // on the meridian, south of the zenith
-      {40, 10, 10, 60, 70, 0, 1e-5},        // north of the zenith: q just above 1, az stays 0
-      {-30, 5, 5, -60, 60, 180, 1e-5},      // q just below -1
-      {40, 10, 9, -20, 28.390, 196.049, 1e-3},
-      {40, 10, 11, -20, 28.390, 163.951, 1e-3},
-      {90, 3, 7, 90, 90, NAN, 1e-6},        // sine of the elevation exactly 1
+      {"identity: on the meridian south of the zenith, alt = 90 - |lat - dec|", 40, 10, 10, -20,
+       30, 180, 1e-5},
+      // q just above 1: the azimuth stays 0.
+      {"identity: on the meridian north of the zenith, alt = 90 - |lat - dec|", 40, 10, 10, 60,
+       70, 0, 1e-5},
+      // q just below -1.
+      {"identity: on the meridian south of the zenith, alt = 90 - |lat - dec|", -30, 5, 5, -60,
+       60, 180, 1e-5},
+      {"worked example: one hour west of the meridian", 40, 10, 9, -20, 28.390, 196.049, 1e-3},
+      {"worked example: one hour east of the meridian", 40, 10, 11, -20, 28.390, 163.951, 1e-3},
+      // The sine of the elevation exactly 1.
+      {"identity: the pole seen from the pole is at the zenith", 90, 3, 7, 90, 90, NAN, 1e-6},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": lat " + std::to_string(r.lat) + ", lst " +
+                 std::to_string(r.lst) + ", ra " + std::to_string(r.ra) + ", dec " +
+                 std::to_string(r.dec));
     const HorizonCoords h = Engine::EquatorialToHorizon(r.lat, r.lst, r.ra, r.dec);
-    EXPECT_NEAR(h.alt, r.alt, r.tol) << r.lat << " " << r.lst << " " << r.ra << " " << r.dec;
+    EXPECT_NEAR(h.alt, r.alt, r.tol);
     if (!std::isnan(r.az)) {
       // Azimuth 0 may come out just below 360 as well.
       const double d = std::fabs(std::remainder(h.az - r.az, 360.0));
@@ -249,16 +279,18 @@ TEST_F(EngineFixture, MidnightSunNeitherRisesNorSets) {
 
 TEST_F(EngineFixture, CentralMeridianAndIoPhase) {
   struct Row {
+    const char* source;
     DateTime t;
-    float cml, io;
+    float cml, io;  // degrees
   };
   const Row rows[] = {
-      {At(2006, 6, 1, 0), 50.35f, 184.50f},
-      {At(2006, 12, 1, 12), 283.60f, 61.88f},
-      {At(2010, 9, 21, 4), 333.83f, 130.49f},
-      {At(2000, 1, 1, 12), 54.68f, 347.00f},
+      {"worked example", At(2006, 6, 1, 0), 50.35f, 184.50f},
+      {"worked example", At(2006, 12, 1, 12), 283.60f, 61.88f},
+      {"worked example", At(2010, 9, 21, 4), 333.83f, 130.49f},
+      {"worked example", At(2000, 1, 1, 12), 54.68f, 347.00f},
   };
   for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.source) + ": " + Instant(r.t));
     ComputeFor(r.t);
     EXPECT_FLOAT_EQ(engine.sky.CML3, r.cml);
     EXPECT_NEAR(engine.sky.IoPhase, r.io, 0.01);

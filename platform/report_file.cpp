@@ -29,8 +29,8 @@ bool WritableFolder(const std::string& folder) {
 }
 // Binary: the report's own CR LF line ends pass unchanged.
 int OpenForWriting(const std::string& path) {
-  return ::_wopen(NativePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
+  constexpr int kFlags = _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT;
+  return ::_wopen(NativePath(path).c_str(), kFlags, _S_IREAD | _S_IWRITE);
 }
 long WriteSome(int fd, const char* data, size_t n) {
   constexpr size_t kMostPerCall = 1u << 30;

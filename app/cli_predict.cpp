@@ -366,13 +366,16 @@ int RunPredict(CliContext& ctx) {
       ctx.err << "velmora predict: the day cannot be computed\n";
       return kExitFailure;
     }
-    const std::vector<CalendarEvent> events =
-        InTimeOrder(EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes()));
-    if (icsWriter || csvWriter) {
-      for (const CalendarEvent& e : events) {
-        if (icsWriter) icsWriter->Add(e);
-        if (csvWriter) csvWriter->Add(e);
-      }
+    // The calendar keeps the table's order (row by row); the CSV rows and the JSON events
+    // are in time order across the modes.
+    const std::vector<CalendarEvent> tableEvents =
+        EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes());
+    const std::vector<CalendarEvent> events = InTimeOrder(tableEvents);
+    if (icsWriter) {
+      for (const CalendarEvent& e : tableEvents) icsWriter->Add(e);
+    }
+    if (csvWriter) {
+      for (const CalendarEvent& e : events) csvWriter->Add(e);
     }
     if (!tables) continue;
     const std::string dateText = FormatDate(s.day.PredictionDate, "YYYY-MM-DD");

@@ -4,21 +4,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "../prediction/literal_prediction.h"
 #include "../prediction/temp_folder.h"
+#include "../app/json_reader.h"
 #include "app/commands.h"
+#include "ephemeris/engine.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "prediction/minute_table.h"
+#include "prediction/next_storm.h"
 
 namespace velmora::app {
 namespace {
 
+using velmora::testing::Json;
+using velmora::testing::JsonReader;
 using velmora::testing::TempFolder;
+
+Json ParseOrFail(const std::string& text) {
+  std::string error;
+  auto j = JsonReader::Parse(text, &error);
+  EXPECT_TRUE(j) << error << "\n" << text.substr(0, 200);
+  return j ? *j : Json{};
+}
 
 const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
 
@@ -111,8 +126,104 @@ TEST_F(Cli, PredictJsonIsTheEventTableOfTheAlgorithmMinuteForMinute) {
     const ObserverSite site{r.latV, r.lonV, 0};
     const std::string want =
         ExpectedJson(site, *ParseIso8601(r.date), r.days, Load(r.modes), r.jupV, r.sunV);
-    EXPECT_EQ(out.str(), want);
+    // Each day is its date, the event table's rows cell for cell, and the day's events.
+    const Json got = ParseOrFail(out.str());
+    const Json expected = ParseOrFail(want);
+    ASSERT_EQ(got.items.size(), expected.items.size());
+    for (size_t k = 0; k < got.items.size(); ++k) {
+      const Json& day = got.items[k];
+      EXPECT_EQ(day.Keys(), (std::vector<std::string>{"date", "rows", "events"}));
+      EXPECT_EQ(day["date"].text, expected.items[k]["date"].text);
+      const Json& rowsGot = day["rows"];
+      const Json& rowsWant = expected.items[k]["rows"];
+      ASSERT_EQ(rowsGot.items.size(), rowsWant.items.size()) << k;
+      for (size_t row = 0; row < rowsWant.items.size(); ++row) {
+        ASSERT_EQ(rowsGot.items[row].items.size(), 7u);
+        for (size_t c = 0; c < 7; ++c) {
+          EXPECT_EQ(rowsGot.items[row].items[c].text, rowsWant.items[row].items[c].text)
+              << "day " << k << " row " << row << " column " << c;
+        }
+      }
+    }
+    EXPECT_EQ(out.str().back(), '\n');
   }
+}
+
+// x - y brought into -180..180 degrees.
+double AngleDifference(double x, double y) { return std::remainder(x - y, 360.0); }
+
+TEST_F(Cli, PredictJsonEventsAreTheTablePairsInTimeOrderWithTheirStartValues) {
+  struct Row {
+    std::string date, lat, lon, jup, sun;
+    float latV, lonV;
+    int days;
+  } rows[] = {
+      {"2006-03-15", "29.6", "81.5", "10", "-5", 29.6f, 81.5f, 3},
+      {"2024-02-28", "-33.9", "-151.2", "-90", "90", -33.9f, -151.2f, 2},
+      {"1999-12-31", "51.5", "0", "0", "0", 51.5f, 0, 2},
+  };
+  const ModeTable modes = Load(kData + "/UFMODES.JMF");
+  int eventsSeen = 0, outOfRowOrder = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.date);
+    ASSERT_EQ(Run(RunPredict, {"--date", r.date, "--days", std::to_string(r.days), "--lat", r.lat,
+                               "--lon", r.lon, "--jup-min", r.jup, "--sun-max", r.sun, "--json"}),
+              kExitOk)
+        << err.str();
+    const Json got = ParseOrFail(out.str());
+    for (const Json& day : got.items) {
+      const DateTime date = *ParseIso8601(day["date"].text);
+      // The table's begin/end pairs, row by row.
+      std::vector<std::tuple<std::string, std::string, std::string>> pairs;
+      for (size_t row = 1; row < day["rows"].items.size(); ++row) {
+        const Json& cells = day["rows"].items[row];
+        for (size_t c = 1; c < 7; c += 2) {
+          if (cells.items[c].text.size() == 5 && cells.items[c + 1].text.size() == 5) {
+            pairs.emplace_back(cells.items[0].text, cells.items[c].text, cells.items[c + 1].text);
+          }
+        }
+      }
+      std::vector<std::tuple<std::string, std::string, std::string>> events;
+      std::string previousBegin;
+      for (const Json& e : day["events"].items) {
+        ++eventsSeen;
+        EXPECT_EQ(e.Keys(), (std::vector<std::string>{"mode", "begin", "end", "durationMinutes",
+                                                     "cml3", "ioPhase"}));
+        const std::string begin = e["begin"].text, end = e["end"].text;
+        // ISO 8601 UTC of the day's date.
+        EXPECT_EQ(begin.substr(0, 11), day["date"].text + "T") << begin;
+        EXPECT_EQ(begin.substr(16), ":00Z") << begin;
+        EXPECT_GE(begin, previousBegin) << "time order";
+        previousBegin = begin;
+        events.emplace_back(e["mode"].text, begin.substr(11, 5), end.substr(11, 5));
+        const DateTime b = *ParseIso8601(begin), en = *ParseIso8601(end);
+        EXPECT_EQ(e["durationMinutes"].number, std::round((en.Days() - b.Days()) * 1440));
+        // The start values are those the activity test saw at the first active minute: the
+        // engine's, whole degrees, at that minute of the day's table.
+        int m = 1;
+        while (m <= modes.PredictedModeCount() && modes.Mode(m).Name != e["mode"].text) ++m;
+        ASSERT_LE(m, modes.PredictedModeCount()) << e["mode"].text;
+        const int cml = static_cast<int>(e["cml3"].number), io = static_cast<int>(e["ioPhase"].number);
+        EXPECT_TRUE(ModeActiveAt(modes, m, cml, io)) << e["mode"].text << " " << cml << " " << io;
+        ObserverSite site{r.latV, r.lonV, 0};
+        Engine engine(site);
+        const double minute = std::round((b.Days() - date.Days()) * 1440);
+        engine.sky.Moment = date.AddDays(kMinuteTableStart + minute / 1440);
+        engine.ComputeSiderealTime();
+        engine.ComputeSkyState();
+        EXPECT_LT(std::fabs(AngleDifference(cml + 0.5, engine.sky.CML3)), 1.5) << begin;
+        EXPECT_LT(std::fabs(AngleDifference(io + 0.5, engine.sky.IoPhase)), 1.5) << begin;
+      }
+      auto sortedPairs = pairs;
+      auto sortedEvents = events;
+      std::sort(sortedPairs.begin(), sortedPairs.end());
+      std::sort(sortedEvents.begin(), sortedEvents.end());
+      EXPECT_EQ(sortedEvents, sortedPairs) << "one event per pair of the table";
+      outOfRowOrder += events != pairs ? 1 : 0;
+    }
+  }
+  EXPECT_GT(eventsSeen, 10);
+  EXPECT_GT(outOfRowOrder, 0) << "the cases include days whose time order is not the row order";
 }
 
 TEST_F(Cli, PredictTextIsTheGridInAlignedColumns) {

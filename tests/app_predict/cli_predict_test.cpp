@@ -226,6 +226,115 @@ TEST_F(Cli, PredictJsonEventsAreTheTablePairsInTimeOrderWithTheirStartValues) {
   EXPECT_GT(outOfRowOrder, 0) << "the cases include days whose time order is not the row order";
 }
 
+TEST_F(Cli, NextIsTheSearchWithTheOptionsGivenAsJsonAndText) {
+  TempFolder dir;
+  const std::string up = dir.Write("up.jmf", "Up,0,360,0,360\n");
+  struct Row {
+    std::vector<std::string> args;
+    ObserverSite site;
+    StormSearch search;
+    std::string modes;
+  } rows[] = {
+      {{"--at", "2006-03-15T12:00:00Z", "--lat", "29.6", "--lon", "81.5", "--count", "3"},
+       {29.6f, 81.5f, 0}, {*ParseIso8601("2006-03-15T12:00"), 30, 3, 0, 0}, kData + "/UFMODES.JMF"},
+      {{"--at", "2024-02-28T23:59", "--lat", "-33.9", "--lon", "-151.2", "--jup-min", "5",
+        "--sun-max", "-6", "--days", "6", "--count", "10", "--modes", kData + "/UFMODES-IO.JMF"},
+       {-33.9f, -151.2f, 0}, {*ParseIso8601("2024-02-28T23:59"), 6, 10, 5, -6}, kData + "/UFMODES-IO.JMF"},
+      // A storm across midnight, in progress at the moment.
+      {{"--at", "2026-01-11T02:00:00Z", "--lat", "40", "--lon", "0", "--sun-max", "90", "--modes", up},
+       {40, 0, 0}, {*ParseIso8601("2026-01-11T02:00"), 30, 5, 0, 90}, up},
+  };
+  for (const Row& r : rows) {
+    std::string joined;
+    for (const auto& a : r.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const auto want = NextStorms(r.site, Load(r.modes), r.search);
+    ASSERT_FALSE(want.empty());
+    auto args = r.args;
+    args.push_back("--json");
+    ASSERT_EQ(Run(RunNext, args), kExitOk) << err.str();
+    const Json got = ParseOrFail(out.str());
+    ASSERT_EQ(got.items.size(), want.size());
+    std::string text;
+    for (size_t k = 0; k < want.size(); ++k) {
+      const Json& e = got.items[k];
+      const PredictedStorm& w = want[k];
+      EXPECT_EQ(e.Keys(), (std::vector<std::string>{"mode", "begin", "end", "durationMinutes",
+                                                   "cml3", "ioPhase"}));
+      EXPECT_EQ(e["mode"].text, w.mode);
+      EXPECT_EQ(e["begin"].text, FormatIso8601(w.begin));
+      EXPECT_EQ(e["end"].text, FormatIso8601(w.end));
+      EXPECT_EQ(e["durationMinutes"].number, w.DurationMinutes());
+      EXPECT_EQ(e["cml3"].number, w.cml3);
+      EXPECT_EQ(e["ioPhase"].number, w.ioPhase);
+      const bool sameDay = w.begin.Date() == w.end.Date();
+      text += FormatDate(w.begin, "YYYY-MM-DD HH:nn") + " to " +
+              FormatDate(w.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") + " UT  " + w.mode + "  " +
+              std::to_string(w.DurationMinutes()) + " min, CML III " + std::to_string(w.cml3) +
+              ", Io phase " + std::to_string(w.ioPhase) + "\n";
+    }
+    ASSERT_EQ(Run(RunNext, r.args), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), text);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST_F(Cli, NextNamesTheFirstEventOfTheDaysPredictionThatHasNotEnded) {
+  const char* moments[] = {"2006-03-15T00:00:00Z", "2006-03-15T09:30:00Z", "2012-12-21T23:00:00Z",
+                           "2031-07-04T18:45:00Z"};
+  for (const char* at : moments) {
+    SCOPED_TRACE(at);
+    const DateTime from = *ParseIso8601(at);
+    ASSERT_EQ(Run(RunNext, {"--at", at, "--lat", "40.5", "--lon", "75", "--count", "1", "--json"}), kExitOk);
+    const Json next = ParseOrFail(out.str());
+    ASSERT_EQ(next.items.size(), 1u);
+    ASSERT_EQ(Run(RunPredict, {"--date", FormatDate(from, "YYYY-MM-DD"), "--days", "30", "--lat",
+                               "40.5", "--lon", "75", "--json"}),
+              kExitOk);
+    const Json days = ParseOrFail(out.str());
+    const Json* first = nullptr;
+    for (const Json& day : days.items) {
+      for (const Json& e : day["events"].items) {
+        if (!first && *ParseIso8601(e["end"].text) > from) first = &e;
+      }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(next.items[0]["mode"].text, (*first)["mode"].text);
+    EXPECT_EQ(next.items[0]["begin"].text, (*first)["begin"].text);
+  }
+}
+
+TEST_F(Cli, NextWithoutAStormSaysSoAndTakesTheStoredLimits) {
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 30 days.\n");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90", "--days", "2"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 2 days.\n");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90", "--json"}), kExitOk);
+  EXPECT_EQ(out.str(), "[]\n");
+  // The stored limits of the prediction window, when no option names them.
+  settings.SetText(keys::ReportJupAltMin, "90");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 30 days.\n");
+  settings.SetText(keys::ReportJupAltMin, "10");
+  settings.SetText(keys::ReportSunAltMax, "-5");
+  settings.SetNumber(keys::Latitude, 29.6);
+  settings.SetNumber(keys::Longitude, 81.5);
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--json"}), kExitOk);
+  const std::string stored = out.str();
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--json", "--jup-min", "10", "--sun-max",
+                          "-5", "--lat", "29.6", "--lon", "81.5"}),
+            kExitOk);
+  EXPECT_EQ(stored, out.str());
+  EXPECT_NE(stored, "[]\n");
+  // Without --at: the clock's moment in GMT.
+  setenv("TZ", "UTC0", 1);
+  ASSERT_EQ(Run(RunNext, {"--json"}), kExitOk);
+  const std::string now = out.str();
+  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-15T12:00:00Z"}), kExitOk);
+  EXPECT_EQ(now, out.str());
+  unsetenv("TZ");
+}
+
 TEST_F(Cli, PredictTextIsTheGridInAlignedColumns) {
   ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--lat", "29.6", "--lon", "81.5", "--jup-min",
                              "-90", "--sun-max", "90"}),
@@ -297,6 +406,21 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
       {RunReport, {"--from", "2006-03-15", "--to"}, "--to needs a value"},
       {RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--lat"}, "--lat needs a value"},
       {RunPredict, {"today"}, "unexpected argument today"},
+      {RunNext, {"--count", "0"}, "--count 0: not a whole number from 1 to 1000"},
+      {RunNext, {"--count", "2.5"}, "--count 2.5: not a whole number"},
+      {RunNext, {"--count", "many"}, "--count many: not a whole number"},
+      {RunNext, {"--days", "0"}, "--days 0: not a whole number from 1 to 3660"},
+      {RunNext, {"--days", "5000"}, "--days 5000: not a whole number"},
+      {RunNext, {"--at", "soon"}, "--at soon: not an ISO 8601 UTC time"},
+      {RunNext, {"--at", "1899-12-31T12:00:00Z"}, "--at 1899-12-31T12:00:00Z: not an ISO 8601 UTC time from 1900 on"},
+      {RunNext, {"--at", "9999-12-20T00:00:00Z"}, "the search runs past the year 9999"},
+      {RunNext, {"--lat", "91"}, "not a latitude"},
+      {RunNext, {"--sun-max", "high"}, "--sun-max high: not an altitude"},
+      {RunNext, {"--frob"}, "unknown option --frob"},
+      {RunNext, {"--count"}, "--count needs a value"},
+      {RunNext, {"3"}, "unexpected argument 3"},
+      {RunNext, {"--modes", dir.File("none.jmf")},
+       "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", dir.File("none.jmf")},
        "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", cut}, "Error  62 Occurred Loading " + cut + ". Input Past End of File"},

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "console/datetime_entry.h"
+#include "console/next_storm_command.h"
 #include "console/prediction_hooks.h"
 #include "console/program.h"
 #include "console/speech_text.h"
@@ -385,6 +386,9 @@ std::string ConsoleModel::NormalCommand(std::string C, const std::string& typed)
     SpeakThis("Version ");
     SpeakCharacters(p.VersionText);
     return "";
+  }
+  if (IsOneOf(C, {"NS", "NEXT", "NEXT STORM"})) {
+    return NextStormCommandReply(p, Moment());
   }
   if (C == "P") {
     PredictMode = true;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/json_text.h"
 #include "ephemeris/engine.h"
 #include "json_reader.h"
 #include "platform/clock.h"
@@ -77,6 +78,21 @@ TEST(JsonReaderOfTheTests, AcceptsJsonAndRejectsWhatIsNot) {
   };
   for (const auto& [text, ok] : rows) EXPECT_EQ(JsonReader::Parse(text).has_value(), ok) << text;
   EXPECT_EQ(JsonReader::Parse("{\"k\": \"x\\u00e9\"}")->operator[]("k").text, "x\xc3\xa9");
+}
+
+TEST(JsonNumbers, SinglesShortestThatReadBackAndNoNonFiniteNumbers) {
+  const std::pair<float, const char*> singles[] = {
+      {281.36f, "281.36"}, {50.35f, "50.35"},  {0.0f, "0"},     {-0.5f, "-0.5"},
+      {360.0f, "360"},     {1e-5f, "1e-05"},   {10.622639f, "10.622639"},
+      {std::nanf(""), "null"}, {INFINITY, "null"}, {-INFINITY, "null"},
+  };
+  for (const auto& [value, text] : singles) {
+    EXPECT_EQ(JsonSingle(value), text) << value;
+    if (std::isfinite(value)) EXPECT_EQ(std::strtof(text, nullptr), value) << text;
+  }
+  EXPECT_EQ(JsonNumber(2453887.5), "2453887.5");
+  EXPECT_EQ(JsonNumber(std::nan("")), "null");
+  EXPECT_EQ(JsonNumber(-INFINITY), "null");
 }
 
 // The engine's sky state for a moment and site, computed here.

@@ -446,7 +446,7 @@ int RunNext(CliContext& ctx) {
   Session s(ctx.dataFolder);
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
-  search.from = at ? *at : ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond();
+  search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
   if (search.from.AddDays(static_cast<double>(days)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
     p.Fail("the search runs past the year " + std::to_string(kMaxYear));
     return kExitUsage;

@@ -326,12 +326,21 @@ TEST_F(Cli, NextWithoutAStormSaysSoAndTakesTheStoredLimits) {
             kExitOk);
   EXPECT_EQ(stored, out.str());
   EXPECT_NE(stored, "[]\n");
-  // Without --at: the clock's moment in GMT.
-  setenv("TZ", "UTC0", 1);
+  // Without --at: the clock's moment, GMT whatever the zone. The clock stands in a storm that
+  // began at 07:11 GMT; five hours later it is over.
+  setenv("TZ", "EST5", 1);
+  clock.now = *DateTime::FromParts(2006, 3, 16, 8, 0, 0);
   ASSERT_EQ(Run(RunNext, {"--json"}), kExitOk);
   const std::string now = out.str();
-  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-15T12:00:00Z"}), kExitOk);
+  const Json first = ParseOrFail(now);
+  ASSERT_FALSE(first.items.empty());
+  EXPECT_LT(first.items[0]["begin"].text, "2006-03-16T08:00:00Z") << "a storm in progress";
+  EXPECT_GT(first.items[0]["end"].text, "2006-03-16T08:00:00Z");
+  EXPECT_LT(first.items[0]["end"].text, "2006-03-16T13:00:00Z") << now;
+  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-16T08:00:00Z"}), kExitOk);
   EXPECT_EQ(now, out.str());
+  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-16T13:00:00Z"}), kExitOk);
+  EXPECT_NE(now, out.str()) << "the zone does not move the clock";
   unsetenv("TZ");
 }
 

@@ -30,4 +30,11 @@ class StreamMessageBoxes : public MessageBoxes {
   int count_ = 0;
 };
 
+// Shows nothing: for a computation that deals with the refusal itself (a search over days
+// that passes over a day the prediction refuses).
+class NoMessageBoxes : public MessageBoxes {
+ public:
+  void Show(const std::string&, const std::string&, MessageIcon) override {}
+};
+
 }  // namespace velmora

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "../prediction/literal_prediction.h"
-#include "../app/json_reader.h"
+#include "json_reader.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"

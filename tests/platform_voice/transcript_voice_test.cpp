@@ -1,5 +1,4 @@
 #include "platform/transcript_voice.h"
-#include "tests/support/recording_voice.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/recording_voice.h"
+#include "tests/support/temp_folder.h"
 
 namespace velmora {
 namespace {
@@ -24,14 +26,10 @@ std::string ReadAll(const fs::path& p) {
 class TranscriptVoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velmora-transcript-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(folder_.path().empty());
+    dir_ = folder_.Dir();
     path_ = dir_ / "speech.txt";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A transcript over a recording voice; `recorder` points at the inner voice.
   std::unique_ptr<TranscriptVoice> Make(TranscriptVoice::SilenceProbe probe = {}) {
@@ -40,6 +38,7 @@ class TranscriptVoiceTest : public ::testing::Test {
     return std::make_unique<TranscriptVoice>(std::move(inner), path_.string(), std::move(probe));
   }
 
+  testing::TempFolder folder_{"transcript"};
   fs::path dir_, path_;
   RecordingVoice* recorder_ = nullptr;
 };

@@ -6,6 +6,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$here/build-windows}
+for tool in x86_64-w64-mingw32-g++-posix wine64; do
+  if ! command -v "$tool" >/dev/null && [[ ! -x /usr/lib/wine/$tool ]]; then
+    echo "windows-core: $tool is missing (Debian: g++-mingw-w64-x86-64, wine64)" >&2
+    exit 1
+  fi
+done
 
 # A wine prefix of our own, made afresh for each run and removed afterwards; no window
 # system (wine runs console programs without one), no Mono or Gecko download prompts.

@@ -191,7 +191,9 @@ TEST(SiteEntries, HemisphereLettersSignsAndForms) {
   for (const Row& r : rows) {
     const CoordinateEntry got = r.latitude ? ReadLatitudeEntry(r.text) : ReadLongitudeEntry(r.text);
     EXPECT_EQ(static_cast<int>(got.error), static_cast<int>(r.error)) << '"' << r.text << '"';
-    if (r.error == E::None) EXPECT_NEAR(got.value, r.value, 1e-4) << '"' << r.text << '"';
+    if (r.error == E::None) {
+      EXPECT_NEAR(got.value, r.value, 1e-4) << '"' << r.text << '"';
+    }
   }
 }
 

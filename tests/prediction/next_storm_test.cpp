@@ -150,7 +150,9 @@ TEST(NextStorms, EveryStormNotEndedOfTheLiteralDayTablesInTimeOrder) {
     for (size_t k = 0; k < storms.size(); ++k) {
       const PredictedStorm& s = storms[k];
       EXPECT_GT(s.end, r.from) << k << ": ended before the moment";
-      if (k > 0) EXPECT_GE(s.begin, storms[k - 1].begin) << k << ": time order";
+      if (k > 0) {
+        EXPECT_GE(s.begin, storms[k - 1].begin) << k << ": time order";
+      }
       inProgress += s.begin <= r.from ? 1 : 0;
       // Each storm is a pair of one day's table, or pairs of consecutive days joined at midnight.
       DateTime day = s.begin.Date();

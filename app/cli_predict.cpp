@@ -21,6 +21,7 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/clock.h"
+#include "platform/report_file.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -202,7 +203,8 @@ class ExportFile {
 
   bool Open(std::string& error) {
     if (ToStandardOutput()) return true;
-    temporary_ = path_ + ".partial";
+    // A name of this process: two runs onto the same file never write into one another's.
+    temporary_ = UniqueSiblingName(path_, "partial");
     file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
     if (!*file_) {
       error = std::generic_category().message(errno);
@@ -467,7 +469,9 @@ int RunReport(CliContext& ctx) {
   const ReportOutcome outcome = report.CmdReport_Click();
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
-            << (report.LastError().empty() ? "not finished" : report.LastError()) << "\n";
+            << (report.LastError().empty() ? "not finished" : report.LastError());
+    if (!report.PartialPath().empty()) ctx.err << "; the part written is kept as " << report.PartialPath();
+    ctx.err << "\n";
     return kExitFailure;
   }
   ctx.out << report.ReportPath() << "\n";

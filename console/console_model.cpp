@@ -157,7 +157,19 @@ void ConsoleModel::Form_Load() {
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
   // 19., 20.
   SpeakThis(kWelcomeText);
+  TellSettingsStore(true);
   if (view_) view_->FocusCommandBox();
+}
+
+void ConsoleModel::TellSettingsStore(bool startUp) {
+  SettingsStore& store = program_.Settings;
+  if (startUp) {
+    for (const std::string& problem : store.StoredValueProblems()) SpeakThis(problem);
+  }
+  if (const auto why = store.TakeSaveFailureNotice()) {
+    program_.SpeechVoice.Speak(kSettingsNotSavedText + *why + kSettingsNotSavedEnd,
+                               SpeakMode::Background);
+  }
 }
 
 void ConsoleModel::Form_Unload() {
@@ -336,7 +348,10 @@ void ConsoleModel::txtIn_KeyPress(int keyAscii) {
     }
     return;
   }
-  if (keyAscii == kKeyEnter) HandleEnter();
+  if (keyAscii == kKeyEnter) {
+    HandleEnter();
+    TellSettingsStore(false);
+  }
 }
 
 void ConsoleModel::txtIn_KeyUp() {

@@ -71,7 +71,14 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
   Program program(ProgramPlatform{store, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, folder);
   program.Form1.Form_Load();
-  FUZZ_CHECK(!voice.heard.empty() && voice.heard.back().text == kWelcomeText, input);
+  // The greeting, then one sentence for each stored value that was not used.
+  std::vector<std::string> afterGreeting;
+  bool greeted = false;
+  for (const auto& u : voice.heard) {
+    if (greeted) afterGreeting.push_back(u.text);
+    if (u.text == kWelcomeText) greeted = true;
+  }
+  FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
   FUZZ_CHECK(std::isfinite(program.Site.Latitude) && std::isfinite(program.Site.Longitude) &&
                  std::isfinite(program.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
              input);

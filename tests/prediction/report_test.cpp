@@ -429,7 +429,10 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
       if (call == r.pressAtCall) report.CmdCancelReport_Click();
     };
     EXPECT_EQ(report.DoReport(), r.outcome);
-    const std::string text = dir.Read("20060315JP.TXT");
+    // A cancelled report's text is kept under the partial name; a finished one takes the name.
+    const std::string name = r.end ? "20060315JP.TXT" : "20060315JP.partial.TXT";
+    const std::string text = dir.Read(name);
+    std::filesystem::remove(dir.File(name));
     int blocks = 0;
     for (size_t at = 0; (at = text.find("< Year", at)) != std::string::npos; ++at) ++blocks;
     EXPECT_EQ(blocks, r.blocks);
@@ -437,7 +440,10 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
     EXPECT_EQ(text.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u) << "the header stays";
     ASSERT_EQ(boxes.shown.size(), r.boxShown ? 1u : 0u);
     if (r.boxShown) {
-      EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
+      EXPECT_EQ(boxes.shown[0].text,
+                "Report 20060315JP.TXT Canceled by User. The part written is kept as "
+                "20060315JP.partial.TXT.");
+      EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT")));
       EXPECT_EQ(boxes.shown[0].title, "Velmora Speaking Edition");
       EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
     }
@@ -458,8 +464,10 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   EXPECT_EQ(report.CmdReport_Click(), ReportOutcome::Canceled);
   EXPECT_TRUE(voice.heard.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
-  const std::string text = dir.Read("20060315JP.TXT");
+  EXPECT_EQ(boxes.shown[0].text,
+            "Report 20060315JP.TXT Canceled by User. The part written is kept as "
+            "20060315JP.partial.TXT.");
+  const std::string text = dir.Read("20060315JP.partial.TXT");
   EXPECT_EQ(text.rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
   EXPECT_EQ(text.find("End of Report"), std::string::npos);
   EXPECT_TRUE(report.ReportCanceled);

@@ -238,7 +238,14 @@ void IniDocument::Set(const std::string& section, const std::string& key, const 
       first = i;
       continue;
     }
-    for (Line& l : sections[i].lines) sections[first].lines.push_back(std::move(l));
+    std::vector<Line>& into = sections[first].lines;
+    while (!into.empty() && into.back().key.empty() && TrimBlanks(into.back().raw).empty()) {
+      into.pop_back();
+    }
+    for (Line& l : sections[i].lines) {
+      if (l.key.empty() && TrimBlanks(l.raw).empty()) continue;
+      into.push_back(std::move(l));
+    }
     sections.erase(sections.begin() + static_cast<long>(i));
     --i;
   }

@@ -85,7 +85,8 @@ int RunSettings(CliContext& ctx) {
     const std::string range = keys::RangeText(*k);
     if (!stored) {
       ctx.err << "velmora settings set: " << a[1] << " " << a[2] << " " << a[3] << ": needs "
-              << FormName(k->form) << (range.empty() ? "" : " from " + range) << "\n";
+              << FormName(k->form)
+              << (range.empty() || k->form == ValueForm::CheckBox ? "" : " from " + range) << "\n";
       return kExitUsage;
     }
     if (!k->InRange(ReadNumber(*stored))) {

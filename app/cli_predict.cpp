@@ -298,7 +298,7 @@ int RunPredict(CliContext& ctx) {
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
-      date ? *date : ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond().Date();
+      date ? *date : ctx.clock.Now().RoundedToSecond().Date();
   if (first.AddDays(static_cast<double>(days - 1)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
     p.Fail("the range runs past the year " + std::to_string(kMaxYear));
     return kExitUsage;
@@ -326,7 +326,7 @@ int RunPredict(CliContext& ctx) {
                                 : FormatLongitude(360.0 - s.site.Longitude) + " E";
     IcsOptions options;
     options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
-    options.stamp = ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond();
+    options.stamp = ctx.clock.Now().RoundedToSecond();
     options.siteText = "Site: latitude " + FormatLatitude(s.site.Latitude) + ", longitude " + lon +
                        "; Jupiter at least " + s.day.txtJupAltMin + " degrees high, the Sun at most " +
                        s.day.txtSunAltMax + " degrees.";

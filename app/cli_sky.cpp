@@ -62,7 +62,7 @@ int RunSky(CliContext& ctx) {
   s.TZOffset = -GetSystemTZOffset();
   Engine engine(s);
   engine.sky.Moment =
-      at ? *at : ctx.clock.Now().AddDays(-s.TZOffset / 24.0).RoundedToSecond();
+      at ? *at : ctx.clock.Now().RoundedToSecond();
   engine.ComputeSiderealTime();
   engine.ComputeSkyState();
   const SkyState& k = engine.sky;

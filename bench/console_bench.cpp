@@ -36,7 +36,7 @@ struct Console {
   ConsoleModel& console() { return program->Form1; }
   void Type(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(kKeyEnter);
+    console().txtIn_KeyPress(Key::Enter);
   }
 
   MemorySettingsBackend backend;

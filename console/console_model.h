@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_table.h"
 #include "console/jis_service.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
@@ -19,12 +20,6 @@ namespace velmora {
 class Program;
 class PredictionModeHooks;
 class EventTable;
-
-// Key codes the console handles (those of the desktop's key events).
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyBackquote = 96;
-inline constexpr int kKeyF1 = 112;
 
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
 inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
@@ -101,18 +96,24 @@ class ConsoleModel {
   double PredictDays = 0.0;        // prediction duration in days, raised to 1 on first use
   bool SpeakIoOnly = false;        // spoken predictions limited to Io-related modes
   std::string CaptionText;         // the normal window caption, built at start-up
-  std::optional<int> LastMinuteSeen;         // minute of Moment at the previous tick
-  std::optional<DateTime> LastAnnounceTime;  // system time of the last periodic report
+  std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
+  std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
   std::string LastCommand;         // pending value command or menu letter
-  double DetectedTZOffset = 0.0;   // hours east, from the operating system at start-up
+  double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
+  // The shown zone follows the operating system's, across daylight-saving changes, until the
+  // user types a zone with TZ.
+  bool ZoneFollowsSystem = true;
 
   // ---- Clock display and alert ----
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
   int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
+  std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
   DateTime FixedMoment;            // Moment when the fixed time was set
   SkySnapshot FixedSnapshot;       // the sky then
+  ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
+  std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
 
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
@@ -176,15 +177,24 @@ class ConsoleModel {
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
-  // Escape (27) sets StopSpeech; F1 (112) reads the help of the current mode.
-  void Form_KeyUp(int keyCode);
+  // A key released: Escape sets StopSpeech; Help (F1) reads the help of the current mode.
+  void Form_KeyUp(Key key);
 
   // ---- Command box ----
-  // Enter (13) runs the command or value in txtIn; backquote (96) spells the box. Other keys
-  // are typed into the box by the window.
-  void txtIn_KeyPress(int keyAscii);
+  // Runs a typed line in the current mode, as Enter in the command box does: a command word
+  // or a value entry, looked up in the mode's table. The reply is spoken (as Reply::voice
+  // says) and the box is emptied, except after "Q", which closes the program.
+  Reply Execute(std::string_view typed);
+  // Puts text into the command box without its backquotes and spells it character by
+  // character, punctuation marks as words.
+  void Spell(std::string_view text);
+  // A key pressed in the command box: Enter runs the box (Execute), Spell spells it. Other
+  // keys are typed into the box by the window.
+  void txtIn_KeyPress(Key key);
   // Removes a backquote that reached the box.
   void txtIn_KeyUp();
+  // Closes the main window, which ends the program.
+  void CloseProgram();
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -206,19 +216,21 @@ class ConsoleModel {
   // Gives the keyboard focus back to the main window, which activates it (the clock starts
   // again while RealTimeDisplay is true).
   void ReturnFocusToMainWindow();
-  // The system clock time (local, whole seconds) and that time in GMT (minus TZOffset hours).
+  // The system clock time shown as local time (GMT plus TZOffset hours, whole seconds), and the
+  // clock time itself, in GMT.
   DateTime SystemNow() const;
   DateTime SystemNowGmt() const;
+  // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
+  void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
   Program& program() { return program_; }
 
  private:
-  void HandleEnter();
   // What the settings store has to tell: a value it could not save (once), and at start-up
   // the stored values it could not use.
   void TellSettingsStore(bool startUp);
-  std::string NormalCommand(std::string C, const std::string& typed);
+  Reply NormalCommand(std::string C, const std::string& typed);
   std::string PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
   void ReadHelp();
@@ -226,6 +238,12 @@ class ConsoleModel {
   void Notify();
   DateTime& Moment();
   DateTime Moment() const;
+  // FixedFlags for FixedMoment's GMT day: a copy of TodayFlags on the same day, otherwise
+  // computed on an engine and minute table of their own (the shared ones keep what they
+  // describe).
+  void ComputeFixedFlags();
+  // The activity test of CheckForActivity for `moment`, with the flags of its day.
+  void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Program& program_;
   Form1View* view_ = nullptr;

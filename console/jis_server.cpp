@@ -316,6 +316,12 @@ void JisServer::PeriodicPush(DateTime systemNow) {
   // "JISMin minutes later" does not depend on the rounding of day fractions.
   const double elapsed = std::round((systemNow.Days() - LastJISSend.Days()) * 86400.0);
   if (!std::isfinite(elapsed)) return;
+  // A clock stepped back restarts the period (the send time would otherwise lie in the future
+  // and nothing be sent until the clock caught up); one stepped forward sends once.
+  if (elapsed < 0) {
+    LastJISSend = systemNow;
+    return;
+  }
   if (elapsed > static_cast<double>(JISMin) * 60.0) SendJISInfo();
 }
 

@@ -218,17 +218,15 @@ void TerminalConsole::RunLine(const std::string& line) {
   HidePrompt();
   switch (ClassifyLine(line)) {
     case TerminalLineKind::Help:
-      model_.Form_KeyUp(kKeyF1);
+      model_.Form_KeyUp(Key::Help);
       break;
     case TerminalLineKind::Spell:
-      model_.txtIn = line;
-      model_.txtIn_KeyPress(kKeyBackquote);
+      model_.Spell(line);
       // The spelled text stays in the box, as in the window: the next line starts with it.
       if (options_.editing) prefill_ = model_.txtIn;
       break;
     case TerminalLineKind::Command:
-      model_.txtIn = line;
-      model_.txtIn_KeyPress(kKeyEnter);
+      model_.Execute(line);
       break;
   }
   voice_.Flush();
@@ -282,7 +280,7 @@ void TerminalConsole::Interrupt() {
     return;
   }
   // The Escape key: what is being read, spoken or written stops.
-  if (busy_ > 0) model_.Form_KeyUp(kKeyEscape);
+  if (busy_ > 0) model_.Form_KeyUp(Key::Escape);
   voice_.Stop();
   if (screen_ != nullptr) screen_->Interrupt();
   if (second) {

@@ -40,49 +40,71 @@ std::string PredictionModeTable::CheckStopped(std::string reply) {
   return kPredictionCanceled;
 }
 
+// To add a command, add a row: its words, the function that does what it does and returns the
+// reply, and for a command that asks for a value (it sets LastCommand to its word) the value
+// row that takes the value and the words that say what is accepted.
+std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
+  using T = PredictionModeTable;
+  using Typed = std::string_view;
+  static constexpr PredictionCommandRow kRows[] = {
+      {{"N"},
+       [](T& t, auto&, Typed) {
+         t.console_.PredictMode = false;
+         t.host_.CloseScreen();
+         return std::string(kNormalModeResumed);
+       }},
+      {{"P"}, [](T&, auto&, Typed) { return std::string(kInPredictionMode); }},
+      {{"I"},
+       [](T& t, auto&, Typed) {
+         t.console_.SpeakIoOnly = true;
+         return std::string(kIoOnlyOn);
+       }},
+      {{"NI"},
+       [](T& t, auto&, Typed) {
+         t.console_.SpeakIoOnly = false;
+         return std::string(kIoOnlyOff);
+       }},
+      {{"NXT"},
+       [](T& t, auto&, Typed) {
+         t.EnsureScreen();
+         if (t.screen_.ReportRunning()) return std::string(kReportBusy);
+         const DateTime D = t.StartDate().AddDays(1);
+         t.screen_.PutDateInBoxes(D);
+         t.screen_.CmdPredict_Click();
+         return kStartDateIsNow + FormatDate(D, kReplyDateMask);
+       }},
+      {{"FN", "F"},
+       [](T& t, auto&, Typed) {
+         const std::string& name = t.screen_.ReportFileName();
+         if (name.empty()) return std::string(kNoReportYet);
+         return kLastReportWas + name + " .";
+       }},
+      {{"D"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "D";
+         return kDurationIs + StrNumber(t.console_.PredictDays) + " .";
+       },
+       {&T::TakeDuration, kDurationRefused}},
+      {{"T"},
+       [](T& t, auto&, Typed) {
+         t.EnsureScreen();
+         t.console_.LastCommand = "T";
+         t.console_.ReturnFocusToMainWindow();
+         return kStartDate + FormatDate(t.StartDate(), kReplyDateMask);
+       },
+       {&T::TakeStartDate, kStartDateRefused}},
+      {{"SR"}, [](T& t, auto&, Typed) { return t.SaveReport(); }},
+      {{"R"}, [](T& t, auto&, Typed) { return t.SpeakPredictions(); }},
+  };
+  return kRows;
+}
+
 std::string PredictionModeTable::PredictionCommand(const std::string& C,
                                                    const std::string& typed) {
-  ConsoleModel& f = console_;
-  if (!(f.PredictDays >= 1)) f.PredictDays = 1;
-  if (C == "N") {
-    f.PredictMode = false;
-    host_.CloseScreen();
-    return kNormalModeResumed;
+  if (!(console_.PredictDays >= 1)) console_.PredictDays = 1;
+  if (const PredictionCommandRow* row = FindCommand(Commands(), C)) {
+    return row->reply(*this, C, typed);
   }
-  if (C == "P") return kInPredictionMode;
-  if (C == "I") {
-    f.SpeakIoOnly = true;
-    return kIoOnlyOn;
-  }
-  if (C == "NI") {
-    f.SpeakIoOnly = false;
-    return kIoOnlyOff;
-  }
-  if (C == "NXT") {
-    EnsureScreen();
-    if (screen_.ReportRunning()) return kReportBusy;
-    const DateTime D = StartDate().AddDays(1);
-    screen_.PutDateInBoxes(D);
-    screen_.CmdPredict_Click();
-    return kStartDateIsNow + FormatDate(D, kReplyDateMask);
-  }
-  if (C == "FN" || C == "F") {
-    const std::string& name = screen_.ReportFileName();
-    if (name.empty()) return kNoReportYet;
-    return kLastReportWas + name + " .";
-  }
-  if (C == "D") {
-    f.LastCommand = "D";
-    return kDurationIs + StrNumber(f.PredictDays) + " .";
-  }
-  if (C == "T") {
-    EnsureScreen();
-    f.LastCommand = "T";
-    f.ReturnFocusToMainWindow();
-    return kStartDate + FormatDate(StartDate(), kReplyDateMask);
-  }
-  if (C == "SR") return SaveReport();
-  if (C == "R") return SpeakPredictions();
   return typed + kNotRecognizedPredict;
 }
 
@@ -127,38 +149,46 @@ std::string PredictionModeTable::SpeakPredictions() {
 
 std::optional<std::string> PredictionModeTable::PredictionValue(const std::string& lastCommand,
                                                                 const std::string& C) {
-  ConsoleModel& f = console_;
-  if (!f.PredictMode) return std::nullopt;
-  if (lastCommand == "T") {
-    EnsureScreen();
-    if (screen_.ReportRunning()) return std::string(kReportBusy);
-    const auto now = console_.program().engine.sky.Moment.Parts();
-    const int referenceYear = now ? now->year : 2000;
-    const auto entry = ParseDateTimeEntry(C, referenceYear);
-    // The value as a date-time: a typed date or time, or a number of days after the origin.
-    std::optional<DateTime> value;
-    if (entry) {
-      value = DateTimeFromText(C, referenceYear);
-    } else if (IsNumberText(C)) {
-      // Only a plain number stands for days: "2/30/2024" is neither a day nor a number.
-      const double days = ReadNumber(C);
-      if (std::isfinite(days)) value = DateTime(days);
-    }
-    if (entry && entry->hasDate && value) screen_.PutDateInBoxes(*value);
-    screen_.CmdPredict_Click();
-    f.ReturnFocusToMainWindow();
-    const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
-    // A value that names no calendar day is read back.
-    if (text.empty()) return C;
-    return kStartDateChanged + text;
-  }
-  if (lastCommand == "D") {
+  if (!console_.PredictMode) return std::nullopt;
+  const PredictionCommandRow* row = FindCommand(Commands(), lastCommand);
+  // The normal mode's value entries stay available.
+  if (row == nullptr || row->value.apply == nullptr) return std::nullopt;
+  if (auto reply = row->value.apply(*this, C)) return reply;
+  return RefusedValue(C, row->value.refusal);
+}
+
+std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTable& t,
+                                                              const std::string& C) {
+  t.EnsureScreen();
+  if (t.screen_.ReportRunning()) return std::string(kReportBusy);
+  const auto now = t.console_.program().engine.sky.Moment.Parts();
+  const int referenceYear = now ? now->year : 2000;
+  const auto entry = ParseDateTimeEntry(C, referenceYear);
+  // The value as a date-time: a typed date or time, or a number of days after the origin.
+  std::optional<DateTime> value;
+  if (entry) {
+    value = DateTimeFromText(C, referenceYear);
+  } else if (IsNumberText(C)) {
+    // Only a plain number stands for days: "2/30/2024" is neither a day nor a number.
     const double days = ReadNumber(C);
-    // No range check; a value too large for a number keeps the duration.
-    if (std::isfinite(days)) f.PredictDays = days;
-    return kDurationChanged + StrNumber(f.PredictDays) + "days.";
+    if (std::isfinite(days)) value = DateTime(days);
   }
-  return std::nullopt;
+  if (entry && entry->hasDate && value) t.screen_.PutDateInBoxes(*value);
+  t.screen_.CmdPredict_Click();
+  t.console_.ReturnFocusToMainWindow();
+  const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
+  // A value that names no calendar day is refused.
+  if (text.empty()) return std::nullopt;
+  return kStartDateChanged + text;
+}
+
+std::optional<std::string> PredictionModeTable::TakeDuration(PredictionModeTable& t,
+                                                             const std::string& C) {
+  const double days = ReadNumber(C);
+  // Any number is taken (below 1 counts as 1); one too large for a number is refused.
+  if (!std::isfinite(days)) return std::nullopt;
+  t.console_.PredictDays = days;
+  return kDurationChanged + StrNumber(t.console_.PredictDays) + "days.";
 }
 
 }  // namespace velmora

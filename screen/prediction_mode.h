@@ -4,8 +4,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "console/command_table.h"
 #include "console/prediction_hooks.h"
 #include "ephemeris/datetime.h"
 
@@ -30,12 +33,23 @@ inline constexpr const char* kNotRecognizedPredict =
     " not recognized. You are in Predict Mode. Type N for normal mode.";
 inline constexpr const char* kStartDateChanged = "Prediction Start Date. ";
 inline constexpr const char* kDurationChanged = "Prediction Duration changed to ";
+// What follows a refused value of "T" and "D".
+inline constexpr std::string_view kStartDateRefused =
+    "is not a date. Prediction start date is a date such as 12/25/2026.";
+inline constexpr std::string_view kDurationRefused =
+    "is out of range. Prediction duration is a number of days such as 3.";
 // While a report is written the screen follows the report, not the command box.
 inline constexpr const char* kReportBusy =
     "A prediction report is being generated. Press Cancel Report to stop it.";
 
+class PredictionModeTable;
+using PredictionCommandRow = CommandRow<PredictionModeTable>;
+
 class PredictionModeTable : public PredictionModeHooks {
  public:
+  // Prediction mode's commands, in lookup order (no menu prefix applies in this mode).
+  static std::span<const PredictionCommandRow> Commands();
+
   PredictionModeTable(ConsoleModel& console, Form3Model& screen, ScreenHost& host);
 
   void ShowPredictionScreen() override;
@@ -54,6 +68,9 @@ class PredictionModeTable : public PredictionModeHooks {
   std::string SaveReport();
   // After "R" and "SR": Escape pressed meanwhile turns the reply into the cancel sentence.
   std::string CheckStopped(std::string reply);
+  // The value entries of "T" (the start date) and "D" (the duration in days).
+  static std::optional<std::string> TakeStartDate(PredictionModeTable& t, const std::string& C);
+  static std::optional<std::string> TakeDuration(PredictionModeTable& t, const std::string& C);
 
   ConsoleModel& console_;
   Form3Model& screen_;

@@ -67,12 +67,12 @@ TEST_F(Cli, SkyTextIsOneAlignedLinePerField) {
 }
 
 TEST_F(Cli, SkyUsesTheStoredSiteAndTheClock) {
-  setenv("TZ", "EST5", 1);  // the clock reads local time, five hours behind GMT
+  setenv("TZ", "EST5", 1);  // the zone five hours behind GMT does not move the clock's GMT reading
   settings.SetNumber(keys::Latitude, 40);
   settings.SetNumber(keys::Longitude, 90);
   ASSERT_EQ(Run(RunSky, {"--json"}), kExitOk);
   const std::string stored = out.str();
-  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T05:00:00Z"}),
+  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T00:00:00Z"}),
             kExitOk);
   EXPECT_EQ(stored, out.str());
   unsetenv("TZ");
@@ -89,6 +89,9 @@ TEST_F(Cli, BadOptionsFailWithOneLineAndNothingOnStandardOutput) {
       {{"--lon", "400"}, "--lon 400"},
       {{"--lon", "-"}, "--lon -"},
       {{"--lon", "361:00"}, "--lon 361:00"},
+      {{"--lon", "82.3X"}, "--lon 82.3X"},
+      {{"--lat", "29.6E"}, "--lat 29.6E"},
+      {{"--lat", "-29.6S"}, "--lat -29.6S"},
       {{"--at", "2006-13-01T00:00:00Z"}, "--at 2006-13-01T00:00:00Z"},
       {{"--at", "tomorrow"}, "--at tomorrow"},
       {{"--at"}, "--at"},
@@ -130,6 +133,31 @@ TEST_F(Cli, SettingsListAndSet) {
     EXPECT_FALSE(err.str().empty());
   }
   EXPECT_EQ(settings.Text(keys::Latitude), " 40.5");
+}
+
+
+TEST_F(Cli, HemisphereLettersAreHonoured) {
+  struct Row {
+    std::vector<std::string> lettered, signedForm;
+  } rows[] = {
+      {{"--lat", "29.6S", "--lon", "82.3"}, {"--lat", "-29.6", "--lon", "82.3"}},
+      {{"--lat", "S29.6", "--lon", "82.3W"}, {"--lat", "-29.6", "--lon", "82.3"}},
+      {{"--lat", "29.6N", "--lon", "82.3E"}, {"--lat", "29.6", "--lon", "-82.3"}},
+      {{"--lat", "29.6", "--lon", "E 82:18"}, {"--lat", "29.6", "--lon", "-82:18"}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> a = r.lettered, b = r.signedForm;
+    for (auto* v : {&a, &b}) v->insert(v->end(), {"--json", "--at", "2026-12-19T05:21:00Z"});
+    ASSERT_EQ(Run(RunSky, a), kExitOk) << err.str();
+    const std::string lettered = out.str();
+    ASSERT_EQ(Run(RunSky, b), kExitOk) << err.str();
+    EXPECT_EQ(lettered, out.str()) << r.lettered[1] << " " << r.lettered[3];
+  }
+  // The north and south forms differ: the letter is not ignored.
+  ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6S"}), kExitOk);
+  const std::string south = out.str();
+  ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6"}), kExitOk);
+  EXPECT_NE(south, out.str());
 }
 
 }  // namespace

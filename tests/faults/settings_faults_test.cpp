@@ -76,11 +76,11 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
   s.displayWest = p.DisplayWest;
   s.announceDelay = p.Form1.AnnounceDelay;
   p.Form1.txtIn = "LAT";
-  p.Form1.txtIn_KeyPress(kKeyEnter);
+  p.Form1.txtIn_KeyPress(Key::Enter);
   s.latitudeReply = voice.heard.back().text;
   // A value typed now is stored in the file.
   p.Form1.txtIn = "40:30";
-  p.Form1.txtIn_KeyPress(kKeyEnter);
+  p.Form1.txtIn_KeyPress(Key::Enter);
   p.Form1.Form_Unload();
   return s;
 }

@@ -113,7 +113,7 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.Enter("50");
     int calls = 0;
     f.pending.onRun = [&](int) {
-      if (++calls == 5) f.console().Form_KeyUp(kKeyEscape);
+      if (++calls == 5) f.console().Form_KeyUp(Key::Escape);
     };
     const auto heard = f.Say("R");
     int days = 0;

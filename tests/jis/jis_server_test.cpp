@@ -472,6 +472,13 @@ void JisServerTest::pushEveryJISMin_data() {
                                               << QList<int>{1, 2, 2, 3};
   QTest::newRow("JISMin 1, PushJIS any non-zero value")
       << 7 << 1 << QList<int>{30, 60, 61, 90, 121, 122} << QList<int>{1, 1, 2, 2, 2, 3};
+  // A clock stepped back an hour restarts the period at the step: the next push comes
+  // JISMin later, not when the clock has caught up with the last send.
+  QTest::newRow("clock stepped back an hour")
+      << 1 << 10 << QList<int>{-3600, -3000, -2999, -2398} << QList<int>{1, 1, 2, 3};
+  // One stepped forward by a day sends once, then keeps its period from there.
+  QTest::newRow("clock stepped forward a day")
+      << 1 << 10 << QList<int>{86400, 86401, 87000, 87001} << QList<int>{2, 2, 2, 3};
 }
 
 void JisServerTest::pushEveryJISMin() {

@@ -152,7 +152,7 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   s.f.pending.onRun = [&](int) {
     if (s.f.voice.heard.size() >= 4 && texts == 0) {
       texts = static_cast<int>(s.f.voice.heard.size());
-      s.console().Form_KeyUp(kKeyEscape);
+      s.console().Form_KeyUp(Key::Escape);
     }
   };
   const auto heard = s.f.Say("R");
@@ -182,11 +182,11 @@ TEST_F(Mode, TValueSetsTheStartDate) {
       {"12/31/2010", "Prediction Start Date. 12/31/2010", "2010/12/31"},
       {"40000", "Prediction Start Date. 07/06/2009", "2006/3/15"},  // a number: boxes unchanged
       {"14:30", "Prediction Start Date. 12/30/1899", "2006/3/15"},  // a time alone
-      {"1e300", "1E300", "2006/3/15"},                              // no calendar day: read back
-      // Neither a day nor a number: read back, not taken for a count of days.
-      {"2/30/2024", "2/30/2024", "2006/3/15"},
-      {"13/1/2024", "13/1/2024", "2006/3/15"},
-      {"12/31/20245", "12/31/20245", "2006/3/15"},
+      {"1e300", "1E300 is not a date. Prediction start date is a date such as 12/25/2026.", "2006/3/15"},  // no calendar day
+      // Neither a day nor a number: refused, not taken for a count of days.
+      {"2/30/2024", "2/30/2024 is not a date. Prediction start date is a date such as 12/25/2026.", "2006/3/15"},
+      {"13/1/2024", "13/1/2024 is not a date. Prediction start date is a date such as 12/25/2026.", "2006/3/15"},
+      {"12/31/20245", "12/31/20245 is not a date. Prediction start date is a date such as 12/25/2026.", "2006/3/15"},
   };
   for (const auto& c : cases) {
     ScreenFixture t;

@@ -149,7 +149,8 @@ class ScreenWindowTest : public QObject {
   }
 
   void nowShowsTheGmtDay() {
-    WindowRig r(nullptr, Local(2006, 3, 15, 22, 0, 0));
+    // 22:00 on the 15th at five hours west: the clock reads 03:00 GMT on the 16th.
+    WindowRig r(nullptr, Local(2006, 3, 16, 3, 0, 0));
     r.Type("tz");
     r.Type("-5");
     r.Type("P");

@@ -94,7 +94,9 @@ def help_lines(path):
 
 
 def windows_of(rows):
-    """Mode name -> [(first active minute, last active minute)] of a table without limits."""
+    """Mode name -> [(first active minute, last active minute)] of a table without limits, as
+    clock minutes of the day (minutes after 0h GMT): a begin time names the first active
+    minute, an end time the minute at which the activity has ended."""
     out = {}
     for row in rows[1:]:
         spans = []
@@ -102,7 +104,7 @@ def windows_of(rows):
             if re.fullmatch(r"\d\d:\d\d", row[c]) and re.fullmatch(r"\d\d:\d\d", row[c + 1]):
                 b = int(row[c][:2]) * 60 + int(row[c][3:])
                 e = int(row[c + 1][:2]) * 60 + int(row[c + 1][3:])
-                spans.append((b + 1, e))
+                spans.append((b, e - 1))
         out[row[0]] = spans
     return out
 

@@ -10,7 +10,9 @@ process left behind:
     `settings set` is not held up by a lock file left behind (nor by an empty one);
   - a value written by one process is kept when a console that is running writes another key,
     and the file then holds one section of each name;
-  - a settings folder that cannot be made: `settings set` exits 1 with the reason.
+  - a settings folder that cannot be made: `settings set` exits 1 with the reason;
+  - a hand-edited number outside its range: a subcommand says so once on standard error and
+    computes with the default.
 
     files_under_kill_test.py PATH/TO/velmora
 """
@@ -231,6 +233,21 @@ def folder_is_a_file(work):
         fail("settings folder is a file: exit %d, out %r, err %r" % (r.returncode, r.stdout, err))
 
 
+def hand_edited(work):
+    cfg = os.path.join(work, "edited-cfg")
+    os.makedirs(cfg)
+    with open(os.path.join(cfg, INI), "w") as f:
+        f.write("[Settings]\nLatitude=1E300\nLongitude= 81.5\n")
+    args = ["predict", "--date", "2026-01-01", "--days", "3", "--json"]
+    r = velmora(cfg, *args, timeout=QUICK)
+    told = "velmora: The stored Latitude \"1E300\" is outside -90 to 90; the default 0 is used.\n"
+    plain = velmora(cfg, *(args + ["--lat", "0"]), timeout=QUICK)
+    if r.returncode == 0 and r.stderr.decode() == told and r.stdout == plain.stdout:
+        ok("hand-edited latitude 1E300: told once on standard error, latitude 0 used")
+    else:
+        fail("hand-edited latitude 1E300: exit %d, err %r" % (r.returncode, r.stderr))
+
+
 BIN = os.path.abspath(sys.argv[1])
 with tempfile.TemporaryDirectory(prefix="velmora-kill-") as work:
     report_killed(work)
@@ -238,6 +255,7 @@ with tempfile.TemporaryDirectory(prefix="velmora-kill-") as work:
     settings_killed(work)
     console_and_shell(work)
     folder_is_a_file(work)
+    hand_edited(work)
 if failures:
     print("%d failed" % len(failures))
     sys.exit(1)

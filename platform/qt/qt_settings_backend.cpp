@@ -379,6 +379,8 @@ bool QtSettingsBackend::Write(const std::string& section, const std::string& key
   } holder{lock};
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
   while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks: the file is still replaced in one step.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP) break;
     if (errno != EWOULDBLOCK && errno != EINTR) return fail("cannot lock " + lockName, errno);
     if (std::chrono::steady_clock::now() >= until) {
       writeError_ = "another program holds the lock " + lockName;

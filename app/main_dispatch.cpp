@@ -20,6 +20,7 @@ void PrintUsage(std::ostream& out) {
          "  sky           the sky state for a moment and site\n"
          "  predict       the predicted storm events of one or more days\n"
          "  report        write a prediction report file\n"
+         "  next          the next predicted storms from now (or --at TIME)\n"
          "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
          "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
 }
@@ -106,6 +107,7 @@ int Main(int argc, char** argv) {
   if (command == "settings") return RunSettings(ctx);
   if (command == "predict") return RunPredict(ctx);
   if (command == "report") return RunReport(ctx);
+  if (command == "next") return RunNext(ctx);
   std::cerr << "velmora: unknown command " << command << " (try velmora help)\n";
   return kExitUsage;
 }

@@ -4,6 +4,7 @@
 
 #include "console/console_model.h"
 #include "console/datetime_entry.h"
+#include "console/next_storm_command.h"
 #include "console/prediction_hooks.h"
 #include "console/program.h"
 #include "console/speech_text.h"
@@ -231,6 +232,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLQ; }},
     {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
     {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
+    // The next predicted storms from the console's moment (the clock's, or the fixed one).
+    {{"NS", "NEXT", "NEXT STORM"},
+     [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.program(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "J";

@@ -138,11 +138,9 @@ struct Session {
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
-    site.Latitude = o.site.latitude ? *o.site.latitude
-                                    : static_cast<float>(ctx.settings.Number(keys::Latitude));
-    site.Longitude = o.site.longitude ? *o.site.longitude
-                                      : static_cast<float>(ctx.settings.Number(keys::Longitude));
-    site.TZOffset = -GetSystemTZOffset();
+    site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (o.site.latitude) site.Latitude = *o.site.latitude;
+    if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {

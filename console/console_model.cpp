@@ -107,7 +107,7 @@ DateTime ConsoleModel::SystemNow() const {
 }
 
 void ConsoleModel::FollowSystemZone() {
-  steps::Set(DetectedTZOffset, -program_.SystemTZOffset());
+  steps::Set(DetectedTZOffset, program_.SystemZone());
   if (ZoneFollowsSystem) program_.Site.TZOffset = DetectedTZOffset;
 }
 
@@ -140,7 +140,7 @@ void ConsoleModel::Form_Load() {
   LoadSpeechHelp();
   LoadPredictHelp();
   // 4. The operating system's zone, as hours east (read again at every tick, see step 11).
-  steps::Set(DetectedTZOffset, -p.SystemTZOffset());
+  steps::Set(DetectedTZOffset, p.SystemZone());
   // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
   // 6. Version text.
@@ -157,8 +157,9 @@ void ConsoleModel::Form_Load() {
   LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
   // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
   // operating system's until the user types one.
-  steps::Set(p.Site.Latitude, p.Settings.Number(keys::Latitude));
-  steps::Set(p.Site.Longitude, p.Settings.Number(keys::Longitude));
+  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  p.Site.Latitude = stored.Latitude;
+  p.Site.Longitude = stored.Longitude;
   ZoneFollowsSystem = true;
   p.Site.TZOffset = DetectedTZOffset;
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.

@@ -168,4 +168,15 @@ bool SettingsStore::SetPlainSingle(const SettingKey& k, float value) {
   return SetText(k, PlainSingle(value));
 }
 
+ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast) {
+  ObserverSite site;
+  // In range (the key table's ranges are within single precision), so the conversions hold.
+  const double latitude = settings.Number(keys::Latitude);
+  const double longitude = settings.Number(keys::Longitude);
+  if (std::isfinite(latitude)) site.Latitude = static_cast<float>(latitude);
+  if (std::isfinite(longitude)) site.Longitude = static_cast<float>(longitude);
+  if (std::isfinite(zoneHoursEast)) site.TZOffset = zoneHoursEast;
+  return site;
+}
+
 }  // namespace velmora

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/site.h"
+
 namespace velmora {
 
 // Application name the store is addressed by.
@@ -163,5 +165,10 @@ class SettingsStore {
   bool failureNoticePending_ = false;
   bool failureNoticeGiven_ = false;
 };
+
+// The observer's site from the store: the stored latitude and longitude (a stored value out of
+// its range gives the key's default, and StoredValueProblems names it) and the given zone,
+// hours east. The one place the program reads the site from the settings.
+ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
 
 }  // namespace velmora

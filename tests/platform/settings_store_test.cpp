@@ -366,5 +366,32 @@ TEST_F(IniFile, ValuesComeBackAsTheyWereSet) {
   EXPECT_EQ(store.Text(keys::Longitude), "%20") << "values are not names: no %-decoding";
 }
 
+
+TEST(SettingsStore, LoadSiteTakesTheStoredSiteAndTheGivenZone) {
+  struct Row {
+    const char* latitude;  // stored texts (nullptr: not stored)
+    const char* longitude;
+    float wantLatitude, wantLongitude;
+    size_t problems;  // stored values reported as out of range or unreadable
+  } rows[] = {
+      {" 29.6", " 82.3", 29.6f, 82.3f, 0},
+      {"-33.5", "-151.25", -33.5f, -151.25f, 0},
+      {nullptr, nullptr, 0.0f, 0.0f, 0},
+      {" 1E+300", " 82.3", 0.0f, 82.3f, 1},  // out of range: the default, reported
+      {" 91", " 400", 0.0f, 0.0f, 2},
+  };
+  for (const Row& r : rows) {
+    MemorySettingsBackend backend;
+    SettingsStore store(backend, "/opt/velmora");
+    if (r.latitude) backend.Write("Settings", "Latitude", r.latitude);
+    if (r.longitude) backend.Write("Settings", "Longitude", r.longitude);
+    const ObserverSite site = LoadSite(store, -5.5);
+    EXPECT_FLOAT_EQ(site.Latitude, r.wantLatitude) << (r.latitude ? r.latitude : "none");
+    EXPECT_FLOAT_EQ(site.Longitude, r.wantLongitude) << (r.longitude ? r.longitude : "none");
+    EXPECT_EQ(site.TZOffset, -5.5);
+    EXPECT_EQ(store.StoredValueProblems().size(), r.problems) << (r.latitude ? r.latitude : "none");
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -22,6 +22,7 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/clock.h"
+#include "platform/report_file.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -139,11 +140,9 @@ struct Session {
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
-    site.Latitude = o.site.latitude ? *o.site.latitude
-                                    : static_cast<float>(ctx.settings.Number(keys::Latitude));
-    site.Longitude = o.site.longitude ? *o.site.longitude
-                                      : static_cast<float>(ctx.settings.Number(keys::Longitude));
-    site.TZOffset = -GetSystemTZOffset();
+    site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (o.site.latitude) site.Latitude = *o.site.latitude;
+    if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {
@@ -226,7 +225,8 @@ class ExportFile {
 
   bool Open(std::string& error) {
     if (ToStandardOutput()) return true;
-    temporary_ = path_ + ".partial";
+    // A name of this process: two runs onto the same file never write into one another's.
+    temporary_ = UniqueSiblingName(path_, "partial");
     file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
     if (!*file_) {
       error = std::generic_category().message(errno);
@@ -577,7 +577,9 @@ int RunReport(CliContext& ctx) {
   const ReportOutcome outcome = report.CmdReport_Click();
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
-            << (report.LastError().empty() ? "not finished" : report.LastError()) << "\n";
+            << (report.LastError().empty() ? "not finished" : report.LastError());
+    if (!report.PartialPath().empty()) ctx.err << "; the part written is kept as " << report.PartialPath();
+    ctx.err << "\n";
     return kExitFailure;
   }
   ctx.out << report.ReportPath() << "\n";

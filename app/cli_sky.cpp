@@ -101,12 +101,9 @@ int RunSky(CliContext& ctx) {
     return kExitUsage;
   }
 
-  ObserverSite s;
-  s.Latitude = site.latitude ? *site.latitude
-                             : static_cast<float>(ctx.settings.Number(keys::Latitude));
-  s.Longitude = site.longitude ? *site.longitude
-                               : static_cast<float>(ctx.settings.Number(keys::Longitude));
-  s.TZOffset = -GetSystemTZOffset();
+  ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
+  if (site.latitude) s.Latitude = *site.latitude;
+  if (site.longitude) s.Longitude = *site.longitude;
   Engine engine(s);
   engine.sky.Moment =
       at ? *at : ctx.clock.Now().RoundedToSecond();

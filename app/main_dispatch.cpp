@@ -95,6 +95,12 @@ int Main(int argc, char** argv) {
   QtClock clock;
   CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
 
+  // The window and the console speak these at start-up; a command tells them here.
+  if (!command.empty() && command != "console") {
+    for (const std::string& problem : settings.StoredValueProblems()) {
+      std::cerr << "velmora: " << problem << "\n";
+    }
+  }
   if (command.empty()) return RunWindow(argc, argv, ctx);
   if (command == "console") return RunConsole(argc, argv, ctx);
   if (command == "sky") return RunSky(ctx);

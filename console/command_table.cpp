@@ -60,7 +60,7 @@ std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
 
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
   const double v = ReadNumber(C);
-  if (!(v >= 0.0 && v <= 1440.0)) return std::nullopt;
+  if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
   m.AnnounceDelay = v;
   m.program().Settings.SetNumber(keys::AnnounceDelay, v);
   return "Announce Delay changed to " + C + "minutes.";

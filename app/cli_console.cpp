@@ -1,9 +1,6 @@
 // velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
 // terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
 #include <QCoreApplication>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,6 +14,7 @@
 #include "console/program.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
+#include "platform/posix/terminal_io.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_voice.h"
@@ -73,14 +71,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // A closed standard input, output or error becomes /dev/null before anything else opens a
   // file: otherwise the event loop's own descriptors would take their numbers, and the console
   // would wait for lines from one of them (a closed input is an input that has ended).
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    if (null >= 0 && null != fd) {
-      dup2(null, fd);
-      close(null);
-    }
-  }
+  OpenClosedStandardStreams();
   QCoreApplication app(argc, argv);
   SettleQtApplication();
   // As the window does.
@@ -112,7 +103,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   program.Form1.SetPredictionHooks(&modeTable);
 
   TerminalOptions terminal;
-  terminal.editing = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
   terminal.hint = terminal.editing;
   if (terminal.editing) {
     // Beside the settings file.
@@ -125,7 +116,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   }
   int code = kExitOk;
   {
-    TerminalConsole console(program.Form1, voice, &screen, terminal, STDIN_FILENO, stdout);
+    TerminalConsole console(program.Form1, voice, &screen, terminal, kStandardInput, stdout);
     code = console.Run();
   }
   program.Form1.SetPredictionHooks(nullptr);

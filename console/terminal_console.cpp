@@ -1,39 +1,23 @@
 #include "console/terminal_console.h"
 
 #include <editline/readline.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 
 #include "ephemeris/numtext.h"
+#include "platform/posix/terminal_io.h"
 
 namespace velmora {
 namespace {
 
-// A signal handler can reach nothing but what is static: the write end of the pipe through
-// which the signals reach the event loop. libedit's line handler is a plain function as well,
-// and libedit keeps one editor per process, so the console that edits is static too. Both are
-// set only while TerminalConsole::Run runs.
-int signalPipeWrite = -1;
+// libedit's line handler is a plain function, and libedit keeps one editor per process, so
+// the console that edits is static. Set only while TerminalConsole::Run runs.
 TerminalConsole* editingConsole = nullptr;
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
 constexpr int kHistoryLines = 1000;
 constexpr const char* kNormalPrompt = "> ";
 constexpr const char* kPredictionPrompt = "P> ";
-
-extern "C" void OnSignalCaught(int signal) {
-  const int saved = errno;
-  if (signalPipeWrite >= 0) {
-    const auto byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t n = write(signalPipeWrite, &byte, 1);
-  }
-  errno = saved;
-}
 
 extern "C" void OnEditedLine(char* line) {
   if (editingConsole != nullptr) editingConsole->LineTyped(line);
@@ -44,49 +28,6 @@ double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// The signals' handlers for the time of one run, and the pipe they write to.
-class SignalPipe {
- public:
-  SignalPipe() {
-    if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) {
-      fds_[0] = fds_[1] = -1;
-      return;
-    }
-    signalPipeWrite = fds_[1];
-    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-      struct sigaction sa {};
-      sa.sa_handler = OnSignalCaught;
-      sigemptyset(&sa.sa_mask);
-      sa.sa_flags = SA_RESTART;
-      sigaction(kHandledSignals[i], &sa, &saved_[i]);
-    }
-    // A reader that went away (a closed pipe on standard output) is no reason to die.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &savedPipe_);
-  }
-  ~SignalPipe() {
-    if (fds_[0] < 0) return;
-    for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
-      sigaction(kHandledSignals[i], &saved_[i], nullptr);
-    }
-    sigaction(SIGPIPE, &savedPipe_, nullptr);
-    signalPipeWrite = -1;
-    close(fds_[0]);
-    close(fds_[1]);
-  }
-  SignalPipe(const SignalPipe&) = delete;
-  SignalPipe& operator=(const SignalPipe&) = delete;
-
-  int ReadEnd() const { return fds_[0]; }
-
- private:
-  int fds_[2] = {-1, -1};
-  struct sigaction saved_[std::size(kHandledSignals)] {};
-  struct sigaction savedPipe_ {};
-};
 
 }  // namespace
 
@@ -184,10 +125,10 @@ void TerminalConsole::OnInputReadable() {
     if (!lines_.empty()) HidePrompt();
   } else {
     char buffer[4096];
-    const ssize_t n = read(input_, buffer, sizeof buffer);
-    if (n > 0) {
-      splitter_.Feed(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    const InputRead got = ReadAvailable(input_, buffer, sizeof buffer);
+    if (got.bytes > 0) {
+      splitter_.Feed(buffer, got.bytes);
+    } else if (got.ended) {
       splitter_.Finish();
       inputEnded_ = true;
     }
@@ -305,29 +246,26 @@ void TerminalConsole::RequestQuit() {
 }
 
 void TerminalConsole::OnSignal() {
-  unsigned char caught[64];
-  const ssize_t n = read(signalRead_, caught, sizeof caught);
-  for (ssize_t i = 0; i < n; ++i) {
-    switch (caught[i]) {
-      case SIGINT:
+  if (signals_ == nullptr) return;
+  for (const TerminalSignal caught : signals_->TakeCaught()) {
+    switch (caught) {
+      case TerminalSignal::Interrupt:
         Interrupt();
         break;
-      case SIGTERM:
-      case SIGHUP:
+      case TerminalSignal::Terminate:
+      case TerminalSignal::HangUp:
         voice_.Stop();
         RequestQuit();
         break;
-      case SIGWINCH:
+      case TerminalSignal::WindowResized:
         if (promptShown_) rl_resize_terminal();
         break;
-      case SIGCONT:
+      case TerminalSignal::Continued:
         // Back from Ctrl-Z: the shell has set the terminal to its own mode meanwhile.
         if (promptShown_) {
           HidePrompt();
           ShowPrompt();
         }
-        break;
-      default:
         break;
     }
   }
@@ -358,8 +296,8 @@ void TerminalConsole::Quit() {
 
 int TerminalConsole::Run() {
   SignalPipe signalPipe;
-  signalRead_ = signalPipe.ReadEnd();
-  if (signalRead_ >= 0) {
+  signals_ = &signalPipe;
+  if (signalPipe.ReadEnd() >= 0) {
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe.ReadEnd(), QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] { OnSignal(); });
   }
@@ -383,7 +321,7 @@ int TerminalConsole::Run() {
   if (model_.Timer1Enabled && !model_.Unloaded()) TickOnce();
   --busy_;
 
-  if (fcntl(input_, F_GETFD) == -1) {
+  if (!IsOpenDescriptor(input_)) {
     // No input at all (a closed standard input): as at its end.
     inputEnded_ = true;
     QTimer::singleShot(0, &loop_, [this] { Pump(); });
@@ -404,7 +342,7 @@ int TerminalConsole::Run() {
   HidePrompt();
   inputNotifier_.reset();
   signalNotifier_.reset();
-  signalRead_ = -1;
+  signals_ = nullptr;
   if (options_.editing) {
     if (!options_.historyFile.empty()) write_history(options_.historyFile.c_str());
     editingConsole = nullptr;

@@ -28,6 +28,8 @@
 
 namespace velmora {
 
+class SignalPipe;
+
 // What the terminal asks of the prediction screen.
 class TerminalScreen {
  public:
@@ -109,7 +111,7 @@ class TerminalConsole : public Form1View {
   QTimer timer_;
   std::unique_ptr<QSocketNotifier> inputNotifier_;
   std::unique_ptr<QSocketNotifier> signalNotifier_;
-  int signalRead_ = -1;         // the read end of the signals' pipe while Run runs
+  SignalPipe* signals_ = nullptr;  // the signals' pipe while Run runs
   LineSplitter splitter_;
   std::deque<std::string> lines_;
   ActivityWatch activity_;

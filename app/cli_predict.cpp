@@ -25,6 +25,7 @@
 #include "platform/report_file.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
+#include "platform/program_path.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
 #include "platform/voice.h"
@@ -569,10 +570,10 @@ int RunReport(CliContext& ctx) {
   if (outDir) {
     report.ReportFolder = *outDir;
   } else {
-    std::error_code exeError;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", exeError);
-    report.ReportFolder = ChooseReportFolder(exeError ? std::string() : exe.parent_path().string(),
-                                             ctx.dataFolder, startupFolder);
+    const std::string exe = ExecutablePath();
+    report.ReportFolder = ChooseReportFolder(
+        exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string(),
+        ctx.dataFolder, startupFolder);
   }
   const ReportOutcome outcome = report.CmdReport_Click();
   if (outcome != ReportOutcome::Finished) {

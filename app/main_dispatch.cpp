@@ -7,6 +7,7 @@
 #include "ephemeris/textformat.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_settings_backend.h"
+#include "platform/program_path.h"
 #include "platform/settings_store.h"
 
 namespace velmora::app {
@@ -86,9 +87,8 @@ int Main(int argc, char** argv) {
     return kExitOk;
   }
 
-  std::error_code ec;
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-  if (ec || exe.empty()) exe = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
+  std::string exe = ExecutablePath();
+  if (exe.empty()) exe = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
   const std::string dataFolder = FindDataFolder(exe);
   QtSettingsBackend backend(configDir);
   SettingsStore settings(backend, dataFolder);

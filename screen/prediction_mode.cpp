@@ -113,8 +113,9 @@ std::string PredictionModeTable::SaveReport() {
   if (screen_.ReportRunning()) return kReportBusy;
   ReportSettings& report = console_.program().Report;
   const DateTime S = StartDate();
+  // The D days that "R" reads: S to S + D - 1, the last day inclusive.
   report.ReportStartDate = S;
-  report.ReportEndDate = S.AddDays(console_.PredictDays);
+  report.ReportEndDate = S.AddDays(console_.PredictDays - 1);
   screen_.DoReport();
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");

@@ -2,6 +2,8 @@
 // command box and heard through the recording voice, driving the prediction screen's model.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -217,16 +219,52 @@ TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
   EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT");
   const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
   EXPECT_EQ(file.rfind("JUPITER EVENT PREDICTIONS\r\n\r\n", 0), 0u);
-  EXPECT_NE(file.find("Report Period  (GMT) 2006/03/15  to  2006/03/17    ( YYYY/MM/DD )"),
+  EXPECT_NE(file.find("Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )"),
             std::string::npos);
-  // Three days: the screen's date to two days later.
+  // Two days, the two that "R" reads: the screen's date and the day after.
   EXPECT_NE(file.find("< Year 2006   Month 3   Day 15 >"), std::string::npos);
-  EXPECT_NE(file.find("< Year 2006   Month 3   Day 17 >"), std::string::npos);
-  EXPECT_EQ(file.find("Day 18"), std::string::npos);
+  EXPECT_NE(file.find("< Year 2006   Month 3   Day 16 >"), std::string::npos);
+  EXPECT_EQ(file.find("Day 17"), std::string::npos);
   EXPECT_EQ(file.substr(file.size() - 17), "End of Report\r\n\r\n");
   EXPECT_EQ(s.f.Reply("F"), "Last Saved Prediction Report was 20060315JP.TXT .");
   // The screen is left on the last day computed.
-  EXPECT_EQ(s.model().txtDay, " 17");
+  EXPECT_EQ(s.model().txtDay, " 16");
+}
+
+// "SR" writes the days that "R" reads, for every duration: the day headings of the report
+// file and the " Predictions for " sentences name the same days.
+TEST(PredictionModeReport, SrWritesTheDaysThatRReads) {
+  struct Case {
+    const char* duration;
+    std::vector<int> days;  // days of March 2006
+  };
+  const Case cases[] = {
+      {"1", {15}},
+      {"2", {15, 16}},
+      {"3", {15, 16, 17}},
+      {"0", {15}},  // raised to one day
+      {"2.5", {15, 16}},
+  };
+  for (const Case& c : cases) {
+    ScreenFixture s;
+    s.f.Enter("P");
+    s.f.Enter("D");
+    s.f.Enter(c.duration);
+    std::vector<int> read;
+    for (const std::string& h : s.f.Say("R")) {
+      int d = 0;
+      if (std::sscanf(h.c_str(), " Predictions for 03/%d/2006 .", &d) == 1) read.push_back(d);
+    }
+    EXPECT_EQ(read, c.days) << c.duration;
+    s.f.Say("SR");
+    const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
+    std::vector<int> written;
+    for (size_t at = file.find("< Year 2006   Month 3   Day "); at != std::string::npos;
+         at = file.find("< Year 2006   Month 3   Day ", at + 1)) {
+      written.push_back(std::atoi(file.c_str() + at + 28));
+    }
+    EXPECT_EQ(written, c.days) << c.duration;
+  }
 }
 
 // A report leaves PredictionDate on the day after its last one while the grid and graph show
@@ -236,16 +274,16 @@ TEST_F(Mode, AfterAReportPrintAndTheGraphUseTheDayShown) {
   s.f.Enter("2");
   s.f.Say("SR");
   Form3Model& m = s.model();
-  ASSERT_EQ(m.txtDay, " 17");
-  ASSERT_EQ(m.PredictionDate(), Day(2006, 3, 18));
-  EXPECT_EQ(m.ShownDate(), Day(2006, 3, 17));
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 17))));
+  ASSERT_EQ(m.txtDay, " 16");
+  ASSERT_EQ(m.PredictionDate(), Day(2006, 3, 17));
+  EXPECT_EQ(m.ShownDate(), Day(2006, 3, 16));
+  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
   m.CmdPredictPrint_Click();
   ASSERT_EQ(s.printer.documents.size(), 1u);
-  EXPECT_EQ(Trim(s.printer.documents[0][0].text), "JUPITER EVENT PREDICTIONS    2006/03/17    GMT");
+  EXPECT_EQ(Trim(s.printer.documents[0][0].text), "JUPITER EVENT PREDICTIONS    2006/03/16    GMT");
   m.Picture1_MouseDown(MouseButton::Right, 43200);
-  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-17T12:00:00Z");
-  EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/17/2006 12:00:00 UT");
+  EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-16T12:00:00Z");
+  EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/16/2006 12:00:00 UT");
 }
 
 TEST_F(Mode, CommandsThatNeedTheScreenOpenItAgainAfterExit) {

@@ -207,7 +207,9 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(Q(heard.back()), QStringLiteral("Saved Report 20060315JP.TXT"));
     const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
     QVERIFY(file.rfind("JUPITER EVENT PREDICTIONS\r\n", 0) == 0);
-    QVERIFY(file.find("< Year 2006   Month 3   Day 16 >") != std::string::npos);
+    // The duration is one day: the report holds the day shown, and only it.
+    QVERIFY(file.find("< Year 2006   Month 3   Day 15 >") != std::string::npos);
+    QVERIFY(file.find("< Year 2006   Month 3   Day 16 >") == std::string::npos);
     QVERIFY(file.find("End of Report\r\n") != std::string::npos);
     QCOMPARE(Q(r.Type("F").back()), QStringLiteral("Last Saved Prediction Report was 20060315JP.TXT ."));
   }

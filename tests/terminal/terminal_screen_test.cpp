@@ -174,7 +174,7 @@ TEST(TerminalPredictionMode, AfterSrTheTablePrintedIsTheLastReportDayUnderItsOwn
   const auto table = std::find_if(saved, printed.end(), [](const std::string& line) {
     return line.rfind("Predicted events for ", 0) == 0;
   });
-  const std::vector<std::string> want = Lines(Day(17), DayTable(t, Day(17)));
+  const std::vector<std::string> want = Lines(Day(16), DayTable(t, Day(16)));
   ASSERT_GE(static_cast<size_t>(printed.end() - table), want.size()) << Show(printed);
   const std::vector<std::string> got(table, table + static_cast<long>(want.size()));
   EXPECT_EQ(got, want) << "expected:" << Show(want) << "\ngot:" << Show(printed);

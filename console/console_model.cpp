@@ -329,6 +329,8 @@ void ConsoleModel::LoadPredictHelp() {
 void ConsoleModel::ReadHelp() {
   // F1 pressed again while the help is read (between two lines) does not start a second reading.
   if (readingHelp_) return;
+  // An Escape pressed before F1 stopped what was spoken then, not this reading.
+  if (executing_ == 0) StopSpeech = false;
   readingHelp_ = true;
   const bool predict = PredictMode;
   auto step = [&](std::optional<int> newRun) {
@@ -344,6 +346,7 @@ void ConsoleModel::ReadHelp() {
 void ConsoleModel::Form_KeyUp(Key key) {
   if (key == Key::Escape) {
     StopSpeech = true;
+    program_.SpeechVoice.Stop();
   } else if (key == Key::Help) {
     ReadHelp();
   }
@@ -380,6 +383,14 @@ void ConsoleModel::CloseProgram() {
 }
 
 Reply ConsoleModel::Execute(std::string_view typedText) {
+  // An Escape pressed before this command stopped what was spoken then; this reply is heard.
+  // A command typed while another one still reads (its events run) leaves that stop alone.
+  if (executing_ == 0) StopSpeech = false;
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(d) { ++depth; }
+    ~Running() { --depth; }
+  } running(executing_);
   const std::string typed(typedText);
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
@@ -464,10 +475,14 @@ void ConsoleModel::Timer1_Timer() {
   if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
   if (AnnounceDelay > 0 &&
       (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
+    // An Escape pressed before the announcement does not mute it; one pressed during it
+    // stops the rest. A tick inside a running command or help reading leaves its stop alone.
+    const bool nested = executing_ > 0 || readingHelp_;
+    if (!nested) StopSpeech = false;
     if (AnnounceSun) SpeakSunAll();
     if (AnnounceJupiter) SpeakJupAll();
     LastAnnounceTime = now;
-    StopSpeech = false;
+    if (!nested) StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
   // A fixed time set while the tick let events run keeps the clock stopped.

@@ -83,7 +83,9 @@ class ConsoleModel {
 
   // ---- Main-window state ----
   bool PredictMode = false;        // the command box is in prediction mode
-  bool StopSpeech = false;         // Escape: mutes SpeakCaption and ends help reading
+  // Escape: mutes SpeakCaption and ends the help or prediction reading that runs; the next
+  // command, help reading or announcement starts heard again.
+  bool StopSpeech = false;
   bool AnnounceSun = false;        // periodic spoken reports (not stored)
   bool AnnounceJupiter = false;
   double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
@@ -174,7 +176,8 @@ class ConsoleModel {
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
-  // A key released: Escape sets StopSpeech; Help (F1) reads the help of the current mode.
+  // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
+  // of the current mode.
   void Form_KeyUp(Key key);
 
   // ---- Command box ----
@@ -245,6 +248,7 @@ class ConsoleModel {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
+  int executing_ = 0;      // Execute calls running (one can run inside another's events)
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

@@ -371,11 +371,18 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   f.Enter("AD");
   f.Enter("10");
   f.Enter("AJ");
-  c.StopSpeech = true;  // muted: the report is not heard, but the switch is cleared after it
+  // An Escape before the announcement does not mute it; one during it stops the rest, and the
+  // switch is cleared after it.
+  c.Form_KeyUp(Key::Escape);
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 1) c.Form_KeyUp(Key::Escape);
+  };
   f.voice.heard.clear();
   c.Timer1_Timer();
-  EXPECT_TRUE(f.voice.heard.empty());
+  f.pending.onRun = {};
+  EXPECT_EQ(f.voice.heard.size(), 1u);
   EXPECT_FALSE(c.StopSpeech);
+  f.voice.heard.clear();
   f.clock.Advance(601);
   c.Timer1_Timer();
   std::vector<std::string> texts = f.voice.Texts();

@@ -175,6 +175,27 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   EXPECT_EQ(s.model().txtDay, "15");
 }
 
+// An Escape that stopped one reading, or one pressed between commands, does not cancel the
+// next reading: "R" afterwards reads every day, and other replies are heard.
+TEST_F(Mode, AfterEscapeTheNextReadingIsWhole) {
+  s.f.Enter("D");
+  s.f.Enter("2");
+  s.f.pending.onRun = [&](int) {
+    if (s.f.voice.heard.size() == 2) s.console().Form_KeyUp(Key::Escape);
+  };
+  s.f.voice.heard.clear();
+  EXPECT_EQ(s.f.Say("R").back(), "Prediction Reed canceled.");
+  s.f.pending.onRun = nullptr;
+  s.console().Form_KeyUp(Key::Escape);
+  EXPECT_EQ(s.f.Reply("P"), "You are in prediction mode.");
+  s.console().Form_KeyUp(Key::Escape);
+  std::vector<std::string> expected = {" Predictions for 03/15/2006 ."};
+  for (const auto& r : SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)))) expected.push_back(r);
+  expected.push_back(" Predictions for 03/16/2006 .");
+  for (const auto& r : SpokenRows(s.ExpectedGrid(Day(2006, 3, 16)))) expected.push_back(r);
+  EXPECT_EQ(s.f.Say("R"), expected);
+}
+
 TEST_F(Mode, TValueSetsTheStartDate) {
   struct Case {
     std::string value, reply, boxes;

@@ -226,7 +226,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LbLJupRise + "  " + m.LbLJupSet; }},
     {{"SRS"},
      [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRise + " " + m.LbLSunSet; }},
-    {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLQ; }},
+    {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return m.ActivitySentence(); }},
     {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
     {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
     {{"J"},

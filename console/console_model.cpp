@@ -118,6 +118,8 @@ void ConsoleModel::Notify() {
 void ConsoleModel::SetTimerEnabled(bool enabled) {
   // Nothing starts the clock again once the window is unloading.
   if (enabled && program_.Closing) return;
+  // A running clock ends a fixed time.
+  if (enabled) clockFixed_ = false;
   if (Timer1Enabled == enabled) return;
   Timer1Enabled = enabled;
   if (view_) view_->TimerChanged();
@@ -256,9 +258,19 @@ void ConsoleModel::SpeakJupAll() {
   SpeakCaption("Jupiter " + LblJupRA);
   SpeakCaption("Jupiter " + LblJupDEC);
   SpeakCaption("Jupiter " + LbLJupRise + "  " + LbLJupSet);
-  SpeakCaption("Jupiter " + LBLQ);
+  SpeakCaption(ActivitySentence());
   SpeakCaption(LbLSGC);
   SpeakCaption(LBlCMIII);
+}
+
+bool ConsoleModel::FixedTimeShown() const { return !program_.RealTimeDisplay || clockFixed_; }
+
+std::string ConsoleModel::ActivitySentence() const {
+  if (!LBLQ.empty()) return "Jupiter " + LBLQ;
+  if (!FixedTimeShown()) return kNoStormNow;
+  const Program& p = program_;
+  const DateTime shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
+  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
 }
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
@@ -686,6 +698,7 @@ void ConsoleModel::NewTime() {
 void ConsoleModel::SwitchToFixedTime() {
   ++fixedSwitches_;
   SetTimerEnabled(false);
+  clockFixed_ = true;
   NewTime();
   DisplayTimes();
   DisplayInfo();

@@ -28,6 +28,10 @@ inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
 inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
 inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
+// What "M", "J*" and the announcements say while no mode is active: at the running clock, and
+// at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
+inline constexpr const char* kNoStormNow = "No storm predicted now.";
+inline constexpr const char* kNoStormAt = "No storm predicted at ";
 // Gap between the date boxes, and between the date label and the first box, in twips.
 inline constexpr int kDateBoxGapTwips = 50;
 
@@ -170,6 +174,11 @@ class ConsoleModel {
   void SpeakCharacters(const std::string& M);
   void SpeakSunAll();
   void SpeakJupAll();
+  // Jupiter's activity as spoken: "Jupiter " and the activity label while a mode is active,
+  // otherwise the sentence that no storm is predicted now or at the fixed time shown.
+  std::string ActivitySentence() const;
+  // The clock stands at a fixed time (FT, or a moment handed over by the prediction screen).
+  bool FixedTimeShown() const;
   // The events of day pDay as the prediction grid shows them.
   void SpeakPrediction(DateTime pDay, const EventTable& grid);
   bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
@@ -248,7 +257,8 @@ class ConsoleModel {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
-  int executing_ = 0;      // Execute calls running (one can run inside another's events)
+  int executing_ = 0;
+  bool clockFixed_ = false;  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

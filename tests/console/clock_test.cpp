@@ -209,6 +209,46 @@ TEST(Alert, OneActiveMode) {
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
 }
 
+// While no mode is active, "M", its aliases and the activity line of "J*" say so in words: for
+// the running clock, or for the fixed time shown, in the zone the display shows.
+TEST(Alert, NoActiveModeIsSaidInWords) {
+  struct Case {
+    const char* name;
+    std::string modes;                 // empty: no mode file
+    std::vector<const char*> typed;    // after the first tick
+    bool useGmt;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"running clock", kNever, {}, false, "No storm predicted now."},
+      {"no mode file", "", {}, false, "No storm predicted now."},
+      {"fixed time, GMT shown", kNever, {"FT", "14:30"}, true,
+       "No storm predicted at 06/01/2006 14:30."},
+      {"fixed time, local shown", kNever, {"TZ", "-5", "FT", "14:30"}, false,
+       "No storm predicted at 06/01/2006 09:30."},
+      {"fixed, then real time again", kNever, {"FT", "14:30", "RT"}, false,
+       "No storm predicted now."},
+      {"a mode active", kAlways, {"FT", "14:30"}, false, "Jupiter Possible Activity:     Always"},
+  };
+  for (const Case& k : cases) {
+    Fixture f;
+    if (!k.modes.empty()) f.ModeFile(k.modes);
+    ConsoleModel& c = f.Load();
+    f.program->UseGMT = k.useGmt;
+    c.Timer1_Timer();
+    for (const char* t : k.typed) f.Enter(t);
+    EXPECT_EQ(c.LBLQ.empty(), k.modes != kAlways) << k.name;
+    for (const char* word : {"M", "JS", "MODE", "m"}) {
+      EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
+    }
+    f.voice.heard.clear();
+    f.Enter("J*");
+    const std::vector<std::string> all = f.voice.Texts();
+    ASSERT_EQ(all.size(), 9u) << k.name;
+    EXPECT_EQ(all[6], k.said) << k.name;
+  }
+}
+
 TEST(Alert, TwoActiveModes) {
   Fixture f;
   f.ModeFile("Io-A,0,360,0,360\r\nNever,0,360,400,500\r\nIo-B,0,360,0,360\r\n");

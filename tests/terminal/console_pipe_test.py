@@ -252,7 +252,7 @@ def alert_test(velmora):
     lines = []
     deadline = time.monotonic() + 20
     buffer = b""
-    while time.monotonic() < deadline and "Possible Activity ended." not in lines:
+    while time.monotonic() < deadline and "Possible Activity ended. No storm predicted now." not in lines:
         ready, _, _ = select.select([proc.stdout], [], [], 0.5)
         if ready:
             chunk = os.read(proc.stdout.fileno(), 4096)
@@ -264,7 +264,8 @@ def alert_test(velmora):
     out, err = proc.communicate(input=b"M\n", timeout=20)
     lines += (buffer + out).decode().splitlines()
     label = ACTIVITY + "   " + name
-    expected = [WELCOME, label, "Possible Activity ended.", "Jupiter ", CLOSING]
+    expected = [WELCOME, label, "Possible Activity ended. No storm predicted now.",
+                "No storm predicted now.", CLOSING]
     compare_lines("activity alert (%s ends at minute %d)" % (name, last), expected, lines)
     if proc.returncode != 0:
         fail("alert session exits 0", 0, (proc.returncode, err))

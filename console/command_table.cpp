@@ -239,6 +239,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.LastCommand = "S";
        return std::string("Sun Menu");
      }},
+    // Reads the help, as F1 does.
+    {{"HELP"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.Form_KeyUp(Key::Help);
+       return std::string();
+     }},
     // Ends the program; the closing sentence is spoken by the unload.
     {{"Q"},
      [](ConsoleModel& m, auto&, Typed) {

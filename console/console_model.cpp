@@ -416,7 +416,7 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     LastCommand = "";
     return reply;
   }
-  Reply reply = PredictMode ? Reply{PredictionCommand(C, typed)} : NormalCommand(C, typed);
+  Reply reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
   if (reply.voice == ReplyVoice::None) return reply;
   SpeakCaption(reply.text);
   SetCommandBox("");
@@ -432,19 +432,27 @@ Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
     return {row->reply(*this, C, typed), row->voice};
   }
-  return {typed + " not recognized. You are in Normal Mode."};
+  return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 
-std::string ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
+std::string ConsoleModel::NotRecognized(std::string reply) {
+  if (!helpHinted_) {
+    helpHinted_ = true;
+    reply += kHelpHint;
+  }
+  return reply;
+}
+
+Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(PredictDays >= 1)) PredictDays = 1;
   if (hooks_) return hooks_->PredictionCommand(C, typed);
   // Without a prediction screen the mode can only be left again.
   if (C == "N") {
     PredictMode = false;
-    return "Normal Mode Resumed. ";
+    return {"Normal Mode Resumed. "};
   }
-  if (C == "P") return "You are in prediction mode.";
-  return typed + " not recognized. You are in Predict Mode. Type N for normal mode.";
+  if (C == "P") return {"You are in prediction mode."};
+  return {NotRecognized(typed + " not recognized. You are in Predict Mode. Type N for normal mode.")};
 }
 
 std::string ConsoleModel::ValueEntry(const std::string& C) {

@@ -27,6 +27,8 @@ inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
 inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
+// Added to the first "not recognized" reply to a command word of a session.
+inline constexpr const char* kHelpHint = " Type HELP or press F1 for help.";
 inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
 // What "M", "J*" and the announcements say while no mode is active: at the running clock, and
 // at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
@@ -204,6 +206,9 @@ class ConsoleModel {
   void txtIn_KeyUp();
   // Closes the main window, which ends the program.
   void CloseProgram();
+  // The "not recognized" reply to a command word, with kHelpHint after it the first time in
+  // the session (in either mode).
+  std::string NotRecognized(std::string reply);
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -237,7 +242,7 @@ class ConsoleModel {
 
  private:
   Reply NormalCommand(std::string C, const std::string& typed);
-  std::string PredictionCommand(const std::string& C, const std::string& typed);
+  Reply PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
   void ReadHelp();
   void SetCommandBox(std::string text);
@@ -258,7 +263,8 @@ class ConsoleModel {
   bool unloaded_ = false;
   bool readingHelp_ = false;
   int executing_ = 0;
-  bool clockFixed_ = false;  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
+  bool clockFixed_ = false;
+  bool helpHinted_ = false;  // the help hint was said after a "not recognized"  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

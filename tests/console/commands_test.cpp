@@ -102,7 +102,7 @@ TEST_F(CommandFixture, MenuPrefix) {
   const CommandRow rows[] = {
       {"a", "Jupiter  azimuth  123.4", ""},
       {"e", "Jupiter  elevation  12.3", ""},
-      {"i", "i not recognized. You are in Normal Mode.", ""},
+      {"i", "i not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {"S", "Sun Menu", "S"},
       {"a", "Sun  azimuth  301.0", "S"},
       {"e", "Sun  elevation  -05.3", "S"},
@@ -195,9 +195,9 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
 class FakeHooks : public PredictionModeHooks {
  public:
   void ShowPredictionScreen() override { ++shown; }
-  std::string PredictionCommand(const std::string& C, const std::string& typed) override {
+  Reply PredictionCommand(const std::string& C, const std::string& typed) override {
     commands.push_back(C + "|" + typed);
-    return "prediction reply " + C;
+    return {"prediction reply " + C};
   }
   std::optional<std::string> PredictionValue(const std::string& lastCommand,
                                              const std::string& C) override {
@@ -217,7 +217,10 @@ TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(f.view.activations, 1);
   EXPECT_EQ(c.PredictDays, 0.0);
-  EXPECT_EQ(f.Reply("a"), "a not recognized. You are in Predict Mode. Type N for normal mode.");
+  EXPECT_EQ(f.Reply("a"),
+            "a not recognized. You are in Predict Mode. Type N for normal mode. Type HELP or press "
+            "F1 for help.");
+  EXPECT_EQ(f.Reply("b"), "b not recognized. You are in Predict Mode. Type N for normal mode.");
   EXPECT_EQ(c.PredictDays, 1.0);
   EXPECT_EQ(f.Reply("P"), "You are in prediction mode.");
   EXPECT_EQ(f.Reply("n"), "Normal Mode Resumed. ");

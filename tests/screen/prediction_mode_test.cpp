@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ephemeris/numtext.h"
+#include "screen/report_options.h"
 #include "screen_fixture.h"
 
 namespace velmora::testing_screen {
@@ -69,7 +70,9 @@ TEST_F(Mode, RepliesOfTheSimpleCommands) {
       {"FN", "No prediction report has been saved yet."},
       {"D", "Prediction Duration in Days is  1 ."},
       {"T", "Prediction Start Date 03/15/2006"},
-      {"  xyz ", "  xyz  not recognized. You are in Predict Mode. Type N for normal mode."},
+      {"  xyz ",
+       "  xyz  not recognized. You are in Predict Mode. Type N for normal mode. Type HELP or "
+       "press F1 for help."},
       {"JE", "JE not recognized. You are in Predict Mode. Type N for normal mode."},
       {"", " not recognized. You are in Predict Mode. Type N for normal mode."},
   };
@@ -80,7 +83,8 @@ TEST_F(Mode, NReturnsToNormalModeAndClosesTheScreen) {
   EXPECT_EQ(s.f.Reply("n"), "Normal Mode Resumed. ");
   EXPECT_FALSE(s.console().PredictMode);
   EXPECT_FALSE(s.model().Loaded());
-  EXPECT_EQ(s.f.Reply("xyz"), "xyz not recognized. You are in Normal Mode.");
+  EXPECT_EQ(s.f.Reply("xyz"),
+            "xyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.");
 }
 
 TEST_F(Mode, NxtStepsTheScreenOneDay) {
@@ -350,6 +354,174 @@ TEST_F(Mode, NWhileAReportRunsCancelsItAndClosesAfterwards) {
   EXPECT_EQ(s.f.boxes.shown.back().text, "Report 20060315JP.TXT Canceled by User.");
   const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
   EXPECT_EQ(file.find("End of Report"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::testing_screen
+
+namespace velmora::testing_screen {
+namespace {
+
+// The altitude limits and the report options, typed: each command tells the value, the value
+// typed after it is taken (and read back) or refused with what is accepted.
+TEST(PredictionModeSettings, LimitsAndReportOptionsAreSetReadBackOrRefused) {
+  struct Step {
+    const char* typed;
+    const char* reply;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    // The stored setting afterwards, and its key.
+    const SettingKey* key;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Jupiter minimum",
+       {{"JM", "Jupiter Minimum Altitude is 0 degrees."},
+        {"30", "Jupiter Minimum Altitude changed to 30 degrees."},
+        {"jm", "Jupiter Minimum Altitude is 30 degrees."},
+        {"95", "95 is out of range. Jupiter minimum altitude is from -90 to 90 degrees."},
+        {"JM", "Jupiter Minimum Altitude is 30 degrees."},
+        {"-90.5", "-90.5 is out of range. Jupiter minimum altitude is from -90 to 90 degrees."},
+        {"JM", "Jupiter Minimum Altitude is 30 degrees."},
+        {"-12.5", "Jupiter Minimum Altitude changed to -12.5 degrees."}},
+       &keys::ReportJupAltMin,
+       "-12.5"},
+      {"Sun maximum",
+       {{"SM", "Sun Maximum Altitude is 0 degrees."},
+        {"-6", "Sun Maximum Altitude changed to -6 degrees."},
+        {"SM", "Sun Maximum Altitude is -6 degrees."},
+        {"1E999", "1E999 is out of range. Sun maximum altitude is from -90 to 90 degrees."},
+        {"SM", "Sun Maximum Altitude is -6 degrees."},
+        {"90", "Sun Maximum Altitude changed to 90 degrees."}},
+       &keys::ReportSunAltMax,
+       "90"},
+      {"hour angle",
+       {{"RHA", "Report Hour Angle is OFF."},
+        {"1", "Report Hour Angle changed to ON."},
+        {"rha", "Report Hour Angle is ON."},
+        {"2", "2 is out of range. Report hour angle is 1 for on or 0 for off."},
+        {"RHA", "Report Hour Angle is ON."},
+        {".5", ".5 is out of range. Report hour angle is 1 for on or 0 for off."}},
+       &keys::ReportIncludeHA,
+       " 1"},
+      {"Io related only",
+       {{"RIO", "Report 'I' 'O' Related Events Only is OFF."},
+        {"1", "Report 'I' 'O' Related Events Only changed to ON."},
+        {"RIO", "Report 'I' 'O' Related Events Only is ON."},
+        {"0", "Report 'I' 'O' Related Events Only changed to OFF."},
+        {"RIO", "Report 'I' 'O' Related Events Only is OFF."},
+        {"-1",
+         "-1 is out of range. Report 'I' 'O' related events only is 1 for on or 0 for off."}},
+       &keys::ReportIoOnly,
+       " 0"},
+      {"exclude NONE",
+       {{"RNN", "Report Exclude NONE Entries is OFF."},
+        {"1", "Report Exclude NONE Entries changed to ON."},
+        {"RNN", "Report Exclude NONE Entries is ON."},
+        {"3", "3 is out of range. Report exclude NONE entries is 1 for on or 0 for off."}},
+       &keys::ReportNoNONE,
+       " 1"},
+      {"header",
+       {{"RHD", "Report Header is OFF."},
+        {"1", "Report Header changed to ON."},
+        {"RHD", "Report Header is ON."},
+        {"RHD", "Report Header is ON."},
+        {"0", "Report Header changed to OFF."}},
+       &keys::ReportHeader,
+       " 0"},
+      {"minimum duration",
+       {{"RMD", "Report Minimum Duration is 0 minutes."},
+        {"15", "Report Minimum Duration changed to 15 minutes."},
+        {"RMD", "Report Minimum Duration is 15 minutes."},
+        {"-5", "-5 is out of range. Report minimum duration is from 0 to 1440 minutes."},
+        {"RMD", "Report Minimum Duration is 15 minutes."},
+        {"1441", "1441 is out of range. Report minimum duration is from 0 to 1440 minutes."},
+        {"RMD", "Report Minimum Duration is 15 minutes."},
+        {"1440", "Report Minimum Duration changed to 1440 minutes."}},
+       &keys::ReportMinDuration,
+       "1440"},
+  };
+  for (const Case& c : cases) {
+    ScreenFixture s;
+    s.f.Enter("P");
+    for (const Step& step : c.steps) {
+      EXPECT_EQ(s.f.Reply(step.typed), step.reply) << c.name << ": " << step.typed;
+    }
+    EXPECT_EQ(s.console().LastCommand, "") << c.name;
+    EXPECT_EQ(s.f.settings.Text(*c.key), c.stored) << c.name;
+  }
+}
+
+// The limits typed are the window's boxes and the limits of the day predicted, so they change
+// what "R" reads; the prediction window shows them.
+TEST(PredictionModeSettings, TheLimitsChangeWhatRReads) {
+  ScreenFixture s;
+  s.f.Enter("P");
+  const DateTime day = Day(2006, 3, 15);
+  auto read = [&] {
+    std::vector<std::string> heard = s.f.Say("R");
+    if (!heard.empty()) heard.erase(heard.begin());  // the day's sentence
+    return heard;
+  };
+  const std::vector<std::string> open = read();
+  EXPECT_EQ(open, SpokenRows(s.ExpectedGrid(day)));
+  s.f.Enter("JM");
+  s.f.Enter("10");
+  EXPECT_EQ(s.model().txtJupAltMin(), "10");
+  const std::vector<std::string> jupiterHigh = read();
+  EXPECT_EQ(jupiterHigh, SpokenRows(s.ExpectedGrid(day, "10", "0")));
+  EXPECT_NE(jupiterHigh, open);
+  s.f.Enter("SM");
+  s.f.Enter("-18");
+  EXPECT_EQ(s.model().txtSunAltMax(), "-18");
+  const std::vector<std::string> darkSky = read();
+  EXPECT_EQ(darkSky, SpokenRows(s.ExpectedGrid(day, "10", "-18")));
+  EXPECT_NE(darkSky, jupiterHigh);
+  // The grid the window shows is the day with both limits.
+  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(day, "10", "-18")));
+  // A refused limit changes nothing.
+  s.f.Enter("JM");
+  s.f.Enter("91");
+  EXPECT_EQ(read(), darkSky);
+}
+
+// The options typed are those the options dialog shows next and those "SR" writes with.
+TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
+  ScreenFixture s;
+  s.f.Enter("P");
+  s.f.Say("SR");
+  const std::string plain = ReadFile(s.f.folder.File("20060315JP.TXT"));
+  ASSERT_NE(plain.find("NONE"), std::string::npos);
+  ASSERT_NE(plain.find("Non-Io-A"), std::string::npos);
+  ASSERT_NE(plain.find("Never"), std::string::npos);
+  ASSERT_EQ(plain.find(" Hr Ang "), std::string::npos);
+  auto report = [&](std::initializer_list<const char*> typed) {
+    for (const char* t : typed) s.f.Enter(t);
+    std::filesystem::remove(s.f.folder.File("20060315JP.TXT"));
+    s.f.Say("SR");
+    return ReadFile(s.f.folder.File("20060315JP.TXT"));
+  };
+  // Io-related rows only: "Never" is left out.
+  const std::string ioOnly = report({"RIO", "1"});
+  EXPECT_EQ(ioOnly.find("Never"), std::string::npos);
+  EXPECT_NE(ioOnly.find("Io-Wide"), std::string::npos);
+  EXPECT_EQ(ioOnly.find(" Hr Ang "), std::string::npos);
+  // Then no NONE rows, and the hour angles under the events.
+  const std::string options = report({"RNN", "1", "RHA", "1", "RHD", "0", "RMD", "15"});
+  EXPECT_EQ(options.find("NONE"), std::string::npos);
+  EXPECT_NE(options.find(" Hr Ang "), std::string::npos);
+  // The dialog opened afterwards shows what was typed.
+  bool canceled = false;
+  ReportOptionsModel dialog(s.program().Settings, s.program().Report, canceled,
+                            s.model().PredictionDate(), s.model().PredictionDate(), s.f.boxes);
+  dialog.Form_Load();
+  EXPECT_EQ(dialog.chkNoNONE, 1);
+  EXPECT_EQ(dialog.chkIoOnly, 1);
+  EXPECT_EQ(dialog.chkHA, 1);
+  EXPECT_EQ(dialog.chkHeader, 0);
+  EXPECT_EQ(dialog.txtMin, "15");
 }
 
 }  // namespace

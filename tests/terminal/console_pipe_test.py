@@ -22,6 +22,7 @@ import time
 
 failures = []
 WELCOME = "Welcome to Velmora Speech Edition. For Help Press F1."
+HELP_HINT = " Type HELP or press F1 for help."
 CLOSING = "Velmora Speech Edition Closing."
 ACTIVITY = "Possible Activity:  "
 
@@ -136,7 +137,8 @@ def commands_and_replies(velmora, version, data):
     io_phase = float(re.search(r"^IoPhase\s+(\S+)", sky.stdout.decode(), re.M).group(1))
 
     session = [
-        ("", [" not recognized. You are in Normal Mode."]),
+        # The first "not recognized" of a session says how to get help.
+        ("", [" not recognized. You are in Normal Mode." + HELP_HINT]),
         ("xyz", ["xyz not recognized. You are in Normal Mode."]),
         ("as", ["Announce Sun ON."]),
         ("nas", ["Announce Sun OFF."]),
@@ -193,6 +195,7 @@ def session_test(velmora, version, data):
         ("T", ["Prediction Start Date 03/16/2024"]),
         ("03/20/2024", ["Prediction Start Date. 03/20/2024"] + texts[d20]),
         ("F", ["No prediction report has been saved yet."]),
+        ("zz", ["zz not recognized. You are in Predict Mode. Type N for normal mode." + HELP_HINT]),
         ("zz", ["zz not recognized. You are in Predict Mode. Type N for normal mode."]),
         ("N", ["Normal Mode Resumed. "]),
         ("Q", [CLOSING]),
@@ -222,8 +225,8 @@ def transcript_test(velmora, work):
         return
     spoken = [l.split("\t", 1)[1] for l in lines if not l.startswith("silent\t")]
     compare_lines("transcript and printed lines", printed, spoken)
-    expected = [WELCOME, "Announce Sun ON.", "Sun Menu", "xyz not recognized. You are in Normal Mode.",
-                CLOSING]
+    expected = [WELCOME, "Announce Sun ON.", "Sun Menu",
+                "xyz not recognized. You are in Normal Mode." + HELP_HINT, CLOSING]
     compare_lines("transcript session", expected, printed)
 
 

@@ -84,7 +84,7 @@ type_line "xy\`"
 wait_for '^xy$'
 keys -l "z"
 keys Enter
-wait_for '^xyz not recognized\. You are in Normal Mode\.$'
+wait_for '^xyz not recognized\. You are in Normal Mode\. Type HELP or press F1 for help\.$'
 
 # Prediction mode: its own prompt and the day's table.
 type_line "p"
@@ -107,7 +107,7 @@ start
 keys Up
 wait_for '^> n$'
 keys Enter
-wait_for '^n not recognized\. You are in Normal Mode\.$'
+wait_for '^n not recognized\. You are in Normal Mode\. Type HELP or press F1 for help\.$'
 keys C-c
 sleep 0.3
 keys C-c

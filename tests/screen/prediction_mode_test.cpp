@@ -526,3 +526,38 @@ TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
 
 }  // namespace
 }  // namespace velmora::testing_screen
+
+namespace velmora::testing_screen {
+namespace {
+
+// "Q" ends the program from prediction mode as from normal mode: no reply, the closing
+// sentence, the box keeps its text.
+TEST(PredictionModeQuit, QClosesWithoutAReply) {
+  ScreenFixture s;
+  s.f.Enter("P");
+  s.f.voice.heard.clear();
+  ConsoleModel& c = s.console();
+  c.txtIn = " q ";
+  c.txtIn_KeyPress(Key::Enter);
+  EXPECT_EQ(s.f.view.closeRequests, 1);
+  EXPECT_TRUE(s.program().Closing);
+  EXPECT_EQ(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
+  EXPECT_EQ(c.txtIn, " q ");
+}
+
+// "HELP" typed reads the help of the mode the console is in, as F1 does.
+TEST(PredictionModeHelp, HelpTypedReadsTheModesHelp) {
+  ScreenFixture s;
+  s.f.folder.Write("SpkHlp.txt", "Normal one.\r\nNormal two.\r\n");
+  s.f.folder.Write("PredictHlp.txt", "Predict one.\r\nPredict two.\r\n");
+  s.console().LoadSpeechHelp();
+  s.console().LoadPredictHelp();
+  EXPECT_EQ(s.f.Say("help"), (std::vector<std::string>{"Normal one.", "Normal two."}));
+  s.f.Enter("P");
+  EXPECT_EQ(s.f.Say(" Help "), (std::vector<std::string>{"Predict one.", "Predict two."}));
+  EXPECT_EQ(s.console().txtIn, "");
+  EXPECT_EQ(s.f.Reply("N"), "Normal Mode Resumed. ");
+}
+
+}  // namespace
+}  // namespace velmora::testing_screen

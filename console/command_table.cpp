@@ -119,7 +119,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.SwitchToFixedTime();
        if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
        m.ReturnFocusToMainWindow();
-       return std::string("Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
+       return std::string(m.PredictionEnteredText());
      }},
     {{"T"},
      [](ConsoleModel& m, auto&, Typed) {

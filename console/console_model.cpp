@@ -182,7 +182,7 @@ void ConsoleModel::Form_Load() {
   CaptionText = std::string(kCaptionTitle) + FormatNumber(p.Version.Major, "##") + "." +
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
   // 19., 20.
-  SpeakThis(kWelcomeText);
+  SpeakThis(WelcomeText());
   if (view_) view_->FocusCommandBox();
 }
 

@@ -23,6 +23,13 @@ class EventTable;
 
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
 inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
+inline constexpr const char* kPredictionEnteredText =
+    "Prediction Moded Entered.  Press F1 for Prediction Mode Help.";
+// The same on a terminal, where the help is typed as HELP.
+inline constexpr const char* kTypedHelpWelcomeText =
+    "Welcome to Velmora Speech Edition. For Help type HELP.";
+inline constexpr const char* kTypedHelpPredictionEnteredText =
+    "Prediction Moded Entered.  Type HELP for Prediction Mode Help.";
 inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
@@ -110,6 +117,8 @@ class ConsoleModel {
   // The shown zone follows the operating system's, across daylight-saving changes, until the
   // user types a zone with TZ.
   bool ZoneFollowsSystem = true;
+  // The console runs on a terminal: the replies that name the help key say "type HELP".
+  bool HelpIsTyped = false;
 
   // ---- Clock display and alert ----
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
@@ -206,6 +215,11 @@ class ConsoleModel {
   void txtIn_KeyUp();
   // Closes the main window, which ends the program.
   void CloseProgram();
+  // The greeting, and the reply to "P", naming the help key of this console.
+  const char* WelcomeText() const { return HelpIsTyped ? kTypedHelpWelcomeText : kWelcomeText; }
+  const char* PredictionEnteredText() const {
+    return HelpIsTyped ? kTypedHelpPredictionEnteredText : kPredictionEnteredText;
+  }
   // The "not recognized" reply to a command word, with kHelpHint after it the first time in
   // the session (in either mode).
   std::string NotRecognized(std::string reply);

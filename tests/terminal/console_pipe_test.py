@@ -21,7 +21,7 @@ import tempfile
 import time
 
 failures = []
-WELCOME = "Welcome to Velmora Speech Edition. For Help Press F1."
+WELCOME = "Welcome to Velmora Speech Edition. For Help type HELP."
 HELP_HINT = " Type HELP or press F1 for help."
 CLOSING = "Velmora Speech Edition Closing."
 ACTIVITY = "Possible Activity:  "
@@ -183,7 +183,7 @@ def session_test(velmora, version, data):
     prediction = [
         ("FT", ["Fixed Time Mode.  Current Time " + start.strftime("%m/%d/%Y %H:%M:%S")]),
         ("03/15/2024 03:12", ["New Fixed Time. 03/15/2024 03:12:00"]),
-        ("p", ["Prediction Moded Entered.  Press F1 for Prediction Mode Help."] + texts[d15]),
+        ("p", ["Prediction Moded Entered.  Type HELP for Prediction Mode Help."] + texts[d15]),
         ("?", help_lines(os.path.join(data, "PredictHlp.txt"))),
         ("NXT", ["Prediction Start Date is Now. 03/16/2024"] + texts[d16]),
         ("D", ["Prediction Duration in Days is  1 ."]),

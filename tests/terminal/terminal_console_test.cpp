@@ -31,7 +31,7 @@
 namespace velmora {
 namespace {
 
-const std::string kWelcome = kWelcomeText;
+const std::string kWelcome = kTypedHelpWelcomeText;
 const std::string kClosing = kClosingText;
 
 TEST(TerminalConsole, PipedLinesAreRunInOrderAndEachReplyIsOneLine) {

@@ -23,7 +23,7 @@
 namespace velmora {
 namespace {
 
-const std::string kWelcome = kWelcomeText;
+const std::string kWelcome = kTypedHelpWelcomeText;
 const std::string kClosing = kClosingText;
 
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
@@ -98,7 +98,7 @@ TEST(TerminalPredictionMode, PAndNxtPrintTheTableNClosesTheScreen) {
   t.CloseInput();
   const auto printed = t.RunScreen();
   const std::vector<std::string> entered = {
-      "Prediction Moded Entered.  Press F1 for Prediction Mode Help."};
+      "Prediction Moded Entered.  Type HELP for Prediction Mode Help."};
   const auto expected =
       Join(std::vector<std::string>{kWelcome}, entered, Lines(Day(15), DayTable(t, Day(15))),
            std::vector<std::string>{"Prediction Start Date is Now. 03/16/2024"},
@@ -121,7 +121,7 @@ TEST(TerminalPredictionMode, CtrlCDuringRStopsTheReadingAndTheScreenGoesBackToTh
   const EventTable first = DayTable(t, Day(15));
   const auto expected = Join(
       std::vector<std::string>{kWelcome,
-                               "Prediction Moded Entered.  Press F1 for Prediction Mode Help."},
+                               "Prediction Moded Entered.  Type HELP for Prediction Mode Help."},
       Lines(Day(15), first),
       std::vector<std::string>{"Prediction Duration in Days is  1 .",
                                "Prediction Duration changed to  3days."},

@@ -4,6 +4,7 @@
 
 #include "console/console_model.h"
 #include "console/datetime_entry.h"
+#include "console/next_storm_command.h"
 #include "console/prediction_hooks.h"
 #include "console/program.h"
 #include "console/speech_text.h"
@@ -27,9 +28,10 @@ std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMoment
 
 std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
   Program& p = m.program();
-  std::string parsed = C;
-  const float v = ParseLatitude(parsed);
-  if (!(v >= -90.0f && v <= 90.0f)) return std::nullopt;
+  const CoordinateEntry entry = ReadLatitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLatitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
   p.Site.Latitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Latitude, v);
@@ -39,9 +41,10 @@ std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
 
 std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) {
   Program& p = m.program();
-  std::string parsed = C;
-  const float v = ParseLongitude(parsed);
-  if (!(v >= -360.0f && v <= 360.0f)) return std::nullopt;
+  const CoordinateEntry entry = ReadLongitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLongitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
   p.Site.Longitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Longitude, v);
@@ -59,7 +62,7 @@ std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
 
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
   const double v = ReadNumber(C);
-  if (!(v >= 0.0 && v <= 1440.0)) return std::nullopt;
+  if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
   m.AnnounceDelay = v;
   m.program().Settings.SetNumber(keys::AnnounceDelay, v);
   return "Announce Delay changed to " + C + "minutes.";
@@ -229,6 +232,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return m.ActivitySentence(); }},
     {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
     {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
+    // The next predicted storms from the console's moment (the clock's, or the fixed one).
+    {{"NS", "NEXT", "NEXT STORM"},
+     [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.program(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "J";
@@ -258,5 +264,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+bool IsCoordinateCommand(std::string_view word) {
+  for (std::string_view w : {"LAT", "LT", "LNG", "LG", "LONG"}) {
+    if (word == w) return true;
+  }
+  return false;
+}
 
 }  // namespace velmora

@@ -92,6 +92,8 @@ inline std::string RefusedValue(const std::string& C, std::string_view refusal) 
 // Normal mode's table, in lookup order (the first row listing a word wins).
 using NormalCommandRow = CommandRow<ConsoleModel>;
 std::span<const NormalCommandRow> NormalCommands();
+// The words of the latitude and longitude commands, whose values may carry a hemisphere letter.
+bool IsCoordinateCommand(std::string_view word);
 
 // The one- and two-letter words of the Jupiter and Sun menus: typed alone they are prefixed
 // with the menu selected by "J" or "S" (Jupiter unless the Sun menu is selected). "I" and

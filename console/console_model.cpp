@@ -107,7 +107,7 @@ DateTime ConsoleModel::SystemNow() const {
 }
 
 void ConsoleModel::FollowSystemZone() {
-  steps::Set(DetectedTZOffset, -program_.SystemTZOffset());
+  steps::Set(DetectedTZOffset, program_.SystemZone());
   if (ZoneFollowsSystem) program_.Site.TZOffset = DetectedTZOffset;
 }
 
@@ -142,7 +142,7 @@ void ConsoleModel::Form_Load() {
   LoadSpeechHelp();
   LoadPredictHelp();
   // 4. The operating system's zone, as hours east (read again at every tick, see step 11).
-  steps::Set(DetectedTZOffset, -p.SystemTZOffset());
+  steps::Set(DetectedTZOffset, p.SystemZone());
   // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
   // 6. Version text.
@@ -159,8 +159,9 @@ void ConsoleModel::Form_Load() {
   LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
   // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
   // operating system's until the user types one.
-  steps::Set(p.Site.Latitude, p.Settings.Number(keys::Latitude));
-  steps::Set(p.Site.Longitude, p.Settings.Number(keys::Longitude));
+  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  p.Site.Latitude = stored.Latitude;
+  p.Site.Longitude = stored.Longitude;
   ZoneFollowsSystem = true;
   p.Site.TZOffset = DetectedTZOffset;
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
@@ -183,7 +184,19 @@ void ConsoleModel::Form_Load() {
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
   // 19., 20.
   SpeakThis(WelcomeText());
+  TellSettingsStore(true);
   if (view_) view_->FocusCommandBox();
+}
+
+void ConsoleModel::TellSettingsStore(bool startUp) {
+  SettingsStore& store = program_.Settings;
+  if (startUp) {
+    for (const std::string& problem : store.StoredValueProblems()) SpeakThis(problem);
+  }
+  if (const auto why = store.TakeSaveFailureNotice()) {
+    program_.SpeechVoice.Speak(kSettingsNotSavedText + *why + kSettingsNotSavedEnd,
+                               SpeakMode::Background);
+  }
 }
 
 void ConsoleModel::Form_Unload() {
@@ -403,12 +416,20 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     explicit Running(int& d) : depth(d) { ++depth; }
     ~Running() { --depth; }
   } running(executing_);
+  // After the reply: what the settings store has to tell (a value it could not save).
+  struct AfterReply {
+    ConsoleModel& model;
+    ~AfterReply() { model.TellSettingsStore(false); }
+  } afterReply{*this};
   const std::string typed(typedText);
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();
   const int referenceYear = parts ? parts->year : 2000;
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear)) {
+  // After a latitude or longitude command, a text that starts like a coordinate is its value
+  // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
+  const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
+  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
     // Replies to values are spoken in the background, without rewriting or muting.
     Reply reply{ValueEntry(C), ReplyVoice::Background};
     program_.SpeechVoice.Speak(reply.text, SpeakMode::Background);

@@ -30,6 +30,9 @@ inline constexpr const char* kTypedHelpWelcomeText =
     "Welcome to Velmora Speech Edition. For Help type HELP.";
 inline constexpr const char* kTypedHelpPredictionEnteredText =
     "Prediction Moded Entered.  Type HELP for Prediction Mode Help.";
+// Said once when the settings store could not save a value, before the reason.
+inline constexpr const char* kSettingsNotSavedText = "Settings cannot be saved: ";
+inline constexpr const char* kSettingsNotSavedEnd = ". Changed values hold until the program closes.";
 inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
@@ -255,6 +258,9 @@ class ConsoleModel {
   Program& program() { return program_; }
 
  private:
+  // What the settings store has to tell: a value it could not save (once), and at start-up
+  // the stored values it could not use.
+  void TellSettingsStore(bool startUp);
   Reply NormalCommand(std::string C, const std::string& typed);
   Reply PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);

@@ -152,7 +152,9 @@ void JisServer::LoadJISSettings(const SettingsStore& settings) {
   if (!read16(keys::RunJIS, RunJIS)) return;
   if (!read16(keys::PushJIS, PushJIS)) return;
   JISIP = settings.Text(keys::JISIP);
-  if (!read16(keys::JISPort, JISPort)) return;
+  if (const auto port = RoundHalfEven(settings.Number(keys::JISPort), 1, 65535)) {
+    JISPort = static_cast<std::int32_t>(*port);
+  }
   read16(keys::JISMin, JISMin);
 }
 
@@ -171,9 +173,9 @@ void JisServer::StartJIS() {
     fail("not a numeric local address");
     return;
   }
-  if (JISPort <= 0) {
+  if (JISPort <= 0 || JISPort > 65535) {
     impl_->server->close();
-    fail("not a listening port (1 to 32767)");
+    fail("not a listening port (1 to 65535)");
     return;
   }
   const auto port = static_cast<quint16>(JISPort);

@@ -134,7 +134,7 @@ struct Fixture {
   // Creates the program (not loaded).
   Program& Make(ProgramVersion version = {}) {
     program = std::make_unique<Program>(
-        ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return systemTZ; }},
+        ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return -systemTZ; }},
         version, folder.Path());
     program->SetJisService(jis);
     jis.model = &program->Form1;

@@ -186,7 +186,7 @@ void Session::Setup() {
 
   pending_.onRun = [this](int) { OnPending(); };
   program_ = std::make_unique<Program>(
-      ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return systemTZ_; }},
+      ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return -systemTZ_; }},
       ProgramVersion{}, folder_.scratch.Path().string());
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());

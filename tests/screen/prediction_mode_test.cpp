@@ -351,8 +351,10 @@ TEST_F(Mode, NWhileAReportRunsCancelsItAndClosesAfterwards) {
   EXPECT_FALSE(s.model().Loaded());
   EXPECT_FALSE(s.console().PredictMode);
   ASSERT_FALSE(s.f.boxes.shown.empty());
-  EXPECT_EQ(s.f.boxes.shown.back().text, "Report 20060315JP.TXT Canceled by User.");
-  const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
+  EXPECT_EQ(s.f.boxes.shown.back().text,
+            "Report 20060315JP.TXT Canceled by User. The part written is kept as "
+            "20060315JP.partial.TXT.");
+  const std::string file = ReadFile(s.f.folder.File("20060315JP.partial.TXT"));
   EXPECT_EQ(file.find("End of Report"), std::string::npos);
 }
 

@@ -338,8 +338,9 @@ class ScreenWindowTest : public QObject {
     QTest::mouseClick(r.window()->Button("CmdReport"), Qt::LeftButton);
     r.f.pending.onRun = nullptr;
     QVERIFY(checked);
-    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User."));
-    const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
+    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User. "
+                                                                 "The part written is kept as 20060315JP.partial.TXT."));
+    const std::string file = ReadFile(r.f.folder.File("20060315JP.partial.TXT"));
     QVERIFY(file.find("End of Report") == std::string::npos);
     QVERIFY(!r.window()->Button("CmdCancelReport")->isVisible());
     QVERIFY(r.window()->Button("CmdNextDay")->isEnabled());
@@ -369,8 +370,9 @@ class ScreenWindowTest : public QObject {
     poll.stop();
     r.f.pending.onRun = nullptr;
     QVERIFY(ticksWhileRunning >= 3);
-    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User."));
-    const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
+    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User. "
+                                                                 "The part written is kept as 20060315JP.partial.TXT."));
+    const std::string file = ReadFile(r.f.folder.File("20060315JP.partial.TXT"));
     QVERIFY(file.find("End of Report") == std::string::npos);
     QVERIFY(file.find("Day 15 >") != std::string::npos);
     QVERIFY2(file.find("Month 12") == std::string::npos, "stopped long before the end");

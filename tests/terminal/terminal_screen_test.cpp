@@ -150,11 +150,12 @@ TEST(TerminalPredictionMode, CtrlCDuringSrCancelsTheReport) {
   const std::vector<std::string> tail(started, printed.end());
   const std::vector<std::string> expected = {
       "Please Wait While report is Generated.", kInterruptHint,
-      "Report 20240315JP.TXT Canceled by User.", "Report Generation Canceled.",
+      "Report 20240315JP.TXT Canceled by User. The part written is kept as 20240315JP.partial.TXT.",
+      "Report Generation Canceled.",
       "Prediction Reed canceled.", "Last Saved Prediction Report was 20240315JP.TXT .", kClosing};
   EXPECT_EQ(tail, expected) << "expected:" << Show(expected) << "\ngot:" << Show(printed);
-  // The file was started and left without its end line.
-  std::ifstream file(t.folder.File(ReportFileNameFor(Day(15))), std::ios::binary);
+  // The file was started and left without its end line, under the partial name.
+  std::ifstream file(t.folder.File(PartialName(ReportFileNameFor(Day(15)))), std::ios::binary);
   ASSERT_TRUE(file) << "no report file";
   std::stringstream text;
   text << file.rdbuf();

@@ -246,6 +246,17 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     const std::vector<std::string> all = f.voice.Texts();
     ASSERT_EQ(all.size(), 9u) << k.name;
     EXPECT_EQ(all[6], k.said) << k.name;
+    // The periodic Jupiter report says the same (the clock of a fixed time stands still).
+    if (c.FixedTimeShown()) continue;
+    f.Enter("AD");
+    f.Enter("1");
+    f.Enter("AJ");
+    f.clock.Advance(61);
+    f.voice.heard.clear();
+    c.Timer1_Timer();
+    const std::vector<std::string> announced = f.voice.Texts();
+    ASSERT_EQ(announced.size(), 9u) << k.name;
+    EXPECT_EQ(announced[6], k.said) << k.name;
   }
 }
 

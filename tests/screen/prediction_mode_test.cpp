@@ -489,6 +489,23 @@ TEST(PredictionModeSettings, TheLimitsChangeWhatRReads) {
   EXPECT_EQ(read(), darkSky);
 }
 
+// The limits typed in prediction mode are the ones the next-storm command of normal mode uses.
+TEST(PredictionModeSettings, TheLimitsChangeWhatNsSays) {
+  ScreenFixture s;
+  const std::string open = s.f.Reply("NS");
+  EXPECT_EQ(open.rfind("Next storms, ", 0), 0u) << open;
+  s.f.Enter("P");
+  s.f.Enter("JM");
+  s.f.Enter("90");
+  s.f.Enter("N");
+  EXPECT_EQ(s.f.Reply("NS"), "No storm predicted in the next 30 days.");
+  s.f.Enter("P");
+  s.f.Enter("JM");
+  s.f.Enter("0");
+  s.f.Enter("N");
+  EXPECT_EQ(s.f.Reply("NS"), open);
+}
+
 // The options typed are those the options dialog shows next and those "SR" writes with.
 TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
   ScreenFixture s;

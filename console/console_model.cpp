@@ -546,7 +546,9 @@ void ConsoleModel::DisplayTimes() {
   const Program& p = program_;
   DateTime shown;
   if (p.RealTimeDisplay) {
-    shown = p.UseGMT ? Moment() : SystemNow();
+    // The moment in the shown zone: the clock's time while it runs, the stopped moment after
+    // FT (not the clock, which goes on meanwhile).
+    shown = p.UseGMT ? Moment() : GmtToLocal(Moment(), p.Site.TZOffset);
   } else {
     shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
   }

@@ -657,5 +657,21 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   EXPECT_EQ(c.LBLQ.empty(), !CmlModeActiveAt(site, f.clock.now));
 }
 
+
+TEST(FixedTime, LocalBoxesShowTheStoppedMomentNotTheClock) {
+  Fixture f(Gmt(2026, 12, 18, 17, 0, 0));
+  f.systemTZ = 5.0;  // five hours west
+  ConsoleModel& c = f.Load();
+  f.program->UseGMT = false;
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2026-12-18 12:00:00");
+  f.Enter("FT");
+  f.Enter("12/19/2026 05:21");  // GMT, as the reply says
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00");
+  f.clock.Advance(600);
+  c.DisplayTimes();
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00") << "the clock goes on, the stopped moment stays";
+}
+
 }  // namespace
 }  // namespace velmora::testing_console

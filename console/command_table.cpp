@@ -120,7 +120,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.SwitchToFixedTime();
        if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
        m.ReturnFocusToMainWindow();
-       return std::string("Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
+       return std::string(m.PredictionEnteredText());
      }},
     {{"T"},
      [](ConsoleModel& m, auto&, Typed) {
@@ -227,7 +227,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LbLJupRise + "  " + m.LbLJupSet; }},
     {{"SRS"},
      [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRise + " " + m.LbLSunSet; }},
-    {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLQ; }},
+    {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return m.ActivitySentence(); }},
     {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
     {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
     // The next predicted storms from the console's moment (the clock's, or the fixed one).
@@ -242,6 +242,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "S";
        return std::string("Sun Menu");
+     }},
+    // Reads the help, as F1 does.
+    {{"HELP"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.Form_KeyUp(Key::Help);
+       return std::string();
      }},
     // Ends the program; the closing sentence is spoken by the unload.
     {{"Q"},

@@ -116,6 +116,8 @@ void ConsoleModel::Notify() {
 void ConsoleModel::SetTimerEnabled(bool enabled) {
   // Nothing starts the clock again once the window is unloading.
   if (enabled && program_.Closing) return;
+  // A running clock ends a fixed time.
+  if (enabled) clockFixed_ = false;
   if (Timer1Enabled == enabled) return;
   Timer1Enabled = enabled;
   if (view_) view_->TimerChanged();
@@ -179,7 +181,7 @@ void ConsoleModel::Form_Load() {
   CaptionText = std::string(kCaptionTitle) + FormatNumber(p.Version.Major, "##") + "." +
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
   // 19., 20.
-  SpeakThis(kWelcomeText);
+  SpeakThis(WelcomeText());
   TellSettingsStore(true);
   if (view_) view_->FocusCommandBox();
 }
@@ -267,9 +269,19 @@ void ConsoleModel::SpeakJupAll() {
   SpeakCaption("Jupiter " + LblJupRA);
   SpeakCaption("Jupiter " + LblJupDEC);
   SpeakCaption("Jupiter " + LbLJupRise + "  " + LbLJupSet);
-  SpeakCaption("Jupiter " + LBLQ);
+  SpeakCaption(ActivitySentence());
   SpeakCaption(LbLSGC);
   SpeakCaption(LBlCMIII);
+}
+
+bool ConsoleModel::FixedTimeShown() const { return !program_.RealTimeDisplay || clockFixed_; }
+
+std::string ConsoleModel::ActivitySentence() const {
+  if (!LBLQ.empty()) return "Jupiter " + LBLQ;
+  if (!FixedTimeShown()) return kNoStormNow;
+  const Program& p = program_;
+  const DateTime shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
+  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
 }
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
@@ -340,6 +352,8 @@ void ConsoleModel::LoadPredictHelp() {
 void ConsoleModel::ReadHelp() {
   // F1 pressed again while the help is read (between two lines) does not start a second reading.
   if (readingHelp_) return;
+  // An Escape pressed before F1 stopped what was spoken then, not this reading.
+  if (executing_ == 0) StopSpeech = false;
   readingHelp_ = true;
   const bool predict = PredictMode;
   auto step = [&](std::optional<int> newRun) {
@@ -355,6 +369,7 @@ void ConsoleModel::ReadHelp() {
 void ConsoleModel::Form_KeyUp(Key key) {
   if (key == Key::Escape) {
     StopSpeech = true;
+    program_.SpeechVoice.Stop();
   } else if (key == Key::Help) {
     ReadHelp();
   }
@@ -391,6 +406,14 @@ void ConsoleModel::CloseProgram() {
 }
 
 Reply ConsoleModel::Execute(std::string_view typedText) {
+  // An Escape pressed before this command stopped what was spoken then; this reply is heard.
+  // A command typed while another one still reads (its events run) leaves that stop alone.
+  if (executing_ == 0) StopSpeech = false;
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(d) { ++depth; }
+    ~Running() { --depth; }
+  } running(executing_);
   // After the reply: what the settings store has to tell (a value it could not save).
   struct AfterReply {
     ConsoleModel& model;
@@ -412,7 +435,7 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     LastCommand = "";
     return reply;
   }
-  Reply reply = PredictMode ? Reply{PredictionCommand(C, typed)} : NormalCommand(C, typed);
+  Reply reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
   if (reply.voice == ReplyVoice::None) return reply;
   SpeakCaption(reply.text);
   SetCommandBox("");
@@ -428,19 +451,27 @@ Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
     return {row->reply(*this, C, typed), row->voice};
   }
-  return {typed + " not recognized. You are in Normal Mode."};
+  return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 
-std::string ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
+std::string ConsoleModel::NotRecognized(std::string reply) {
+  if (!helpHinted_) {
+    helpHinted_ = true;
+    reply += kHelpHint;
+  }
+  return reply;
+}
+
+Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(PredictDays >= 1)) PredictDays = 1;
   if (hooks_) return hooks_->PredictionCommand(C, typed);
   // Without a prediction screen the mode can only be left again.
   if (C == "N") {
     PredictMode = false;
-    return "Normal Mode Resumed. ";
+    return {"Normal Mode Resumed. "};
   }
-  if (C == "P") return "You are in prediction mode.";
-  return typed + " not recognized. You are in Predict Mode. Type N for normal mode.";
+  if (C == "P") return {"You are in prediction mode."};
+  return {NotRecognized(typed + " not recognized. You are in Predict Mode. Type N for normal mode.")};
 }
 
 std::string ConsoleModel::ValueEntry(const std::string& C) {
@@ -483,10 +514,14 @@ void ConsoleModel::Timer1_Timer() {
   if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
   if (AnnounceDelay > 0 &&
       (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
+    // An Escape pressed before the announcement does not mute it; one pressed during it
+    // stops the rest. A tick inside a running command or help reading leaves its stop alone.
+    const bool nested = executing_ > 0 || readingHelp_;
+    if (!nested) StopSpeech = false;
     if (AnnounceSun) SpeakSunAll();
     if (AnnounceJupiter) SpeakJupAll();
     LastAnnounceTime = now;
-    StopSpeech = false;
+    if (!nested) StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
   // A fixed time set while the tick let events run keeps the clock stopped.
@@ -509,7 +544,9 @@ void ConsoleModel::DisplayTimes() {
   const Program& p = program_;
   DateTime shown;
   if (p.RealTimeDisplay) {
-    shown = p.UseGMT ? Moment() : SystemNow();
+    // The moment in the shown zone: the clock's time while it runs, the stopped moment after
+    // FT (not the clock, which goes on meanwhile).
+    shown = p.UseGMT ? Moment() : GmtToLocal(Moment(), p.Site.TZOffset);
   } else {
     shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
   }
@@ -690,6 +727,7 @@ void ConsoleModel::NewTime() {
 void ConsoleModel::SwitchToFixedTime() {
   ++fixedSwitches_;
   SetTimerEnabled(false);
+  clockFixed_ = true;
   NewTime();
   DisplayTimes();
   DisplayInfo();

@@ -23,6 +23,13 @@ class EventTable;
 
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
 inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
+inline constexpr const char* kPredictionEnteredText =
+    "Prediction Moded Entered.  Press F1 for Prediction Mode Help.";
+// The same on a terminal, where the help is typed as HELP.
+inline constexpr const char* kTypedHelpWelcomeText =
+    "Welcome to Velmora Speech Edition. For Help type HELP.";
+inline constexpr const char* kTypedHelpPredictionEnteredText =
+    "Prediction Moded Entered.  Type HELP for Prediction Mode Help.";
 // Said once when the settings store could not save a value, before the reason.
 inline constexpr const char* kSettingsNotSavedText = "Settings cannot be saved: ";
 inline constexpr const char* kSettingsNotSavedEnd = ". Changed values hold until the program closes.";
@@ -30,7 +37,13 @@ inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
 inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
+// Added to the first "not recognized" reply to a command word of a session.
+inline constexpr const char* kHelpHint = " Type HELP or press F1 for help.";
 inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
+// What "M", "J*" and the announcements say while no mode is active: at the running clock, and
+// at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
+inline constexpr const char* kNoStormNow = "No storm predicted now.";
+inline constexpr const char* kNoStormAt = "No storm predicted at ";
 // Gap between the date boxes, and between the date label and the first box, in twips.
 inline constexpr int kDateBoxGapTwips = 50;
 
@@ -86,7 +99,9 @@ class ConsoleModel {
 
   // ---- Main-window state ----
   bool PredictMode = false;        // the command box is in prediction mode
-  bool StopSpeech = false;         // Escape: mutes SpeakCaption and ends help reading
+  // Escape: mutes SpeakCaption and ends the help or prediction reading that runs; the next
+  // command, help reading or announcement starts heard again.
+  bool StopSpeech = false;
   bool AnnounceSun = false;        // periodic spoken reports (not stored)
   bool AnnounceJupiter = false;
   double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
@@ -105,6 +120,8 @@ class ConsoleModel {
   // The shown zone follows the operating system's, across daylight-saving changes, until the
   // user types a zone with TZ.
   bool ZoneFollowsSystem = true;
+  // The console runs on a terminal: the replies that name the help key say "type HELP".
+  bool HelpIsTyped = false;
 
   // ---- Clock display and alert ----
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
@@ -171,13 +188,19 @@ class ConsoleModel {
   void SpeakCharacters(const std::string& M);
   void SpeakSunAll();
   void SpeakJupAll();
+  // Jupiter's activity as spoken: "Jupiter " and the activity label while a mode is active,
+  // otherwise the sentence that no storm is predicted now or at the fixed time shown.
+  std::string ActivitySentence() const;
+  // The clock stands at a fixed time (FT, or a moment handed over by the prediction screen).
+  bool FixedTimeShown() const;
   // The events of day pDay as the prediction grid shows them.
   void SpeakPrediction(DateTime pDay, const EventTable& grid);
   bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
-  // A key released: Escape sets StopSpeech; Help (F1) reads the help of the current mode.
+  // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
+  // of the current mode.
   void Form_KeyUp(Key key);
 
   // ---- Command box ----
@@ -195,6 +218,14 @@ class ConsoleModel {
   void txtIn_KeyUp();
   // Closes the main window, which ends the program.
   void CloseProgram();
+  // The greeting, and the reply to "P", naming the help key of this console.
+  const char* WelcomeText() const { return HelpIsTyped ? kTypedHelpWelcomeText : kWelcomeText; }
+  const char* PredictionEnteredText() const {
+    return HelpIsTyped ? kTypedHelpPredictionEnteredText : kPredictionEnteredText;
+  }
+  // The "not recognized" reply to a command word, with kHelpHint after it the first time in
+  // the session (in either mode).
+  std::string NotRecognized(std::string reply);
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -231,7 +262,7 @@ class ConsoleModel {
   // the stored values it could not use.
   void TellSettingsStore(bool startUp);
   Reply NormalCommand(std::string C, const std::string& typed);
-  std::string PredictionCommand(const std::string& C, const std::string& typed);
+  Reply PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
   void ReadHelp();
   void SetCommandBox(std::string text);
@@ -251,6 +282,9 @@ class ConsoleModel {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
+  int executing_ = 0;
+  bool clockFixed_ = false;
+  bool helpHinted_ = false;  // the help hint was said after a "not recognized"  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

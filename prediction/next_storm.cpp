@@ -8,6 +8,7 @@
 #include "ephemeris/datetime.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
+#include "ephemeris/units.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "prediction/daily.h"
@@ -132,7 +133,7 @@ std::string NextStormReply(const std::vector<PredictedStorm>& storms, DateTime n
     const DateTime date = t.Date();
     if (date == today) return std::string("today");
     if (date == today.AddDays(1)) return std::string("tomorrow");
-    return FormatDate(date, "MM/DD/YYYY");
+    return FormatDate(date, kDateMask);
   };
   std::string reply = storms.size() == 1 ? "Next storm, " : "Next storms, ";
   reply += showGmt ? "GMT." : "local time.";

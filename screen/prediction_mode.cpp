@@ -11,6 +11,24 @@
 #include "screen/form3_model.h"
 
 namespace velmora {
+namespace {
+
+constexpr double kLimitLow = -90.0;
+constexpr double kLimitHigh = 90.0;
+constexpr double kMaxMinDuration = 1440.0;  // minutes: a day
+
+std::string OnOff(bool on) { return on ? "ON." : "OFF."; }
+
+// A report option's value: 1 for on, 0 for off, nothing else.
+std::optional<bool> OptionValue(const std::string& C) {
+  const double v = ReadNumber(C);
+  if (v == 1.0) return true;
+  if (v == 0.0) return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
 PredictionModeTable::PredictionModeTable(ConsoleModel& console, Form3Model& screen,
                                          ScreenHost& host)
     : console_(console), screen_(screen), host_(host) {}
@@ -90,17 +108,101 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
        {&T::TakeStartDate, kStartDateRefused}},
       {{"SR"}, [](T& t, auto&, Typed) { return t.SaveReport(); }},
       {{"R"}, [](T& t, auto&, Typed) { return t.SpeakPredictions(); }},
+      {{"JM"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "JM";
+         return t.LimitReply(true, kJupiterMinimumIs);
+       },
+       {[](T& t, const std::string& C) { return t.TakeLimit(C, true); }, kJupiterMinimumRefused}},
+      {{"SM"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "SM";
+         return t.LimitReply(false, kSunMaximumIs);
+       },
+       {[](T& t, const std::string& C) { return t.TakeLimit(C, false); }, kSunMaximumRefused}},
+      {{"RHA"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RHA";
+         return std::string(kReportHourAngle) + " is " +
+                OnOff(t.console_.program().Report.ReportIncludeHA);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportIncludeHA, keys::ReportIncludeHA,
+                              kReportHourAngle);
+        },
+        kHourAngleRefused}},
+      {{"RIO"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RIO";
+         return std::string(kReportIoOnly) + " is " +
+                OnOff(t.console_.program().Report.ReportIoOnly);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportIoOnly, keys::ReportIoOnly, kReportIoOnly);
+        },
+        kIoOnlyRefused}},
+      {{"RNN"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RNN";
+         return std::string(kReportNoNone) + " is " +
+                OnOff(t.console_.program().Report.ReportNoNONE);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportNoNONE, keys::ReportNoNONE, kReportNoNone);
+        },
+        kNoNoneRefused}},
+      {{"RHD"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RHD";
+         return std::string(kReportHeaderOption) + " is " +
+                OnOff(t.console_.program().Report.ReportHeader);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportHeader, keys::ReportHeader,
+                              kReportHeaderOption);
+        },
+        kHeaderRefused}},
+      {{"RMD"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RMD";
+         return kMinDurationIs + PlainSingle(t.console_.program().Report.ReportMinDuration) +
+                kMinutesEnd;
+       },
+       {[](T& t, const std::string& C) -> std::optional<std::string> {
+          const double v = ReadNumber(C);
+          if (!(v >= 0.0 && v <= kMaxMinDuration)) return std::nullopt;
+          Program& p = t.console_.program();
+          p.Report.ReportMinDuration = static_cast<float>(v);
+          // Stored as the dialog stores its box: the text of the number.
+          const std::string text = PlainSingle(p.Report.ReportMinDuration);
+          p.Settings.SetText(keys::ReportMinDuration, text);
+          return kMinDurationChanged + text + kMinutesEnd;
+        },
+        kMinDurationRefused}},
+      // Reads the prediction mode's help, as F1 does.
+      {{"HELP"},
+       [](T& t, auto&, Typed) {
+         t.console_.Form_KeyUp(Key::Help);
+         return std::string();
+       }},
+      // Ends the program as in normal mode; the closing sentence is spoken by the unload.
+      {{"Q"},
+       [](T& t, auto&, Typed) {
+         t.console_.CloseProgram();
+         return std::string();
+       },
+       {},
+       ReplyVoice::None},
   };
   return kRows;
 }
 
-std::string PredictionModeTable::PredictionCommand(const std::string& C,
-                                                   const std::string& typed) {
+Reply PredictionModeTable::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(console_.PredictDays >= 1)) console_.PredictDays = 1;
   if (const PredictionCommandRow* row = FindCommand(Commands(), C)) {
-    return row->reply(*this, C, typed);
+    return {row->reply(*this, C, typed), row->voice};
   }
-  return typed + kNotRecognizedPredict;
+  return {console_.NotRecognized(typed + kNotRecognizedPredict)};
 }
 
 std::string PredictionModeTable::SaveReport() {
@@ -108,8 +210,9 @@ std::string PredictionModeTable::SaveReport() {
   if (screen_.ReportRunning()) return kReportBusy;
   ReportSettings& report = console_.program().Report;
   const DateTime S = StartDate();
+  // The D days that "R" reads: S to S + D - 1, the last day inclusive.
   report.ReportStartDate = S;
-  report.ReportEndDate = S.AddDays(console_.PredictDays);
+  report.ReportEndDate = S.AddDays(console_.PredictDays - 1);
   screen_.DoReport();
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");
@@ -175,6 +278,40 @@ std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTabl
   // A value that names no calendar day is refused.
   if (text.empty()) return std::nullopt;
   return kStartDateChanged + text;
+}
+
+std::string PredictionModeTable::LimitReply(bool jupiter, const char* is) {
+  EnsureScreen();
+  const std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  return is + box + kDegreesEnd;
+}
+
+std::optional<std::string> PredictionModeTable::TakeLimit(const std::string& C, bool jupiter) {
+  const double v = ReadNumber(C);
+  if (!(v >= kLimitLow && v <= kLimitHigh)) return std::nullopt;
+  EnsureScreen();
+  if (screen_.ReportRunning()) return std::string(kReportBusy);
+  const float limit = static_cast<float>(v);
+  std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  box = PlainSingle(limit);
+  // Stored as the window's prediction stores it, also when the boxes hold no day to predict.
+  console_.program().Settings.SetPlainSingle(
+      jupiter ? keys::ReportJupAltMin : keys::ReportSunAltMax, limit);
+  screen_.CmdPredict_Click();
+  return (jupiter ? kJupiterMinimumChanged : kSunMaximumChanged) + box + kDegreesEnd;
+}
+
+std::optional<std::string> PredictionModeTable::TakeOption(const std::string& C,
+                                                           bool ReportSettings::*option,
+                                                           const SettingKey& key,
+                                                           const char* name) {
+  const auto on = OptionValue(C);
+  if (!on) return std::nullopt;
+  Program& p = console_.program();
+  p.Report.*option = *on;
+  // Stored as the dialog stores a check box: its value in number-to-text form.
+  p.Settings.SetNumber(key, *on ? 1.0 : 0.0);
+  return std::string(name) + " changed to " + OnOff(*on);
 }
 
 std::optional<std::string> PredictionModeTable::TakeDuration(PredictionModeTable& t,

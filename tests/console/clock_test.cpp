@@ -209,6 +209,57 @@ TEST(Alert, OneActiveMode) {
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
 }
 
+// While no mode is active, "M", its aliases and the activity line of "J*" say so in words: for
+// the running clock, or for the fixed time shown, in the zone the display shows.
+TEST(Alert, NoActiveModeIsSaidInWords) {
+  struct Case {
+    const char* name;
+    std::string modes;                 // empty: no mode file
+    std::vector<const char*> typed;    // after the first tick
+    bool useGmt;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"running clock", kNever, {}, false, "No storm predicted now."},
+      {"no mode file", "", {}, false, "No storm predicted now."},
+      {"fixed time, GMT shown", kNever, {"FT", "14:30"}, true,
+       "No storm predicted at 06/01/2006 14:30."},
+      {"fixed time, local shown", kNever, {"TZ", "-5", "FT", "14:30"}, false,
+       "No storm predicted at 06/01/2006 09:30."},
+      {"fixed, then real time again", kNever, {"FT", "14:30", "RT"}, false,
+       "No storm predicted now."},
+      {"a mode active", kAlways, {"FT", "14:30"}, false, "Jupiter Possible Activity:     Always"},
+  };
+  for (const Case& k : cases) {
+    Fixture f;
+    if (!k.modes.empty()) f.ModeFile(k.modes);
+    ConsoleModel& c = f.Load();
+    f.program->UseGMT = k.useGmt;
+    c.Timer1_Timer();
+    for (const char* t : k.typed) f.Enter(t);
+    EXPECT_EQ(c.LBLQ.empty(), k.modes != kAlways) << k.name;
+    for (const char* word : {"M", "JS", "MODE", "m"}) {
+      EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
+    }
+    f.voice.heard.clear();
+    f.Enter("J*");
+    const std::vector<std::string> all = f.voice.Texts();
+    ASSERT_EQ(all.size(), 9u) << k.name;
+    EXPECT_EQ(all[6], k.said) << k.name;
+    // The periodic Jupiter report says the same (the clock of a fixed time stands still).
+    if (c.FixedTimeShown()) continue;
+    f.Enter("AD");
+    f.Enter("1");
+    f.Enter("AJ");
+    f.clock.Advance(61);
+    f.voice.heard.clear();
+    c.Timer1_Timer();
+    const std::vector<std::string> announced = f.voice.Texts();
+    ASSERT_EQ(announced.size(), 9u) << k.name;
+    EXPECT_EQ(announced[6], k.said) << k.name;
+  }
+}
+
 TEST(Alert, TwoActiveModes) {
   Fixture f;
   f.ModeFile("Io-A,0,360,0,360\r\nNever,0,360,400,500\r\nIo-B,0,360,0,360\r\n");
@@ -371,11 +422,18 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   f.Enter("AD");
   f.Enter("10");
   f.Enter("AJ");
-  c.StopSpeech = true;  // muted: the report is not heard, but the switch is cleared after it
+  // An Escape before the announcement does not mute it; one during it stops the rest, and the
+  // switch is cleared after it.
+  c.Form_KeyUp(Key::Escape);
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 1) c.Form_KeyUp(Key::Escape);
+  };
   f.voice.heard.clear();
   c.Timer1_Timer();
-  EXPECT_TRUE(f.voice.heard.empty());
+  f.pending.onRun = {};
+  EXPECT_EQ(f.voice.heard.size(), 1u);
   EXPECT_FALSE(c.StopSpeech);
+  f.voice.heard.clear();
   f.clock.Advance(601);
   c.Timer1_Timer();
   std::vector<std::string> texts = f.voice.Texts();
@@ -597,6 +655,22 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   f.Enter("REAL");
   c.Timer1_Timer();
   EXPECT_EQ(c.LBLQ.empty(), !CmlModeActiveAt(site, f.clock.now));
+}
+
+
+TEST(FixedTime, LocalBoxesShowTheStoppedMomentNotTheClock) {
+  Fixture f(Gmt(2026, 12, 18, 17, 0, 0));
+  f.systemTZ = 5.0;  // five hours west
+  ConsoleModel& c = f.Load();
+  f.program->UseGMT = false;
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2026-12-18 12:00:00");
+  f.Enter("FT");
+  f.Enter("12/19/2026 05:21");  // GMT, as the reply says
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00");
+  f.clock.Advance(600);
+  c.DisplayTimes();
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00") << "the clock goes on, the stopped moment stays";
 }
 
 }  // namespace

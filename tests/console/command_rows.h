@@ -86,7 +86,8 @@ inline const std::vector<CommandRow>& CommandTableRows() {
       {"VR", "Speech Rate  0", "VR"},
       {"VT", "Speech Type English. available voices are  0  English.  1  German. ", "VT"},
       {"T", "Real Time Mode.  Current Time 06/01/2006 17:00:00", ""},
-      {"xyz", "xyz not recognized. You are in Normal Mode.", ""},
+      // The first "not recognized" of a session says how to get help; later ones do not.
+      {"xyz", "xyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {" What? ", " What?  not recognized. You are in Normal Mode.", ""},
       {"", " not recognized. You are in Normal Mode.", ""},
       {"I", "I not recognized. You are in Normal Mode.", ""},

@@ -81,7 +81,8 @@ TEST(NormalCommandTable, ExecuteReturnsTheReplyAsItIsSpoken) {
   const Case cases[] = {
       {"", "jra", {"Jupiter  Right Ascension  12 hours and 34 minutes.", ReplyVoice::Caption},
        SpeakMode::Wait},
-      {"", " What? ", {" What?  not recognized. You are in Normal Mode.", ReplyVoice::Caption},
+      {"", " What? ", {" What?  not recognized. You are in Normal Mode. Type HELP or press F1 for help.",
+        ReplyVoice::Caption},
        SpeakMode::Wait},
       {"LAT", "95", {"95 is out of range. Latitude is from -90 to 90 degrees.",
                      ReplyVoice::Background}, SpeakMode::Background},

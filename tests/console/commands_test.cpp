@@ -58,20 +58,42 @@ TEST_F(CommandFixture, AnnounceSwitches) {
   EXPECT_FALSE(c.AnnounceJupiter);
 }
 
-TEST_F(CommandFixture, RepliesLetPendingEventsRunAndAreMutedByEscape) {
+TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterrupts) {
   ConsoleModel& c = f.console();
   const int before = f.pending.calls;
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   EXPECT_EQ(f.pending.calls - before, 2);
+  // Escape between two commands stops the voice; the next reply is heard.
+  const int stops = f.voice.stops;
   c.Form_KeyUp(Key::Escape);
-  EXPECT_TRUE(c.StopSpeech);
+  EXPECT_EQ(f.voice.stops, stops + 1);
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
+  EXPECT_EQ(f.Reply("SE"), "Sun  elevation  -05.3");
+  // Escape while a reply is prepared (its events run before it is spoken) mutes that reply,
+  // and only that one.
+  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
   EXPECT_EQ(f.Reply("JE"), "<nothing>");
   EXPECT_EQ(c.txtIn, "");
+  f.pending.onRun = {};
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   // Value replies bypass the muting.
   f.Enter("TZ");
+  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
   EXPECT_EQ(f.Reply("2"), "Time Zone changed to 2");
-  // So do the composite reports' own clearing: J* says nothing muted, then unmutes.
-  EXPECT_EQ(f.Reply("J*"), "<nothing>");
+  f.pending.onRun = {};
+  // Escape during J* stops the rest of the report; the next command is heard.
+  bool pressed = false;
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 2 && !pressed) {
+      pressed = true;
+      c.Form_KeyUp(Key::Escape);
+    }
+  };
+  f.voice.heard.clear();
+  f.Enter("J*");
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Jupiter  azimuth  123.4",
+                                                       "Jupiter  elevation  12.3"}));
+  f.pending.onRun = {};
   EXPECT_FALSE(c.StopSpeech);
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
 }
@@ -80,7 +102,7 @@ TEST_F(CommandFixture, MenuPrefix) {
   const CommandRow rows[] = {
       {"a", "Jupiter  azimuth  123.4", ""},
       {"e", "Jupiter  elevation  12.3", ""},
-      {"i", "i not recognized. You are in Normal Mode.", ""},
+      {"i", "i not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {"S", "Sun Menu", "S"},
       {"a", "Sun  azimuth  301.0", "S"},
       {"e", "Sun  elevation  -05.3", "S"},
@@ -173,9 +195,9 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
 class FakeHooks : public PredictionModeHooks {
  public:
   void ShowPredictionScreen() override { ++shown; }
-  std::string PredictionCommand(const std::string& C, const std::string& typed) override {
+  Reply PredictionCommand(const std::string& C, const std::string& typed) override {
     commands.push_back(C + "|" + typed);
-    return "prediction reply " + C;
+    return {"prediction reply " + C};
   }
   std::optional<std::string> PredictionValue(const std::string& lastCommand,
                                              const std::string& C) override {
@@ -195,7 +217,10 @@ TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(f.view.activations, 1);
   EXPECT_EQ(c.PredictDays, 0.0);
-  EXPECT_EQ(f.Reply("a"), "a not recognized. You are in Predict Mode. Type N for normal mode.");
+  EXPECT_EQ(f.Reply("a"),
+            "a not recognized. You are in Predict Mode. Type N for normal mode. Type HELP or press "
+            "F1 for help.");
+  EXPECT_EQ(f.Reply("b"), "b not recognized. You are in Predict Mode. Type N for normal mode.");
   EXPECT_EQ(c.PredictDays, 1.0);
   EXPECT_EQ(f.Reply("P"), "You are in prediction mode.");
   EXPECT_EQ(f.Reply("n"), "Normal Mode Resumed. ");

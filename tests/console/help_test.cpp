@@ -58,16 +58,14 @@ TEST(Help, EscapeStopsAfterTheCurrentLine) {
   EXPECT_EQ(f.Reply("J"), "Jupiter Menu");
 }
 
-TEST(Help, F1WhileMutedOnlyUnmutes) {
+TEST(Help, F1AfterAnEscapeReadsTheWholeHelp) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
   c.Form_KeyUp(Key::Escape);
   c.Form_KeyUp(Key::Help);
-  EXPECT_TRUE(f.voice.heard.empty());
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   EXPECT_FALSE(c.StopSpeech);
-  c.Form_KeyUp(Key::Help);
-  EXPECT_EQ(f.voice.heard.size(), 3u);
 }
 
 TEST(Help, F1AgainDuringTheReadingDoesNotStartASecondOne) {

@@ -100,13 +100,21 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.window->Box("txtN")->text(), QStringLiteral("30"));
   }
 
-  void escapeMutesReplies() {
+  void escapeStopsTheSpeechButNotTheNextReplies() {
     Session s;
+    SetKnownLabels(s.f.console());
+    const int stops = s.f.voice.stops;
     QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
-    QVERIFY(s.f.console().StopSpeech);
-    QVERIFY(s.Type("je").empty());
+    QCOMPARE(s.f.voice.stops, stops + 1);
+    // The replies typed after it are heard, each of them.
+    QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
     QCOMPARE(s.window->txtIn()->text(), QString());
-    // The value replies are not muted.
+    QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
+    // Escape while a reply is prepared mutes that one only.
+    s.f.pending.onRun = [&](int) { QTest::keyClick(s.window->txtIn(), Qt::Key_Escape); };
+    QVERIFY(s.Type("je").empty());
+    s.f.pending.onRun = {};
+    QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
     s.Type("tz");
     QCOMPARE(s.Reply("2"), std::string("Time Zone changed to 2"));
   }

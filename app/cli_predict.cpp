@@ -544,32 +544,26 @@ int RunReport(CliContext& ctx) {
   }
   Session s;
   if (!s.Set(common, ctx, "report")) return kExitUsage;
-  ReportSettings settings = options;
-  settings.ReportStartDate = *from;
-  settings.ReportEndDate = *to;
-  // The report runs the window's daily prediction on private tables, with the limits in a
-  // store of its own.
-  auto minutes = std::make_unique<MinuteTable>();
-  auto flags = std::make_unique<ActivityFlags>();
-  MemorySettingsBackend limitsBackend;
-  SettingsStore limits(limitsBackend, ctx.dataFolder);
-  NoPredictionDrawing drawing;
-  DailyPrediction day(s.engine, s.modes, *minutes, *flags, settings, limits, s.boxes, drawing);
-  day.txtJupAltMin = s.jupAltMinText;
-  day.txtSunAltMax = s.sunAltMaxText;
-
-  const ReportHeaderTexts header = MakeReportHeaderTexts(
-      s.site, ctx.settings.Text(keys::DisplayWest),
-      ctx.settings.Integer16(keys::DFormat).value_or(0), VersionText());
-  DailyPredictionWindow window(day, header);
-  const auto parts = from->Parts();
-  window.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));
-  window.OnShowReportOptions = [] { return false; };  // the options are the command's own
+  ReportRequest request;
+  request.First = *from;
+  request.Last = *to;
+  request.Options = options;
+  request.JupAltMin = s.limits.JupAltMin;
+  request.SunAltMax = s.limits.SunAltMax;
+  request.JupAltMinText = s.jupAltMinText;
+  request.SunAltMaxText = s.sunAltMaxText;
+  request.Header = MakeReportHeaderTexts(s.site, ctx.settings.Text(keys::DisplayWest),
+                                         ctx.settings.Integer16(keys::DFormat).value_or(0),
+                                         VersionText());
 
   FileReportOutput file;
   RecordingVoice voice;
   ScriptedPendingEvents pending;
-  PredictionReport report(window, settings, file, voice, s.boxes, pending);
+  NoReportWindow window;
+  const PredictionContext context = s.Context();
+  PredictionReport report(
+      window, [&](DateTime day, const DayLimits& limits) { return Predict(context, day, limits); },
+      file, voice, s.boxes, pending);
   report.ProgramFolder = ctx.dataFolder;
   if (outDir) {
     report.ReportFolder = *outDir;
@@ -579,7 +573,7 @@ int RunReport(CliContext& ctx) {
     report.ReportFolder = ChooseReportFolder(exeError ? std::string() : exe.parent_path().string(),
                                              ctx.dataFolder, startupFolder);
   }
-  const ReportOutcome outcome = report.CmdReport_Click();
+  const ReportOutcome outcome = report.WriteReport(request);
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
             << (report.LastError().empty() ? "not finished" : report.LastError());

@@ -174,6 +174,38 @@ void Form3Model::LimitCorrection(std::string& box) {
 void Form3Model::CmdPredict_Click() {
   if (ReportRunning()) return;
   if (!ChkValidDate()) return;
+  PredictShownDay();
+}
+
+void Form3Model::PredictDay(DateTime day) {
+  if (ReportRunning()) return;
+  const auto parts = day.Parts();
+  const auto date = parts ? DateTime::FromDate(parts->year, parts->month, parts->day) : std::nullopt;
+  if (!date) {
+    // Past the calendar's end: the boxes keep the day they hold, and that day is predicted.
+    CmdPredict_Click();
+    return;
+  }
+  PutDateInBoxes(*date);
+  if (parts->year < kFirstPermittedYear) {
+    ShowDateMessage(kDatePriorTo1900Text, false);
+    return;
+  }
+  day_.PredictionDate = *date;
+  PredictShownDay();
+}
+
+void Form3Model::StepToDay(DateTime day) {
+  if (ReportRunning()) return;
+  ClearGraph();
+  if (day.Parts()) {
+    day_.PredictionDate = day;
+    PutDateInBoxes(day);
+  }
+  DoPredictions();
+}
+
+void Form3Model::PredictShownDay() {
   ClearGraph();
   DoPredictions();
   // The prediction used the typed limits; the corrected texts count from the next one.
@@ -247,6 +279,13 @@ void Form3Model::DoReport() {
   if (ReportRunning()) return;
   report_.DoReport(MakeReportRequest());
   AfterReport();
+}
+
+void Form3Model::DoReport(DateTime first, DateTime last) {
+  if (ReportRunning()) return;
+  program_.Report.ReportStartDate = first;
+  program_.Report.ReportEndDate = last;
+  DoReport();
 }
 
 ReportRequest Form3Model::MakeReportRequest() const {

@@ -155,6 +155,13 @@ class Form3Model : public ReportWindow {
   void CmdPredictPrint_Click();
   // The console's report: ReportStartDate..ReportEndDate, spoken messages.
   void DoReport();
+  // The console's report of first..last: the range becomes ReportStartDate and ReportEndDate.
+  void DoReport(DateTime first, DateTime last);
+  // "Predict Events" for a day given as a value: the day goes into the boxes, as the user
+  // sees it, and is predicted; a day before 1900 is refused with the boxes' message.
+  void PredictDay(DateTime day);
+  // Shows and predicts a day given as a value, as "Next Day" does for the day it steps to.
+  void StepToDay(DateTime day);
   // The day of the date boxes (numbers rounded, rolling over); empty when it cannot be formed.
   std::optional<DateTime> BoxesDate() const;
   // Writes the year, month and day of a date into the boxes (plain decimal numbers).
@@ -193,6 +200,8 @@ class Form3Model : public ReportWindow {
   void Notify();
   void NotifyGraph();
   void StepDays(double days);
+  // The prediction of PredictionDate as "Predict Events" runs it, limits corrected after.
+  void PredictShownDay();
   void LimitCorrection(std::string& box);
   void AfterReport();
   void ShowDateMessage(const std::string& text, bool exclamation);

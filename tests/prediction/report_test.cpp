@@ -604,6 +604,21 @@ TEST_F(Example, ARefusedDayIsAFailureNotAnotherDaysTable) {
   EXPECT_EQ(out.writes.size(), 7u);
 }
 
+// A day before 1900 is refused with the prediction window's message, then fails the report.
+TEST_F(Example, ADayBefore1900IsRefusedWithTheWindowsMessage) {
+  settings.ReportStartDate = D(1899, 12, 31);
+  window.refuse = true;
+  RecordingOutput out;
+  PredictionReport report = Report(out);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+  EXPECT_EQ(out.writes.size(), 7u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
+  EXPECT_EQ(window.year, " 1899");
+  EXPECT_EQ(voice.Texts().back(),
+            "There was an error trying to save 18991231JP.TXT  The report day is not a valid date.");
+}
+
 TEST_F(Example, NoSecondReportWhileOneRuns) {
   PredictionReport report = Report(file);
   ReportOutcome inner = ReportOutcome::Finished;

@@ -358,8 +358,8 @@ int RunPredict(CliContext& ctx) {
   const bool tables = !(ics && ics->ToStandardOutput()) && !(csv && csv->ToStandardOutput());
   if (json && tables) ctx.out << "[";
   for (long long k = 0; k < days; ++k) {
-    const DateTime date = first.AddDays(static_cast<double>(k));
-    const std::optional<DayResult> day = Predict(s.Context(), date, s.limits);
+    const DateTime predicted = first.AddDays(static_cast<double>(k));
+    const std::optional<DayResult> day = Predict(s.Context(), predicted, s.limits);
     if (!day) {
       ctx.err << "velmora predict: the day cannot be computed\n";
       return kExitFailure;
@@ -367,7 +367,7 @@ int RunPredict(CliContext& ctx) {
     // The calendar keeps the table's order (row by row); the CSV rows and the JSON events
     // are in time order across the modes.
     const std::vector<CalendarEvent> tableEvents =
-        EventsOfDay(date, day->Grid, day->Minutes);
+        EventsOfDay(predicted, day->Grid, day->Minutes);
     const std::vector<CalendarEvent> events = InTimeOrder(tableEvents);
     if (icsWriter) {
       for (const CalendarEvent& e : tableEvents) icsWriter->Add(e);
@@ -376,7 +376,7 @@ int RunPredict(CliContext& ctx) {
       for (const CalendarEvent& e : events) csvWriter->Add(e);
     }
     if (!tables) continue;
-    const std::string dateText = FormatDate(date, "YYYY-MM-DD");
+    const std::string dateText = FormatDate(predicted, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
       PrintDayJson(ctx.out, dateText, day->Grid, events);

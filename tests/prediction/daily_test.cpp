@@ -424,7 +424,9 @@ TEST_F(Day, PredictLeavesTheMomentAndRefusesDaysBefore1900) {
     SCOPED_TRACE(r.what);
     const auto result = Predict(day.Context(), r.date, DayLimits{});
     EXPECT_EQ(result.has_value(), r.computed);
-    if (result) EXPECT_EQ(result->Day, r.date.Date());
+    if (result) {
+      EXPECT_EQ(result->Day, r.date.Date());
+    }
     EXPECT_EQ(engine.sky.Moment, moment);
   }
   EXPECT_TRUE(boxes.shown.empty()) << "the value function shows no message";

@@ -130,7 +130,8 @@ struct Session {
   std::string jupAltMinText = "0", sunAltMaxText = "0";
   DayLimits limits;
 
-  Session(std::ostream& err, const std::string& command) : boxes(err, "velmora " + command + ": ") {}
+  Session(std::ostream& err, const std::string& command)
+      : boxes(err, "velmora " + command + ": ") {}
 
   PredictionContext Context() { return {engine, modes}; }
 

@@ -86,7 +86,8 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // As the window does.
   const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
-  TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet));
+  QtVoice* qtVoice = nullptr;
+  TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet, &qtVoice));
   if (!options.quiet) {
     const std::string why = SilentReason(voice.Inner());
     if (!why.empty()) ctx.err << "velmora console: " << why << "\n";
@@ -100,6 +101,10 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   program.SetJisService(jis);
+  // The speech engine starts in the background; its voices are known once it is there.
+  const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
+    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+  });
 
   // Reports go where the window's go.
   NoPrinter printer;
@@ -129,6 +134,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
     code = console.Run();
   }
   program.Form1.SetPredictionHooks(nullptr);
+  qtVoice->RemoveStatusListener(voiceListener);
   std::cout.flush();
   return code;
 }

@@ -42,7 +42,10 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
-  std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
+  // The speech engine starts in the background (it takes seconds, or never answers): the
+  // window is shown at once, and what is said meanwhile is spoken when the voice is ready.
+  QtVoice* qtVoice = nullptr;
+  std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet, &qtVoice);
   QtMessageBoxes boxes;
   QtPendingEvents pending;
   Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
@@ -63,12 +66,22 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
       program, printer,
       ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
                          startupFolder));
+  auto showVoiceStatus = [&window, &program, qtVoice] {
+    // The installed voices are known only once the engine is there.
+    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+    window.ShowVoiceStatus(VoiceStatusText(qtVoice->Starting(), qtVoice->SilentReason()));
+  };
+  const int voiceListener = qtVoice->AddStatusListener(showVoiceStatus);
+  showVoiceStatus();
   program.Form1.Form_Load();
+  // The first tick's values are there before the window takes a key.
+  if (program.Form1.Timer1Enabled && !program.Form1.Unloaded()) program.Form1.Timer1_Timer();
   window.show();
   window.FocusCommandBox();
   const int code = QApplication::exec();
   // A window system that ended the loop without closing the window still gets the goodbye.
   program.Form1.Form_Unload();
+  qtVoice->RemoveStatusListener(voiceListener);
   return code;
 }
 

@@ -48,4 +48,9 @@ std::string EnterProgramFolder(SpeechOptions& options, const std::string& progra
   return startupFolder;
 }
 
+std::string VoiceStatusText(bool starting, const std::string& silentReason) {
+  if (starting) return "The voice is starting.";
+  return silentReason;
+}
+
 }  // namespace velmora::app

@@ -28,4 +28,8 @@ void SettleQtApplication();
 // returned.
 std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder);
 
+// The line the window shows about its voice: while the engine starts, that it does; when the
+// voice is silent, why (a sentence ending in "the program runs silently."); else nothing.
+std::string VoiceStatusText(bool starting, const std::string& silentReason);
+
 }  // namespace velmora::app

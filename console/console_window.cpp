@@ -192,6 +192,12 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
     labels_[name]->setFocusPolicy(Qt::TabFocus);
   }
 
+  voiceStatus_ = new QLabel(this);
+  voiceStatus_->setObjectName(QStringLiteral("voiceStatus"));
+  voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
+  voiceStatus_->setVisible(false);
+  outer->addWidget(voiceStatus_);
+
   // The window sees the key events of its controls first.
   txtIn_->installEventFilter(this);
   for (auto& [name, box] : boxes_) box->installEventFilter(this);
@@ -299,6 +305,11 @@ void Form1::Refresh() {
   }
   const QString caption = Q(model_.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void Form1::ShowVoiceStatus(const std::string& text) {
+  voiceStatus_->setText(Q(text));
+  voiceStatus_->setVisible(!text.empty());
 }
 
 void Form1::TimerChanged() {

@@ -44,6 +44,10 @@ class Form1 : public QMainWindow, public Form1View {
   void CloseOtherWindows() override;
   void CloseMainWindow() override;
 
+  // The line under the display that says how the voice is (starting, or silent and why).
+  void ShowVoiceStatus(const std::string& text);
+  QLabel* VoiceStatus() const { return voiceStatus_; }
+
   QLineEdit* txtIn() const { return txtIn_; }
   // A label or box by its control name (LBLSunAlt, txtY, ...); null when there is none.
   QLabel* Label(const std::string& name) const;
@@ -74,6 +78,7 @@ class Form1 : public QMainWindow, public Form1View {
   QLineEdit* txtIn_ = nullptr;
   QGridLayout* dateGrid_ = nullptr;
   JupiterPicture* picture_ = nullptr;
+  QLabel* voiceStatus_ = nullptr;
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QLineEdit*> boxes_;
   std::array<DateBox, 3> shownOrder_{};

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The program with the real screen reader: Orca runs in a private X server and session bus with
+# its debug output read; the check Tabs through the console window, types JE, opens the
+# prediction window with P and Tabs through it, leaves it with N, and compares what Orca said
+# after each step with the table in orca_expected.txt (one line a step: the step's name, a tab,
+# and a regular expression the step's utterances, joined with " | ", must match in full).
+#   orca_check.sh PATH/TO/velmora [--record]
+# --record prints the table of what Orca said instead of comparing (exit 0).
+# Exit 77 (skipped) when Orca or a session tool is not installed.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bin=${1:?usage: $0 velmora-binary [--record]}
+record=0
+[ "${2:-}" = --record ] && record=1
+# shellcheck source=session.sh
+. "$here/session.sh"
+session_need Xvfb dbus-daemon xdotool orca speech-dispatcher
+[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; SESSION_STATUS=77; exit 77; }
+
+session_start 1
+session_orca
+session_program "$bin" --config-dir "$SESSION_WORK/config" --transcript "$SESSION_WORK/transcript.txt"
+session_window '^Velmora Speech Edition'
+sleep 1.5  # the window's first announcement
+
+said_table=$SESSION_WORK/said.txt
+: >"$said_table"
+mark=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
+
+# step NAME SETTLE_SECONDS XDOTOOL-ARGS...: one action, then what Orca said about it.
+step() {
+    local name=$1 settle=$2 now
+    shift 2
+    xdotool "$@"
+    sleep "$settle"
+    now=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
+    printf '%s\t%s\n' "$name" \
+        "$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" "$((mark - 1))" --join)" \
+        >>"$said_table"
+    mark=$now
+}
+
+step "start" 0.1 sleep 0
+for i in $(seq 1 26); do step "console Tab $i" 1.2 key Tab; done
+step "console type JE" 0.5 type --delay 60 JE
+step "console Enter after JE" 1.5 key Return
+step "console type P" 0.5 type --delay 60 P
+step "console Enter after P" 2.5 key Return
+for i in $(seq 1 15); do step "prediction Tab $i" 1.0 key Tab; done
+step "prediction Down in the grid" 1.0 key Down
+step "prediction Exit (Alt+X)" 2.0 key alt+x
+step "console type N" 0.5 type --delay 60 N
+step "console Enter after N" 1.5 key Return
+
+if [ "$record" = 1 ]; then
+    cat "$said_table"
+    SESSION_STATUS=0
+    exit 0
+fi
+
+failed=0
+checked=0
+while IFS=$'\t' read -r name pattern; do
+    [ -z "$name" ] || [ "${name#\#}" != "$name" ] && continue
+    got=$(awk -F'\t' -v n="$name" '$1 == n { print $2; exit }' "$said_table")
+    checked=$((checked + 1))
+    if ! /usr/bin/python3 -c 'import re, sys; sys.exit(0 if re.fullmatch(sys.argv[1], sys.argv[2]) else 1)' \
+        "$pattern" "$got"; then
+        echo "FAIL: $name: Orca said \"$got\", expected /$pattern/"
+        failed=$((failed + 1))
+    fi
+done <"$here/orca_expected.txt"
+echo "--- what Orca said"
+cat "$said_table"
+if [ "$failed" -ne 0 ]; then
+    echo "$failed of $checked steps differ"
+    exit 1
+fi
+SESSION_STATUS=0
+echo "$checked steps as expected"

@@ -10,8 +10,11 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QFrame>
 #include <algorithm>
 #include <cmath>
+
+#include "console/accessible_text.h"
 
 namespace velmora {
 namespace {
@@ -126,13 +129,17 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   QLabel* label6 = AddLabel("Label6", nullptr, false);
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
-      auto* box = new QLineEdit(this);
+      // A framed label: it looks like a box, and a screen reader reads its name and value
+      // once on Tab instead of the selection chatter of a read-only text box.
+      auto* box = new QLabel(this);
       box->setObjectName(QString::fromUtf8(b.name));
-      box->setReadOnly(true);
+      box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      box->setAutoFillBackground(true);
+      box->setBackgroundRole(QPalette::Base);
+      box->setFocusPolicy(Qt::TabFocus);
       box->setToolTip(QString::fromUtf8(b.toolTip));
       box->setAccessibleName(QString::fromUtf8(b.toolTip));
       box->setAccessibleDescription(QString::fromUtf8(b.toolTip));
-      box->setMaxLength(8);
       box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
       box->setAlignment(Qt::AlignCenter);
       boxes_[b.name] = box;
@@ -243,7 +250,7 @@ int Form1::DateBoxGap() const {
 void Form1::ArrangeBoxes() {
   if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
   for (int i = 0; i < 3; ++i) {
-    QLineEdit* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
+    QLabel* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
     dateGrid_->removeWidget(box);
     dateGrid_->addWidget(box, 1, i + 1);
   }
@@ -270,33 +277,46 @@ QLabel* Form1::Label(const std::string& name) const {
   return it == labels_.end() ? nullptr : it->second;
 }
 
-QLineEdit* Form1::Box(const std::string& name) const {
+QLabel* Form1::Box(const std::string& name) const {
   auto it = boxes_.find(name);
   return it == boxes_.end() ? nullptr : it->second;
 }
 
+void Form1::Name(QWidget* w, const std::string& name, const std::string& caption) {
+  if (TicksWithTheClock(name) && w->hasFocus()) return;
+  const QString n = Q(ConsoleAccessibleName(name, caption));
+  if (w->accessibleName() != n) w->setAccessibleName(n);
+}
+
 void Form1::Refresh() {
-  auto set = [](QLabel* label, const std::string& text) {
+  // The accessible name is set before the text: a label with a name of its own does not tell a
+  // screen reader that its text changed.
+  auto set = [this](const std::string& name, const std::string& text, bool named) {
+    QLabel* label = labels_[name];
+    if (named) Name(label, name, text);
     const QString t = Shown(text);
     if (label->text() != t) label->setText(t);
-    // An empty label that Tab reaches is named by its tool tip ("Activity").
-    const QString name = t.isEmpty() ? label->toolTip() : QString();
-    if (label->accessibleName() != name) label->setAccessibleName(name);
   };
   for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
-    for (const LabelInfo& l : *list) set(labels_[l.name], model_.*(l.caption));
+    bool heading = true;
+    for (const LabelInfo& l : *list) {
+      set(l.name, model_.*(l.caption), !heading);
+      heading = false;
+    }
   }
-  set(labels_["LBLLMST"], model_.LBLLMST);
-  set(labels_["LBLOB"], model_.LBLOB);
-  set(labels_["LBLQ"], model_.LBLQ);
-  set(labels_["LBLDate"], model_.LBLDate);
-  set(labels_["LBLDateFormat"], model_.LBLDateFormat);
-  set(labels_["Label5"], model_.Label5);
-  set(labels_["Label6"], model_.Label6);
+  set("LBLLMST", model_.LBLLMST, true);
+  set("LBLOB", model_.LBLOB, true);
+  set("LBLQ", model_.LBLQ, true);
+  set("LBLDate", model_.LBLDate, false);
+  set("LBLDateFormat", model_.LBLDateFormat, false);
+  set("Label5", model_.Label5, false);
+  set("Label6", model_.Label6, false);
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
+      QLabel* box = boxes_[b.name];
+      Name(box, b.name, model_.*(b.text));
       const QString t = Q(model_.*(b.text));
-      if (boxes_[b.name]->text() != t) boxes_[b.name]->setText(t);
+      if (box->text() != t) box->setText(t);
     }
   }
   ArrangeBoxes();

@@ -51,7 +51,8 @@ class Form1 : public QMainWindow, public Form1View {
   QLineEdit* txtIn() const { return txtIn_; }
   // A label or box by its control name (LBLSunAlt, txtY, ...); null when there is none.
   QLabel* Label(const std::string& name) const;
-  QLineEdit* Box(const std::string& name) const;
+  // The clock boxes are framed labels: read-only values that a screen reader reads by name.
+  QLabel* Box(const std::string& name) const;
   QWidget* PicJupIcon() const { return picture_; }
   const QTimer& Timer1() const { return timer_; }
   ConsoleModel& Model() { return model_; }
@@ -71,6 +72,9 @@ class Form1 : public QMainWindow, public Form1View {
   void ArrangeBoxes();
   void SetTabOrder();
   void SyncCommandBox();
+  // Sets the accessible name of `w` (the control `name`) unless it ticks with the clock and has
+  // the focus: a screen reader would read each second's change; it reads the name on Tab.
+  void Name(QWidget* w, const std::string& name, const std::string& caption);
   bool IsOwnWidget(QObject* object) const;
 
   ConsoleModel& model_;
@@ -80,7 +84,7 @@ class Form1 : public QMainWindow, public Form1View {
   JupiterPicture* picture_ = nullptr;
   QLabel* voiceStatus_ = nullptr;
   std::map<std::string, QLabel*> labels_;
-  std::map<std::string, QLineEdit*> boxes_;
+  std::map<std::string, QLabel*> boxes_;
   std::array<DateBox, 3> shownOrder_{};
   bool arranged_ = false;
 };

@@ -1,5 +1,7 @@
 #include "screen/form3_window.h"
 
+#include "screen/accessible_text.h"
+
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -227,10 +229,36 @@ QLabel* Form3Window::AddLabel(const std::string& name, const QString& text) {
   return label;
 }
 
+namespace {
+
+// The letter of each button that Alt and the letter press (underlined in the caption; the
+// caption's text stays as it is).
+struct Mnemonic {
+  const char* name;
+  char letter;
+};
+constexpr Mnemonic kMnemonics[] = {
+    {"cmdNow", 'n'},    {"CmdPredict", 'P'},      {"CmdNextDay", 'D'},      {"CmdPrevious", 'v'},
+    {"CmdReport", 'R'}, {"CmdCancelReport", 'C'}, {"CmdPredictPrint", 'i'}, {"CmdExit", 'x'},
+};
+
+QString WithMnemonic(const std::string& name, const char* caption) {
+  QString text = QString::fromUtf8(caption);
+  for (const Mnemonic& m : kMnemonics) {
+    if (name != m.name) continue;
+    const qsizetype at = text.indexOf(QLatin1Char(m.letter));
+    if (at >= 0) text.insert(at, QLatin1Char('&'));
+  }
+  return text;
+}
+
+}  // namespace
+
 QPushButton* Form3Window::AddButton(const std::string& name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  auto* button = new QPushButton(WithMnemonic(name, caption), this);
   button->setObjectName(Q(name));
   button->setAutoDefault(false);
+  button->installEventFilter(this);
   controls_[name] = button;
   return button;
 }
@@ -326,6 +354,7 @@ void Form3Window::BuildLayout() {
   graphGrid->addLayout(legend, 0, 0);
 
   graph_ = new GraphWidget(model_, this);
+  graph_->installEventFilter(this);
   graph_->setObjectName(QStringLiteral("Picture1"));
   graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
   graph_->setAccessibleDescription(
@@ -406,7 +435,12 @@ void Form3Window::BuildLayout() {
   buttons->addWidget(AddButton("CmdExit", kCmdExit));
   buttons->addStretch(1);
   gridRow->addLayout(buttons);
-  connect(Button("CmdReport"), &QPushButton::clicked, this, [this] { model_.CmdReport_Click(); });
+  connect(Button("CmdReport"), &QPushButton::clicked, this, [this] {
+    model_.CmdReport_Click();
+    // The report's outcome is said, and the keyboard is back where the user left it.
+    if (onReportDone_) onReportDone_();
+    if (Button("CmdReport")->isEnabled()) Button("CmdReport")->setFocus(Qt::OtherFocusReason);
+  });
   connect(cancel, &QPushButton::clicked, this, [this] { model_.CmdCancelReport_Click(); });
   connect(Button("CmdPredictPrint"), &QPushButton::clicked, this,
           [this] { model_.CmdPredictPrint_Click(); });
@@ -505,10 +539,13 @@ void Form3Window::RefreshGrid() {
   for (int c = 0; c < titles.size(); ++c) {
     QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
     if (!h) {
-      grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(titles[c]));
+      h = new QTableWidgetItem(titles[c]);
+      grid_->setHorizontalHeaderItem(c, h);
     } else if (h->text() != titles[c]) {
       h->setText(titles[c]);
     }
+    // Heard without the title's blanks, and each title once: "Event 1 begins".
+    h->setData(Qt::AccessibleTextRole, Q(GridColumnAccessibleName(c + 1)));
   }
   for (int r = 1; r <= rows; ++r) {
     const QString name = Q(t.Cell(r, 0));
@@ -528,6 +565,11 @@ void Form3Window::RefreshGrid() {
       } else if (item->text() != text) {
         item->setText(text);
       }
+      // A listener landing on a cell hears its mode, which event and whether it begins or
+      // ends (the row headers are not read with the cell), and an empty cell is not silent.
+      const QString spoken = Q(GridCellAccessibleName(t, r, c));
+      if (item->data(Qt::AccessibleTextRole).toString() != spoken)
+        item->setData(Qt::AccessibleTextRole, spoken);
     }
   }
   // The model's current cell, when it is a cell of the table's body. The table has a current
@@ -566,6 +608,10 @@ void Form3Window::Refresh() {
   }
   graph_->setAccessibleDescription(Q(model_.LBLTime + ", " + model_.LBLJupHA + ", " +
                                      model_.LBLJupAlt + ", " + model_.LBLSunAlt));
+  // The cursor's values as the graph's name: a screen reader reads a name change of the
+  // focused object (a description change reaches it without its text).
+  const QString graphName = Q(GraphAccessibleName(model_.Minutes(), model_.PointerX));
+  if (graph_->accessibleName() != graphName) graph_->setAccessibleName(graphName);
   Button("CmdCancelReport")->setVisible(model_.CmdCancelReportVisible);
   // While a report runs only its cancel button acts.
   const bool idle = !model_.ReportRunning();
@@ -614,6 +660,12 @@ void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
   window.exec();
 }
 
+void Form3Window::FocusEvents() {
+  activateWindow();
+  raise();
+  grid_->setFocus(Qt::OtherFocusReason);
+}
+
 bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
   const MouseButton button = ButtonOf(event->button());
   const QPoint pos = event->position().toPoint();
@@ -640,6 +692,19 @@ bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
 }
 
 bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && typeToConsole_ &&
+      (watched == grid_ || watched == graph_ || qobject_cast<QPushButton*>(watched) != nullptr)) {
+    // A letter typed on the grid, the graph or a button is a command for the console: it goes
+    // to the console's command box with the focus (the date and limit boxes keep theirs).
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (typed) {
+      typeToConsole_(*key);
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     if (GridPress(watched, static_cast<QMouseEvent*>(event))) return true;
   } else if (watched == grid_ && event->type() == QEvent::FocusIn) {

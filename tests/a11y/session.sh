@@ -168,10 +168,14 @@ session_program() {
     SESSION_PIDS+=("$PROGRAM_PID")
 }
 
-session_window() { # TITLE (a regular expression)
+session_window() { # TITLE (a regular expression; empty: any visible window of the program)
     local w=
     for _ in $(seq 300); do
-        w=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null | head -1)
+        if [ -n "$1" ]; then
+            w=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null | head -1)
+        else
+            w=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | head -1)
+        fi
         [ -n "$w" ] && break
         kill -0 "$PROGRAM_PID" 2>/dev/null || { session_log "the program ended: $(tail -5 "$SESSION_WORK/program.err")"; exit 1; }
         sleep 0.1

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The prediction screen and its report options dialog as a screen reader sees them (AT-SPI,
 # in a private X server and bus): every control named, and Tab walking in the keyboard order.
-#   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y-session.sh
-# Exits 77 (skipped) when the session tool is not there.
+#   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y_session.sh
+# Exits 77 (skipped) when a tool of the session is not installed.
 set -u
 export LANG=C.UTF-8
 bin=$1
 tool=$2
-[ -f "$tool" ] || { echo "no accessibility session tool at $tool: skipped"; exit 77; }
 work=$(mktemp -d /tmp/velmora-screen-a11y.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed_parts=0
@@ -27,9 +26,10 @@ check_tabs() {
 
 # 1. The prediction screen.
 out=$work/screen.txt
-A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=14 \
+A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=14 \
   timeout 150 bash "$tool" "$bin" >"$out" 2>&1
 status=$?
+[ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then
   fail "screen: session status $status" "$out"
 else
@@ -49,9 +49,10 @@ end_part
 
 # 2. The report options dialog over it.
 out=$work/dialog.txt
-A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=13 \
+A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=13 \
   timeout 150 bash "$tool" "$bin" --report-options >"$out" 2>&1
 status=$?
+[ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then
   fail "dialog: session status $status" "$out"
 else

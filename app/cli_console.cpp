@@ -31,14 +31,6 @@ namespace {
 
 constexpr const char* kHistoryFileName = "console_history";
 
-// Why the voice does not speak, or "" while it does.
-std::string SilentReason(Voice& voice) {
-  Voice* v = &voice;
-  if (auto* transcript = dynamic_cast<TranscriptVoice*>(v)) v = &transcript->Inner();
-  if (auto* qt = dynamic_cast<QtVoice*>(v)) return qt->SilentReason();
-  return {};
-}
-
 }  // namespace
 
 TerminalPredictionScreen::TerminalPredictionScreen(Form3Model& model) : model_(model) {
@@ -89,7 +81,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   QtVoice* qtVoice = nullptr;
   TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet, &qtVoice));
   if (!options.quiet) {
-    const std::string why = SilentReason(voice.Inner());
+    const std::string why = qtVoice->SilentReason();
     if (!why.empty()) ctx.err << "velmora console: " << why << "\n";
   }
   TerminalMessageBoxes boxes(voice);

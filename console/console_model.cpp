@@ -7,6 +7,7 @@
 #include "console/datetime_entry.h"
 #include "console/prediction_hooks.h"
 #include "console/program.h"
+#include "console/screen_reader_command.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
@@ -381,6 +382,7 @@ std::string ConsoleModel::NormalCommand(std::string C, const std::string& typed)
   }
 
   if (C == "JE") return "Jupiter " + LBLJupAlt;
+  if (IsOneOf(C, {"READER", "SCREEN READER"})) return ToggleScreenReaderReplies(p);
   if (C == "VER") {
     SpeakThis("Version ");
     SpeakCharacters(p.VersionText);

@@ -1,5 +1,7 @@
 #include "console/console_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -44,6 +46,15 @@ const char* DateBoxName(DateBox b) {
       return "txtD";
   }
   return "txtY";
+}
+
+// The reply notice as a screen reader sees it: a notification, which Orca reads when it is
+// shown. Qt's own interface for a label would make it static text, which is read only when
+// reached.
+QAccessibleInterface* ReplyNoticeInterface(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || widget->objectName() != QStringLiteral("replyNotice")) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Notification);
 }
 
 }  // namespace
@@ -199,6 +210,27 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
     labels_[name]->setFocusPolicy(Qt::TabFocus);
   }
 
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&ReplyNoticeInterface);
+    return true;
+  }();
+  (void)factoryInstalled;
+  replyNotice_ = new QLabel(this);
+  replyNotice_->setObjectName(QStringLiteral("replyNotice"));
+  replyNotice_->setWordWrap(true);
+  replyNotice_->setVisible(false);
+  outer->addWidget(replyNotice_);
+  replyTimer_.setSingleShot(true);
+  replyTimer_.setInterval(0);
+  connect(&replyTimer_, &QTimer::timeout, this, [this] {
+    // Hidden and shown again: the screen reader is told of a notification being shown.
+    replyNotice_->hide();
+    replyNotice_->setText(pendingReply_);
+    replyNotice_->setAccessibleName(pendingReply_);
+    pendingReply_.clear();
+    replyNotice_->show();
+  });
+
   voiceStatus_ = new QLabel(this);
   voiceStatus_->setObjectName(QStringLiteral("voiceStatus"));
   voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
@@ -325,6 +357,14 @@ void Form1::Refresh() {
   }
   const QString caption = Q(model_.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void Form1::AnnounceToScreenReader(const std::string& text) {
+  const QString t = Shown(text).simplified();
+  if (t.isEmpty()) return;
+  if (!pendingReply_.isEmpty()) pendingReply_ += QLatin1Char(' ');
+  pendingReply_ += t;
+  replyTimer_.start();
 }
 
 void Form1::ShowVoiceStatus(const std::string& text) {

@@ -44,6 +44,12 @@ class Form1 : public QMainWindow, public Form1View {
   void CloseOtherWindows() override;
   void CloseMainWindow() override;
 
+  // Shows `text` in the reply notice and tells the screen reader, which reads it at once (the
+  // notice is a notification; each reply shows it anew). Utterances of one command are read
+  // as one text.
+  void AnnounceToScreenReader(const std::string& text);
+  QLabel* ReplyNotice() const { return replyNotice_; }
+
   // The line under the display that says how the voice is (starting, or silent and why).
   void ShowVoiceStatus(const std::string& text);
   QLabel* VoiceStatus() const { return voiceStatus_; }
@@ -83,6 +89,9 @@ class Form1 : public QMainWindow, public Form1View {
   QGridLayout* dateGrid_ = nullptr;
   JupiterPicture* picture_ = nullptr;
   QLabel* voiceStatus_ = nullptr;
+  QLabel* replyNotice_ = nullptr;
+  QString pendingReply_;   // utterances of the command being answered
+  QTimer replyTimer_;      // shows them when the command has ended
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QLabel*> boxes_;
   std::array<DateBox, 3> shownOrder_{};

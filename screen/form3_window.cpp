@@ -3,6 +3,7 @@
 #include "screen/accessible_text.h"
 
 #include <QAccessible>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -267,8 +268,18 @@ QLineEdit* Form3Window::AddBox(const std::string& name, const QString& accessibl
   auto* box = new QLineEdit(this);
   box->setObjectName(Q(name));
   box->setAccessibleName(accessibleName);
+  box->setProperty("spokenName", accessibleName);
+  box->installEventFilter(this);
   controls_[name] = box;
   return box;
+}
+
+void Form3Window::NameBox(QLineEdit* box) {
+  // The value in the name (a screen reader cuts the box's own text by its last character);
+  // not changed while the box has the focus, where every keystroke would be announced again.
+  if (box->hasFocus()) return;
+  const QString name = box->property("spokenName").toString() + QLatin1Char(' ') + box->text();
+  if (box->accessibleName() != name.trimmed()) box->setAccessibleName(name.trimmed());
 }
 
 int Form3Window::DateBoxGap() const {
@@ -588,10 +599,15 @@ void Form3Window::Refresh() {
     if (box->text() != q) box->setText(q);
   };
   setText(Box("txtYear"), model_.txtYear);
+  const auto nameBoxes = [this] {
+    for (const char* n : {"txtYear", "txtMonth", "txtDay", "txtJupAltMin", "txtSunAltMax"})
+      NameBox(Box(n));
+  };
   setText(Box("txtMonth"), model_.txtMonth);
   setText(Box("txtDay"), model_.txtDay);
   setText(Box("txtJupAltMin"), model_.txtJupAltMin());
   setText(Box("txtSunAltMax"), model_.txtSunAltMax());
+  nameBoxes();
   Label("LBLDateFormat")->setText(Q(model_.LBLDateFormat));
   const PredictionGraph& g = model_.Picture1();
   for (int i = 0; i < kFlagModes; ++i) {
@@ -606,8 +622,6 @@ void Form3Window::Refresh() {
                             std::pair{"LBLSunAlt", &model_.LBLSunAlt}}) {
     Label(name)->setText(Q(*text));
   }
-  graph_->setAccessibleDescription(Q(model_.LBLTime + ", " + model_.LBLJupHA + ", " +
-                                     model_.LBLJupAlt + ", " + model_.LBLSunAlt));
   // The cursor's values as the graph's name: a screen reader reads a name change of the
   // focused object (a description change reaches it without its text).
   const QString graphName = Q(GraphAccessibleName(model_.Minutes(), model_.PointerX));
@@ -692,6 +706,17 @@ bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
 }
 
 bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+      // Tab selects a box's whole text, which a screen reader reads as a selection, cut by
+      // its last character: the caret goes to the end instead.
+      QTimer::singleShot(0, box, [box] { box->end(false); });
+    } else if (event->type() == QEvent::FocusOut) {
+      NameBox(box);
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress && typeToConsole_ &&
       (watched == grid_ || watched == graph_ || qobject_cast<QPushButton*>(watched) != nullptr)) {
     // A letter typed on the grid, the graph or a button is a command for the console: it goes
@@ -714,6 +739,16 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
       refreshing_ = true;
       grid_->setCurrentCell(row, col);
       refreshing_ = false;
+      // Once the table has the focus, its current cell is made current again: a screen reader
+      // is told of the cell (it reads the first mode's row) and not only of the table, so the
+      // first Down does not seem to skip that row.
+      QTimer::singleShot(0, grid_, [this, row, col] {
+        if (!grid_->hasFocus()) return;
+        refreshing_ = true;
+        grid_->setCurrentIndex(QModelIndex());
+        grid_->setCurrentCell(row, col);
+        refreshing_ = false;
+      });
     }
   } else if (watched == grid_ && event->type() == QEvent::FocusOut) {
     refreshing_ = true;

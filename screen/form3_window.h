@@ -118,6 +118,7 @@ class Form3Window : public QMainWindow, public Form3View {
   void ArrangeBoxes();
   void SetTabOrder();
   void RefreshGrid();
+  void NameBox(QLineEdit* box);
   bool GridPress(QObject* watched, QMouseEvent* event);
 
   Form3Model& model_;

@@ -265,13 +265,15 @@ std::unique_ptr<QtVoice> StartQtVoice(const QtVoiceOptions& options) {
 }
 
 std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet,
-                                        QtVoice** qtVoice) {
-  std::unique_ptr<QtVoice> voice =
+                                        QtVoice** qtVoice, ScreenReaderVoice** reader) {
+  std::unique_ptr<QtVoice> qt =
       quiet ? std::make_unique<QtVoice>(nullptr, Silently("Speech is switched off"))
             : StartQtVoice();
-  if (qtVoice != nullptr) *qtVoice = voice.get();
+  QtVoice* probe = qt.get();
+  if (qtVoice != nullptr) *qtVoice = probe;
+  auto voice = std::make_unique<ScreenReaderVoice>(std::move(qt));
+  if (reader != nullptr) *reader = voice.get();
   if (transcriptPath.empty()) return voice;
-  QtVoice* probe = voice.get();
   auto transcript = std::make_unique<TranscriptVoice>(std::move(voice), transcriptPath,
                                                       [probe] { return probe->SilentReason(); });
   // The silent line is written when the voice gives up, not only at the next utterance.

@@ -36,6 +36,7 @@
 
 #include "platform/qt/qt_speech_engine.h"
 #include "platform/qt/speech_engine.h"
+#include "platform/screen_reader_voice.h"
 #include "platform/voice.h"
 
 namespace velmora {
@@ -160,9 +161,11 @@ std::unique_ptr<QtVoice> MakeQtVoice(const QtVoiceOptions& options = {});
 std::unique_ptr<QtVoice> StartQtVoice(const QtVoiceOptions& options = {});
 
 // The program's voice: the Qt voice started in the background (or, with `quiet`, a silent one
-// that does not touch the speech engine at all), wrapped in a TranscriptVoice when
-// `transcriptPath` is not empty. `qtVoice`, when given, receives the Qt voice inside.
+// that does not touch the speech engine at all), behind a ScreenReaderVoice (off until told),
+// wrapped in a TranscriptVoice when `transcriptPath` is not empty. `qtVoice` and `reader`,
+// when given, receive the Qt voice and the screen-reader route inside.
 std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet,
-                                        QtVoice** qtVoice = nullptr);
+                                        QtVoice** qtVoice = nullptr,
+                                        ScreenReaderVoice** reader = nullptr);
 
 }  // namespace velmora

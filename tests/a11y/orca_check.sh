@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The program with the real screen reader: Orca runs in a private X server and session bus with
-# its debug output read; the check Tabs through the console window, types JE, opens the
-# prediction window with P and Tabs through it, leaves it with N, and compares what Orca said
+# its debug output read; the check Tabs through the console window, types JE with the
+# program's voice and again with the replies through the screen reader (READER), opens the
+# prediction window with P and walks its grid and Tab order, leaves it with N (and, opened
+# again, with its Exit button), and compares what Orca said
 # after each step with the table in orca_expected.txt (one line a step: the step's name, a tab,
 # and a regular expression the step's utterances, joined with " | ", must match in full).
 #   orca_check.sh PATH/TO/velmora [--record]
@@ -27,11 +29,11 @@ said_table=$SESSION_WORK/said.txt
 : >"$said_table"
 mark=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
 
-# step NAME SETTLE_SECONDS XDOTOOL-ARGS...: one action, then what Orca said about it.
+# step NAME SETTLE_SECONDS COMMAND...: one action, then what Orca said about it.
 step() {
     local name=$1 settle=$2 now
     shift 2
-    xdotool "$@"
+    "$@"
     sleep "$settle"
     now=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
     printf '%s\t%s\n' "$name" \
@@ -40,17 +42,23 @@ step() {
     mark=$now
 }
 
+line() { xdotool type --delay 60 "$1"; xdotool key Return; }
 step "start" 0.1 sleep 0
-for i in $(seq 1 26); do step "console Tab $i" 1.2 key Tab; done
-step "console type JE" 0.5 type --delay 60 JE
-step "console Enter after JE" 1.5 key Return
-step "console type P" 0.5 type --delay 60 P
-step "console Enter after P" 2.5 key Return
-for i in $(seq 1 15); do step "prediction Tab $i" 1.0 key Tab; done
-step "prediction Down in the grid" 1.0 key Down
-step "prediction Exit (Alt+X)" 2.0 key alt+x
-step "console type N" 0.5 type --delay 60 N
-step "console Enter after N" 1.5 key Return
+for i in $(seq 1 26); do step "console Tab $i" 1.2 xdotool key Tab; done
+# With the program's own voice the reply is not the screen reader's to read.
+step "console JE, own voice" 2 line JE
+step "console READER" 2 line READER
+step "console JE" 2 line JE
+step "console P" 3 line P
+step "prediction Down" 1.2 xdotool key Down
+step "prediction Right" 1.2 xdotool key Right
+for i in $(seq 1 14); do step "prediction Tab $i" 1.2 xdotool key Tab; done
+step "prediction Left on the graph" 1.2 xdotool key Left
+step "prediction Shift+Tab" 1.2 xdotool key shift+Tab
+step "prediction N" 2.5 line N
+step "console P again" 3 line P
+step "prediction Alt+X" 2.5 xdotool key alt+x
+step "console READER again" 2 line READER
 
 if [ "$record" = 1 ]; then
     cat "$said_table"

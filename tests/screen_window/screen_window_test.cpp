@@ -453,7 +453,8 @@ class ScreenWindowTest : public QObject {
     QTest::keyClick(g, Qt::Key_PageDown);
     QTest::keyClick(g, Qt::Key_Right);
     QCOMPARE(r.window()->Label("LBLTime")->text(), QStringLiteral("GMT: 01:01"));
-    QVERIFY(g->accessibleDescription().startsWith("GMT: 01:01, Jup HA "));
+    // A screen reader hears the cursor's values through the graph's name.
+    QVERIFY(g->accessibleName().startsWith("Prediction graph, 24 hours GMT, 01:01: Jupiter hour angle "));
   }
 
   void graphMenuHandsTheMomentToTheConsole() {

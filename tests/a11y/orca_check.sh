@@ -52,8 +52,9 @@ step "console JE" 2 line JE
 step "console P" 3 line P
 step "prediction Down" 1.2 xdotool key Down
 step "prediction Right" 1.2 xdotool key Right
-for i in $(seq 1 14); do step "prediction Tab $i" 1.2 xdotool key Tab; done
-step "prediction Left on the graph" 1.2 xdotool key Left
+for i in $(seq 1 8); do step "prediction Tab $i" 1.2 xdotool key Tab; done
+step "prediction Right on the graph" 1.2 xdotool key Right
+for i in $(seq 9 14); do step "prediction Tab $i" 1.2 xdotool key Tab; done
 step "prediction Shift+Tab" 1.2 xdotool key shift+Tab
 step "prediction N" 2.5 line N
 step "console P again" 3 line P

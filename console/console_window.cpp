@@ -48,16 +48,30 @@ const char* DateBoxName(DateBox b) {
   return "txtY";
 }
 
+}  // namespace
+
+const char* const kNotificationProperty = "velmoraNotification";
+
+namespace {
+
 // The reply notice as a screen reader sees it: a notification, which Orca reads when it is
 // shown. Qt's own interface for a label would make it static text, which is read only when
 // reached.
 QAccessibleInterface* ReplyNoticeInterface(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || widget->objectName() != QStringLiteral("replyNotice")) return nullptr;
+  if (widget == nullptr || !widget->property(kNotificationProperty).toBool()) return nullptr;
   return new QAccessibleWidget(widget, QAccessible::Notification);
 }
 
 }  // namespace
+
+void InstallNotificationRole() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&ReplyNoticeInterface);
+    return true;
+  }();
+  (void)installed;
+}
 
 JupiterPicture::JupiterPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicJupIcon"));
@@ -210,12 +224,9 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
     labels_[name]->setFocusPolicy(Qt::TabFocus);
   }
 
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&ReplyNoticeInterface);
-    return true;
-  }();
-  (void)factoryInstalled;
+  InstallNotificationRole();
   replyNotice_ = new QLabel(this);
+  replyNotice_->setProperty(kNotificationProperty, true);
   replyNotice_->setObjectName(QStringLiteral("replyNotice"));
   replyNotice_->setWordWrap(true);
   replyNotice_->setVisible(false);

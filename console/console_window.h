@@ -18,6 +18,11 @@ class QGridLayout;
 
 namespace velmora {
 
+// A label whose property of this name is true is a notification for a screen reader (Orca
+// reads a notification when it is shown); InstallNotificationRole makes Qt say so, once.
+extern const char* const kNotificationProperty;
+void InstallNotificationRole();
+
 // The activity picture: a small Jupiter with its cloud bands and the Great Red Spot.
 class JupiterPicture : public QWidget {
  public:

@@ -21,12 +21,16 @@ std::string EventWords(int column) {
 }  // namespace
 
 std::string GraphAccessibleName(const MinuteTable& minutes, double x) {
+  return std::string(kGraphName) + ", " + GraphCursorText(minutes, x);
+}
+
+std::string GraphCursorText(const MinuteTable& minutes, double x) {
   if (!std::isfinite(x) || x < 0) x = 0;
   const PointerReadOut shown = ReadOutAt(minutes, x);
   // Minute 0 is never computed: the first computed minute stands for it.
   const auto k = static_cast<std::size_t>(std::max(1, PointerMinute(x)));
   const std::string time = shown.LBLTime.size() > 5 ? shown.LBLTime.substr(5) : shown.LBLTime;
-  return std::string(kGraphName) + ", " + time + ": Jupiter hour angle " +
+  return time + ": Jupiter hour angle " +
          FormatSingle(minutes.JupHA[k], "0.0") + ", Jupiter altitude " +
          FormatNumber(minutes.JupAlt[k], "0") + " degrees, Sun altitude " +
          FormatNumber(minutes.SunAlt[k], "0") + " degrees";

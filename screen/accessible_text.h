@@ -15,6 +15,8 @@ namespace velmora {
 // -20 degrees". At 00:00 (minute 0, the element the minute table never fills) the values
 // are those of the first filled minute, not zeros.
 std::string GraphAccessibleName(const MinuteTable& minutes, double x);
+// The same values without the graph's name: "12:00: Jupiter hour angle -3.5, ...".
+std::string GraphCursorText(const MinuteTable& minutes, double x);
 
 // Cell `column` (1..6) of `row` (1..) of the event table: "Io-A, event 1 begins 03:12",
 // "Io-A, event 2 ends: none" for an empty cell, "Io-A: no events" for NONE.

@@ -1,5 +1,6 @@
 #include "screen/form3_window.h"
 
+#include "console/console_window.h"
 #include "screen/accessible_text.h"
 
 #include <QAccessible>
@@ -366,6 +367,13 @@ void Form3Window::BuildLayout() {
 
   graph_ = new GraphWidget(model_, this);
   graph_->installEventFilter(this);
+  // The cursor's values for a screen reader, each move shown anew as a notification (a
+  // screen reader does not read a name change of the graph here).
+  InstallNotificationRole();
+  cursorNotice_ = new QLabel(this);
+  cursorNotice_->setObjectName(QStringLiteral("cursorNotice"));
+  cursorNotice_->setProperty(kNotificationProperty, true);
+  cursorNotice_->setVisible(false);
   graph_->setObjectName(QStringLiteral("Picture1"));
   graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
   graph_->setAccessibleDescription(
@@ -417,7 +425,8 @@ void Form3Window::BuildLayout() {
     QLabel* l = AddLabel(row.label, QString::fromUtf8(row.labelText));
     QLineEdit* box = AddBox(row.box, QString::fromUtf8(row.labelText));
     box->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("-00.00")) + 16);
-    l->setBuddy(box);
+    // No buddy: a screen reader would take the label's text as the box's name, without the
+    // value the name carries.
     QLabel* unit = AddLabel(row.unit, QString::fromUtf8(kDegLabel));
     limits->addWidget(l, r, 0, Qt::AlignRight);
     limits->addWidget(box, r, 1);
@@ -483,6 +492,7 @@ void Form3Window::BuildLayout() {
   outer->addLayout(gridRow);
 
   outer->addWidget(AddLabel("Label3", QString::fromUtf8(kLabel3)));
+  outer->addWidget(cursorNotice_);
 
   // The pop-up menus.
   mnuOtherScreens_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
@@ -728,6 +738,23 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
     if (typed) {
       typeToConsole_(*key);
       return true;
+    }
+  }
+  if (watched == graph_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_PageUp: case Qt::Key_PageDown:
+      case Qt::Key_Home: case Qt::Key_End:
+        // After the graph has moved its cursor.
+        QTimer::singleShot(0, cursorNotice_, [this] {
+          cursorNotice_->hide();
+          const QString values = Q(GraphCursorText(model_.Minutes(), model_.PointerX));
+          cursorNotice_->setText(values);
+          cursorNotice_->setAccessibleName(values);
+          cursorNotice_->show();
+        });
+        break;
+      default:
+        break;
     }
   }
   if (event->type() == QEvent::MouseButtonPress) {

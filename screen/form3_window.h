@@ -127,6 +127,7 @@ class Form3Window : public QMainWindow, public Form3View {
   GraphWidget* graph_ = nullptr;
   SunStripWidget* strip_ = nullptr;
   QLabel* wait_ = nullptr;
+  QLabel* cursorNotice_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QMenu* mnuOtherScreens_ = nullptr;
   QMenu* mnuGridActions_ = nullptr;

@@ -305,6 +305,22 @@ class ConsoleWindowTest : public QObject {
              QStringLiteral("Sun elevation -05.4 degrees"));
   }
 
+  void repliesForTheScreenReaderAreShownOnceAsOneNotice() {
+    Session s;
+    QLabel* notice = s.window->ReplyNotice();
+    QVERIFY(!notice->isVisible());
+    // The utterances of one command ("VER" spells the version) are one text.
+    s.window->AnnounceToScreenReader("Version ");
+    s.window->AnnounceToScreenReader("1");
+    s.window->AnnounceToScreenReader("dot");
+    QVERIFY(!notice->isVisible());  // shown when the command has ended
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 2000);
+    QCOMPARE(notice->text(), QStringLiteral("Version 1 dot"));
+    QCOMPARE(notice->accessibleName(), QStringLiteral("Version 1 dot"));
+    s.window->AnnounceToScreenReader("Jupiter  elevation  20.5");
+    QTRY_COMPARE_WITH_TIMEOUT(notice->text(), QStringLiteral("Jupiter elevation 20.5"), 2000);
+  }
+
   void dateBoxesFollowTheDateFormat() {
     struct Row {
       const char* dformat;

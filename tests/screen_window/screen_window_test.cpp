@@ -569,6 +569,14 @@ class ScreenWindowTest : public QObject {
     QVERIFY2(g->accessibleName().contains(QStringLiteral(", 01:00: Jupiter hour angle ") +
                                           Q(FormatSingle(t.JupHA[60], "0.0"))),
              qPrintable(g->accessibleName()));
+    // Each keyboard move is shown as a notification with the cursor's values.
+    auto* notice = r.window()->findChild<QLabel*>(QStringLiteral("cursorNotice"));
+    QVERIFY(notice != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 2000);
+    QCOMPARE(notice->accessibleName(),
+             Q("01:00: Jupiter hour angle " + FormatSingle(t.JupHA[60], "0.0") +
+               ", Jupiter altitude " + FormatNumber(t.JupAlt[60], "0") + " degrees, Sun altitude " +
+               FormatNumber(t.SunAlt[60], "0") + " degrees"));
   }
 
   void buttonsHaveMnemonicsAndAltXLeavesPredictionMode() {

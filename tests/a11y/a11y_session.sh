@@ -6,7 +6,7 @@
 #   a11y_session.sh BIN [ARGS...]
 # Settings: A11Y_APP_NAME (part of the application's accessible name; default BIN's name),
 # A11Y_TREE_ARGS (e.g. --fail-on-unnamed), A11Y_TABS, A11Y_SETTLE (seconds after the window
-# appears, default 1). Exit status that of the tree (1: unnamed controls with
+# appears, default 2). Exit status that of the tree (1: unnamed controls with
 # --fail-on-unnamed), 2 when no window appeared, 77 when a tool is missing.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -21,14 +21,22 @@ session_start 1
 session_program "$bin" "$@"
 tree "$name" --wait 30 --focus >/dev/null || { SESSION_STATUS=2; exit 2; }
 session_window ''
-sleep "${A11Y_SETTLE:-1}"
+sleep "${A11Y_SETTLE:-2}"
 # shellcheck disable=SC2086
 tree "$name" ${A11Y_TREE_ARGS:-}
 status=$?
+previous=$(tree "$name" --focus)
 for (( t=1; t<=${A11Y_TABS:-0}; t++ )); do
     xdotool key Tab
-    sleep 0.3
-    echo "TAB $t: $(tree "$name" --focus)"
+    # The focus moves through the event loops of the program and the bus: on a loaded
+    # machine that takes a while, so a focus that has not moved yet is asked again.
+    for _ in $(seq 20); do
+        sleep 0.2
+        now=$(tree "$name" --focus)
+        [ "$now" != "$previous" ] && break
+    done
+    echo "TAB $t: $now"
+    previous=$now
 done
 SESSION_STATUS=0
 exit $status

@@ -35,6 +35,16 @@ step() {
     shift 2
     "$@"
     sleep "$settle"
+    # Then until Orca has been quiet for a second (at most 10 s more): a loaded machine must
+    # not push one step's words into the next.
+    local before after
+    before=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" --spoken)
+    for _ in $(seq 10); do
+        sleep 1
+        after=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" --spoken)
+        [ "$after" = "$before" ] && break
+        before=$after
+    done
     now=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
     printf '%s\t%s\n' "$name" \
         "$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" "$((mark - 1))" --join)" \

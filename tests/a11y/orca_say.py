@@ -2,8 +2,9 @@
 """What Orca said, from its debug output: the text of every SPEECH OUTPUT line after line
 number FROM (0: all), one utterance a line, joined with " | " with --join.
 
-  orca_say.py DEBUG-FILE [FROM] [--join] [--count]
---count prints only the number of debug lines (a mark for the next call's FROM)."""
+  orca_say.py DEBUG-FILE [FROM] [--join] [--count | --spoken]
+--count prints only the number of debug lines (a mark for the next call's FROM), --spoken the
+number of utterances so far."""
 import re
 import sys
 
@@ -15,6 +16,9 @@ with open(path, encoding="utf-8", errors="replace") as f:
 lines = text.split("\n")
 if "--count" in sys.argv:
     print(len(lines))
+    sys.exit(0)
+if "--spoken" in sys.argv:
+    print(text.count("SPEECH OUTPUT:"))
     sys.exit(0)
 body = "\n".join(lines[start:])
 # An utterance may hold line breaks: SPEECH OUTPUT: '...' ends at the quote before the voice.

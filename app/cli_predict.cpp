@@ -1,6 +1,7 @@
 // velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
 //                 [--ics FILE] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
+// velmora next [--count N] [--days N] [site, limit and mode options] [--at TIME] [--json]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/clock.h"
+#include "platform/report_file.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
@@ -30,6 +32,7 @@
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
+#include "prediction/next_storm.h"
 #include "prediction/report.h"
 
 namespace velmora::app {
@@ -37,6 +40,10 @@ namespace {
 
 // Longest range one command computes (about a century).
 inline constexpr long long kMaxDays = 36600;
+// velmora next: storms listed without --count, and the largest --count and --days.
+inline constexpr long long kNextDefaultCount = 5;
+inline constexpr long long kNextMaxCount = 1000;
+inline constexpr long long kNextMaxDays = 3660;
 std::string VersionText() {
   return VersionTextOf(ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                       VELMORA_VERSION_PATCH});
@@ -131,11 +138,9 @@ struct Session {
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
-    site.Latitude = o.site.latitude ? *o.site.latitude
-                                    : static_cast<float>(ctx.settings.Number(keys::Latitude));
-    site.Longitude = o.site.longitude ? *o.site.longitude
-                                      : static_cast<float>(ctx.settings.Number(keys::Longitude));
-    site.TZOffset = -GetSystemTZOffset();
+    site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (o.site.latitude) site.Latitude = *o.site.latitude;
+    if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {
@@ -168,7 +173,10 @@ void PrintGridText(std::ostream& out, const std::string& date, const EventTable&
   for (const std::string& line : EventTableLines(grid)) out << line << "\n";
 }
 
-void PrintGridJson(std::ostream& out, const std::string& date, const EventTable& grid) {
+// One day: its date, the event table's rows as they stand, and the day's events in time
+// order with ISO 8601 UTC begin and end.
+void PrintDayJson(std::ostream& out, const std::string& date, const EventTable& grid,
+                  const std::vector<CalendarEvent>& events) {
   out << "{\"date\": " << JsonString(date) << ", \"rows\": [";
   bool firstRow = true;
   for (const auto& row : grid.AllRows()) {
@@ -176,6 +184,18 @@ void PrintGridJson(std::ostream& out, const std::string& date, const EventTable&
     for (int c = 0; c < EventTable::kColumns; ++c) out << (c == 0 ? "" : ", ") << JsonString(row[c]);
     out << "]";
     firstRow = false;
+  }
+  out << "], \"events\": [";
+  bool firstEvent = true;
+  for (const CalendarEvent& e : events) {
+    const DateTime begin = e.day.AddDays(e.beginMinute / 1440.0).RoundedToSecond();
+    const DateTime end = e.day.AddDays(e.endMinute / 1440.0).RoundedToSecond();
+    out << (firstEvent ? "" : ", ") << "{\"mode\": " << JsonString(e.mode)
+        << ", \"begin\": " << JsonString(FormatIso8601(begin))
+        << ", \"end\": " << JsonString(FormatIso8601(end))
+        << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
+        << ", \"ioPhase\": " << e.ioPhase << "}";
+    firstEvent = false;
   }
   out << "]}";
 }
@@ -202,7 +222,8 @@ class ExportFile {
 
   bool Open(std::string& error) {
     if (ToStandardOutput()) return true;
-    temporary_ = path_ + ".partial";
+    // A name of this process: two runs onto the same file never write into one another's.
+    temporary_ = UniqueSiblingName(path_, "partial");
     file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
     if (!*file_) {
       error = std::generic_category().message(errno);
@@ -296,7 +317,7 @@ int RunPredict(CliContext& ctx) {
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
-      date ? *date : ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond().Date();
+      date ? *date : ctx.clock.Now().RoundedToSecond().Date();
   if (first.AddDays(static_cast<double>(days - 1)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
     p.Fail("the range runs past the year " + std::to_string(kMaxYear));
     return kExitUsage;
@@ -324,7 +345,7 @@ int RunPredict(CliContext& ctx) {
                                 : FormatLongitude(360.0 - s.site.Longitude) + " E";
     IcsOptions options;
     options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
-    options.stamp = ctx.clock.Now().AddDays(-s.site.TZOffset / 24.0).RoundedToSecond();
+    options.stamp = ctx.clock.Now().RoundedToSecond();
     options.siteText = "Site: latitude " + FormatLatitude(s.site.Latitude) + ", longitude " + lon +
                        "; Jupiter at least " + s.day.txtJupAltMin + " degrees high, the Sun at most " +
                        s.day.txtSunAltMax + " degrees.";
@@ -345,17 +366,22 @@ int RunPredict(CliContext& ctx) {
       ctx.err << "velmora predict: the day cannot be computed\n";
       return kExitFailure;
     }
-    if (icsWriter || csvWriter) {
-      for (const CalendarEvent& e : EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes())) {
-        if (icsWriter) icsWriter->Add(e);
-        if (csvWriter) csvWriter->Add(e);
-      }
+    // The calendar keeps the table's order (row by row); the CSV rows and the JSON events
+    // are in time order across the modes.
+    const std::vector<CalendarEvent> tableEvents =
+        EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes());
+    const std::vector<CalendarEvent> events = InTimeOrder(tableEvents);
+    if (icsWriter) {
+      for (const CalendarEvent& e : tableEvents) icsWriter->Add(e);
+    }
+    if (csvWriter) {
+      for (const CalendarEvent& e : events) csvWriter->Add(e);
     }
     if (!tables) continue;
     const std::string dateText = FormatDate(s.day.PredictionDate, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
-      PrintGridJson(ctx.out, dateText, s.day.Grid);
+      PrintDayJson(ctx.out, dateText, s.day.Grid, events);
     } else {
       if (k > 0) ctx.out << "\n";
       PrintGridText(ctx.out, dateText, s.day.Grid);
@@ -369,6 +395,87 @@ int RunPredict(CliContext& ctx) {
     if (!file->Commit(error)) {
       ctx.err << "velmora predict: cannot write " << file->Path() << ": " << error << "\n";
       return kExitFailure;
+    }
+  }
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+int RunNext(CliContext& ctx) {
+  Parser p{"next", ctx.err};
+  CommonOptions common;
+  std::optional<DateTime> at;
+  long long count = kNextDefaultCount;
+  long long days = kNextStormDefaultDays;
+  bool json = false;
+  const auto& a = ctx.args;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const std::string& opt = a[i];
+    if (opt == "--json") {
+      json = true;
+      continue;
+    }
+    if (opt.rfind("--", 0) != 0) {
+      p.Fail("unexpected argument " + opt);
+      return kExitUsage;
+    }
+    if (!p.Known(opt, {"--count", "--days", "--at"})) return kExitUsage;
+    if (i + 1 >= a.size()) {
+      p.Fail(opt + " needs a value");
+      return kExitUsage;
+    }
+    const std::string& value = a[++i];
+    if (opt == "--count" || opt == "--days") {
+      const long long most = opt == "--count" ? kNextMaxCount : kNextMaxDays;
+      const double n = ReadNumber(value);
+      if (!IsNumberText(value) || n != std::floor(n) || n < 1 || n > static_cast<double>(most)) {
+        p.Fail(opt + " " + value + ": not a whole number from 1 to " + std::to_string(most));
+        return kExitUsage;
+      }
+      (opt == "--count" ? count : days) = static_cast<long long>(n);
+    } else if (opt == "--at") {
+      at = ParseIso8601(value);
+      if (!at || !at->Parts() || at->Parts()->year < 1900) {
+        p.Fail("--at " + value + ": not an ISO 8601 UTC time from 1900 on (e.g. 2006-06-01T00:00:00Z)");
+        return kExitUsage;
+      }
+    } else if (!p.Common(opt, value, common)) {
+      return kExitUsage;
+    }
+  }
+  Session s(ctx.dataFolder);
+  if (!s.Set(common, ctx, "next")) return kExitUsage;
+  StormSearch search;
+  search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
+  if (search.from.AddDays(static_cast<double>(days)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
+    p.Fail("the search runs past the year " + std::to_string(kMaxYear));
+    return kExitUsage;
+  }
+  search.days = static_cast<int>(days);
+  search.count = static_cast<int>(count);
+  search.jupAltMin = static_cast<float>(ReadNumber(s.day.txtJupAltMin));
+  search.sunAltMax = static_cast<float>(ReadNumber(s.day.txtSunAltMax));
+  const std::vector<PredictedStorm> storms = NextStorms(s.site, s.modes, search);
+  if (json) {
+    ctx.out << "[";
+    for (size_t k = 0; k < storms.size(); ++k) {
+      const PredictedStorm& e = storms[k];
+      ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
+              << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
+              << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
+              << ", \"ioPhase\": " << e.ioPhase << "}";
+    }
+    ctx.out << "]\n";
+  } else if (storms.empty()) {
+    ctx.out << NoStormText(search.days) << "\n";
+  } else {
+    for (const PredictedStorm& e : storms) {
+      const bool sameDay = e.end.Date() == e.begin.Date();
+      ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
+              << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
+              << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
+              << e.ioPhase << "\n";
     }
   }
   ctx.out.flush();
@@ -467,7 +574,9 @@ int RunReport(CliContext& ctx) {
   const ReportOutcome outcome = report.CmdReport_Click();
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
-            << (report.LastError().empty() ? "not finished" : report.LastError()) << "\n";
+            << (report.LastError().empty() ? "not finished" : report.LastError());
+    if (!report.PartialPath().empty()) ctx.err << "; the part written is kept as " << report.PartialPath();
+    ctx.err << "\n";
     return kExitFailure;
   }
   ctx.out << report.ReportPath() << "\n";

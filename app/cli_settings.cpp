@@ -25,7 +25,6 @@ std::optional<std::string> StoredForm(const SettingKey& k, const std::string& va
       if (!std::isfinite(v)) return std::nullopt;
       if (k.form == ValueForm::CheckBox && v != 0 && v != 1) return std::nullopt;
       if (k.form != ValueForm::Number && v != std::trunc(v)) return std::nullopt;
-      if (k.form == ValueForm::Integer && (v < -32768 || v > 32767)) return std::nullopt;
       return StrNumber(v);
     }
     case ValueForm::Boolean: {
@@ -83,12 +82,23 @@ int RunSettings(CliContext& ctx) {
       return kExitUsage;
     }
     const auto stored = StoredForm(*k, a[3]);
+    const std::string range = keys::RangeText(*k);
     if (!stored) {
       ctx.err << "velmora settings set: " << a[1] << " " << a[2] << " " << a[3] << ": needs "
-              << FormName(k->form) << "\n";
+              << FormName(k->form)
+              << (range.empty() || k->form == ValueForm::CheckBox ? "" : " from " + range) << "\n";
       return kExitUsage;
     }
-    ctx.settings.SetText(*k, *stored);
+    if (!k->InRange(ReadNumber(*stored))) {
+      ctx.err << "velmora settings set: " << a[1] << " " << a[2] << " " << a[3]
+              << ": out of range; " << k->key << " is from " << range << "\n";
+      return kExitUsage;
+    }
+    if (!ctx.settings.SetText(*k, *stored)) {
+      ctx.err << "velmora settings set: " << k->section << " " << k->key
+              << " was not saved: " << ctx.settings.SaveError() << "\n";
+      return kExitFailure;
+    }
     ctx.out << k->section << " " << k->key << " = \"" << *stored << "\"\n";
     return kExitOk;
   }

@@ -1,4 +1,5 @@
-// velmora sky [--at TIME] [--lat DEG] [--lon DEG] [--json]
+// velmora sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] [--json]
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -7,8 +8,10 @@
 #include "app/json_text.h"
 #include "ephemeris/engine.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
+#include "prediction/modes.h"
 
 namespace velmora::app {
 namespace {
@@ -17,7 +20,26 @@ struct Field {
   const char* name;
   std::string json;  // the value as JSON
   std::string text;  // the value as plain text
+  bool inText = true;  // false: a field of the JSON alone
 };
+
+// A rise or set (hours after 0h GMT of the date, or -1) as an ISO 8601 UTC date-time, or null.
+std::string RiseSetJson(DateTime date, double hours) {
+  if (hours == -1.0 || !std::isfinite(hours)) return "null";
+  return JsonString(FormatIso8601(date.AddDays(hours / 24.0).RoundedToSecond()));
+}
+
+// The names of the predicted modes whose CML III and Io-phase window holds for the whole
+// degrees of the moment (the activity test, without altitude limits), as a JSON list.
+std::string ActiveModesJson(const ModeTable& modes, const SkyState& k) {
+  const double cml = std::floor(k.CML3), io = std::floor(k.IoPhase);
+  std::string out = "[";
+  for (int m = 1; m <= modes.PredictedModeCount(); ++m) {
+    if (!ModeActiveAt(modes, m, static_cast<int>(cml), static_cast<int>(io))) continue;
+    out += (out.size() > 1 ? ", " : "") + JsonString(modes.Mode(m).Name);
+  }
+  return out + "]";
+}
 
 }  // namespace
 
@@ -25,6 +47,7 @@ int RunSky(CliContext& ctx) {
   std::optional<DateTime> at;
   SiteOptions site;
   bool json = false;
+  std::string modesFile;
   const auto& a = ctx.args;
   for (size_t i = 0; i < a.size(); ++i) {
     const std::string& opt = a[i];
@@ -32,7 +55,7 @@ int RunSky(CliContext& ctx) {
       json = true;
       continue;
     }
-    if (opt == "--at" || opt == "--lat" || opt == "--lon") {
+    if (opt == "--at" || opt == "--lat" || opt == "--lon" || opt == "--modes") {
       if (i + 1 >= a.size()) {
         ctx.err << "velmora sky: " << opt << " needs a value\n";
         return kExitUsage;
@@ -45,6 +68,12 @@ int RunSky(CliContext& ctx) {
                   << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
           return kExitUsage;
         }
+      } else if (opt == "--modes") {
+        if (value.empty()) {
+          ctx.err << "velmora sky: --modes needs a file name\n";
+          return kExitUsage;
+        }
+        modesFile = value;
       } else if (!ParseSiteOption(opt, value, site, ctx.err)) {
         return kExitUsage;
       }
@@ -54,27 +83,40 @@ int RunSky(CliContext& ctx) {
     return kExitUsage;
   }
 
-  ObserverSite s;
-  s.Latitude = site.latitude ? *site.latitude
-                             : static_cast<float>(ctx.settings.Number(keys::Latitude));
-  s.Longitude = site.longitude ? *site.longitude
-                               : static_cast<float>(ctx.settings.Number(keys::Longitude));
-  s.TZOffset = -GetSystemTZOffset();
+  // The mode file: one named by --modes must be read; the stored one may be missing (the
+  // active modes are then null).
+  ModeTable modes;
+  RecordingMessageBoxes boxes;
+  const std::string file = modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : modesFile;
+  const bool modesRead = json && LoadModeFile(file, modes, boxes) == 0;
+  if (json && !modesRead && !modesFile.empty()) {
+    std::string text = boxes.shown.empty() ? "cannot read " + file : boxes.shown.back().text;
+    for (size_t cr; (cr = text.find("\r\n")) != std::string::npos;) text.replace(cr, 2, " ");
+    ctx.err << "velmora sky: " << text << "\n";
+    return kExitUsage;
+  }
+
+  ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
+  if (site.latitude) s.Latitude = *site.latitude;
+  if (site.longitude) s.Longitude = *site.longitude;
   Engine engine(s);
   engine.sky.Moment =
-      at ? *at : ctx.clock.Now().AddDays(-s.TZOffset / 24.0).RoundedToSecond();
+      at ? *at : ctx.clock.Now().RoundedToSecond();
   engine.ComputeSiderealTime();
   engine.ComputeSkyState();
   const SkyState& k = engine.sky;
 
   auto num = [](const char* n, double v) { return Field{n, JsonNumber(v), JsonNumber(v)}; };
+  auto single = [](const char* n, float v) { return Field{n, JsonSingle(v), JsonSingle(v)}; };
   auto txt = [](const char* n, const std::string& v) { return Field{n, JsonString(v), v}; };
+  auto jsonOnly = [](const char* n, std::string v) { return Field{n, std::move(v), "", false}; };
+  const DateTime date = k.Moment.Date();
   const Field fields[] = {
       txt("Moment", FormatIso8601(k.Moment)),
       num("JD0", k.JD0),
       num("DaysSince1900", k.DaysSince1900),
-      num("LMST", k.LMST),
-      num("SiderealTimeAt0h", k.SiderealTimeAt0h),
+      single("LMST", k.LMST),
+      single("SiderealTimeAt0h", k.SiderealTimeAt0h),
       num("SunRA", k.SunRA),
       num("SunDec", k.SunDec),
       txt("SunRAText", k.SunRAText),
@@ -83,8 +125,8 @@ int RunSky(CliContext& ctx) {
       num("JupDec", k.JupDec),
       txt("JupRAText", k.JupRAText),
       txt("JupDecText", k.JupDecText),
-      num("CML3", k.CML3),
-      num("IoPhase", k.IoPhase),
+      single("CML3", k.CML3),
+      single("IoPhase", k.IoPhase),
       num("JupAlt", k.JupAlt),
       num("JupAz", k.JupAz),
       num("SunAlt", k.SunAlt),
@@ -93,6 +135,13 @@ int RunSky(CliContext& ctx) {
       num("JupSet", k.JupSet),
       num("SunRise", k.SunRise),
       num("SunSet", k.SunSet),
+      jsonOnly("SunHA", JsonNumber(HourAngle(k.LMST, k.SunRA))),
+      jsonOnly("JupHA", JsonNumber(HourAngle(k.LMST, k.JupRA))),
+      jsonOnly("JupRiseUTC", RiseSetJson(date, k.JupRise)),
+      jsonOnly("JupSetUTC", RiseSetJson(date, k.JupSet)),
+      jsonOnly("SunRiseUTC", RiseSetJson(date, k.SunRise)),
+      jsonOnly("SunSetUTC", RiseSetJson(date, k.SunSet)),
+      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k) : "null"),
   };
   if (json) {
     ctx.out << "{";
@@ -104,6 +153,7 @@ int RunSky(CliContext& ctx) {
     ctx.out << "}\n";
   } else {
     for (const Field& f : fields) {
+      if (!f.inText) continue;
       std::string name = f.name;
       name.resize(18, ' ');
       if (name.back() != ' ') name += ' ';

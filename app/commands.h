@@ -36,6 +36,7 @@ int RunSky(CliContext& ctx);
 int RunSettings(CliContext& ctx);
 int RunPredict(CliContext& ctx);
 int RunReport(CliContext& ctx);
+int RunNext(CliContext& ctx);
 // The main window; argc/argv go to the window system.
 int RunWindow(int argc, char** argv, CliContext& ctx);
 // The console on a terminal; argc/argv go to the event loop's application object.

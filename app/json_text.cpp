@@ -1,5 +1,7 @@
 #include "app/json_text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace velmora::app {
@@ -46,9 +48,17 @@ std::string JsonString(const std::string& s) {
 }
 
 std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
+}
+
+std::string JsonSingle(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace velmora::app

@@ -20,6 +20,7 @@ void PrintUsage(std::ostream& out) {
          "  sky           the sky state for a moment and site\n"
          "  predict       the predicted storm events of one or more days\n"
          "  report        write a prediction report file\n"
+         "  next          the next predicted storms from now (or --at TIME)\n"
          "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
          "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
 }
@@ -37,25 +38,25 @@ std::string FindDataFolder(const std::string& executablePath) {
 
 bool ParseSiteOption(const std::string& option, const std::string& value, SiteOptions& site,
                      std::ostream& err) {
-  std::string text = value;
-  const bool hasDigit = value.find_first_of("0123456789") != std::string::npos;
   if (option == "--lat") {
-    const float v = ParseLatitude(text);
-    if (!hasDigit || v == kParseOutOfRange || !(v >= -90.0f && v <= 90.0f)) {
+    const CoordinateEntry v = ReadLatitudeEntry(value);
+    if (v.error != CoordinateError::None) {
       err << "velmora: " << option << " " << value
-          << ": not a latitude (degrees north, -90 to 90, or D:M:S)\n";
+          << ": not a latitude (degrees north, -90 to 90, as 29.6, 29:36 or 29:36:00; S or a "
+             "minus sign for south)\n";
       return false;
     }
-    site.latitude = v;
+    site.latitude = v.value;
     return true;
   }
-  const float v = ParseLongitude(text);
-  if (!hasDigit || v == kParseOutOfRange || !(v >= -360.0f && v <= 360.0f)) {
+  const CoordinateEntry v = ReadLongitudeEntry(value);
+  if (v.error != CoordinateError::None) {
     err << "velmora: " << option << " " << value
-        << ": not a longitude (degrees west, -360 to 360, or D:M:S)\n";
+        << ": not a longitude (degrees west, -360 to 360, as 82.3, 82:18 or 82:18:00; E or a "
+           "minus sign for east)\n";
     return false;
   }
-  site.longitude = v;
+  site.longitude = v.value;
   return true;
 }
 
@@ -94,12 +95,19 @@ int Main(int argc, char** argv) {
   QtClock clock;
   CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
 
+  // The window and the console speak these at start-up; a command tells them here.
+  if (!command.empty() && command != "console") {
+    for (const std::string& problem : settings.StoredValueProblems()) {
+      std::cerr << "velmora: " << problem << "\n";
+    }
+  }
   if (command.empty()) return RunWindow(argc, argv, ctx);
   if (command == "console") return RunConsole(argc, argv, ctx);
   if (command == "sky") return RunSky(ctx);
   if (command == "settings") return RunSettings(ctx);
   if (command == "predict") return RunPredict(ctx);
   if (command == "report") return RunReport(ctx);
+  if (command == "next") return RunNext(ctx);
   std::cerr << "velmora: unknown command " << command << " (try velmora help)\n";
   return kExitUsage;
 }

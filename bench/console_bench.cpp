@@ -29,14 +29,14 @@ struct Console {
     settings.SetNumber(keys::Latitude, 29.6);
     settings.SetNumber(keys::Longitude, 81.5);
     program = std::make_unique<Program>(
-        ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 5.0; }},
+        ProgramPlatform{settings, voice, clock, boxes, pending, [] { return -5.0; }},
         ProgramVersion{}, data);
     program->Form1.Form_Load();
   }
   ConsoleModel& console() { return program->Form1; }
   void Type(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(kKeyEnter);
+    console().txtIn_KeyPress(Key::Enter);
   }
 
   MemorySettingsBackend backend;

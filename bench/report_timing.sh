@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Timed runs of the prediction: the 366-day report written by the command line (target: under
-# 0.5 s wall time) and the day benchmark against its reference loop (target: within 1.3x).
+# 0.5 s wall time), the day benchmark against its reference loop (target: within 1.3x), and the
+# ten-year report through the prediction window's model against the command line's (target:
+# within 2x).
 #   bash bench/report_timing.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 export LANG=C.UTF-8
@@ -8,8 +10,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 velmora="$build/app/velmora"
 bench="$build/bench/prediction_bench"
-for f in "$velmora" "$bench"; do
-  [[ -x "$f" ]] || { echo "missing $f: build the targets velmora and prediction_bench first" >&2; exit 2; }
+report_bench="$build/bench/report_bench"
+for f in "$velmora" "$bench" "$report_bench"; do
+  [[ -x "$f" ]] || { echo "missing $f: build the targets velmora, prediction_bench and report_bench first" >&2; exit 2; }
 done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -54,9 +57,21 @@ printf '  of which the minute table: %.0f ns\n' "$table"
 printf 'DoPredictions (the whole day, no drawing): %.0f ns\n' "$full"
 ratio_ok=$(calc "($ratio <= 1.3) ? 1 : 0")
 
-if [[ "$report_ok" == 1 && "$ratio_ok" == 1 ]]; then
+# 3. The ten-year report through the window's model and by the command line, interleaved.
+"$report_bench" --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/report.csv" 2>/dev/null
+report_median() { awk -F, -v n="\"$1/real_time_median\"" '$1 == n { print $3 }' "$work/report.csv"; }
+window=$(report_median BM_TenYearReportThroughTheWindow)
+cli=$(report_median BM_TenYearReportCommandLine)
+window_ratio=$(calc "$window / $cli")
+printf 'ten-year report: window model %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
+  "$window_ratio"
+window_ok=$(calc "($window_ratio <= 2) ? 1 : 0")
+
+if [[ "$report_ok" == 1 && "$ratio_ok" == 1 && "$window_ok" == 1 ]]; then
   echo "targets met"
 else
-  echo "TARGET MISSED (report median under 0.5 s: $report_ok, ratio at most 1.3: $ratio_ok)"
+  echo "TARGET MISSED (report median under 0.5 s: $report_ok, ratio at most 1.3: $ratio_ok," \
+    "window report within 2x: $window_ok)"
   exit 1
 fi

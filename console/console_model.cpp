@@ -2,12 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "console/datetime_entry.h"
 #include "console/prediction_hooks.h"
 #include "console/program.h"
-#include "console/screen_reader_command.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
@@ -23,14 +21,25 @@ namespace velmora {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr const char* kMomentMask = "MM/DD/YYYY HH:nn:ss";
 constexpr const char* kDateMask = "MM/DD/YYYY";
 
-bool IsOneOf(const std::string& c, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
+template <std::size_t N>
+bool IsOneOf(std::string_view c, const std::array<std::string_view, N>& words) {
+  for (std::string_view w : words) {
     if (c == w) return true;
   }
   return false;
+}
+
+// The refusal text of a value row, with the last voice number filled in.
+std::string RefusalText(std::string_view refusal, size_t voiceCount) {
+  constexpr std::string_view kLastVoice = "{last voice}";
+  std::string text(refusal);
+  const size_t at = text.find(kLastVoice);
+  if (at == std::string::npos) return text;
+  if (voiceCount == 0) return "is out of range. No voices are installed.";
+  text.replace(at, kLastVoice.size(), std::to_string(voiceCount - 1));
+  return text;
 }
 
 std::string WithoutChars(std::string s, std::string_view chars) {
@@ -59,6 +68,13 @@ double RiseSetForDisplay(double hours, bool useGmt, double tzOffset) {
   return h;
 }
 
+// The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
+std::optional<int> WholeDate(DateTime t) {
+  const double d = std::floor(t.Days());
+  if (!std::isfinite(d) || std::fabs(d) > 1e7) return std::nullopt;
+  return static_cast<int>(d);
+}
+
 double HourAngleForDisplay(double lst, double ra) {
   double ha = lst - ra;
   if (ha < -12) ha += 24;
@@ -84,10 +100,15 @@ ConsoleModel::ConsoleModel(Program& program) : program_(program) {}
 DateTime& ConsoleModel::Moment() { return program_.engine.sky.Moment; }
 DateTime ConsoleModel::Moment() const { return program_.engine.sky.Moment; }
 
-DateTime ConsoleModel::SystemNow() const { return program_.SystemClock.Now().RoundedToSecond(); }
+DateTime ConsoleModel::SystemNowGmt() const { return program_.SystemClock.Now().RoundedToSecond(); }
 
-DateTime ConsoleModel::SystemNowGmt() const {
-  return LocalToGmt(SystemNow(), program_.Site.TZOffset);
+DateTime ConsoleModel::SystemNow() const {
+  return GmtToLocal(SystemNowGmt(), program_.Site.TZOffset);
+}
+
+void ConsoleModel::FollowSystemZone() {
+  steps::Set(DetectedTZOffset, program_.SystemZone());
+  if (ZoneFollowsSystem) program_.Site.TZOffset = DetectedTZOffset;
 }
 
 void ConsoleModel::Notify() {
@@ -97,6 +118,8 @@ void ConsoleModel::Notify() {
 void ConsoleModel::SetTimerEnabled(bool enabled) {
   // Nothing starts the clock again once the window is unloading.
   if (enabled && program_.Closing) return;
+  // A running clock ends a fixed time.
+  if (enabled) clockFixed_ = false;
   if (Timer1Enabled == enabled) return;
   Timer1Enabled = enabled;
   if (view_) view_->TimerChanged();
@@ -118,8 +141,8 @@ void ConsoleModel::Form_Load() {
   // 3. Help texts.
   LoadSpeechHelp();
   LoadPredictHelp();
-  // 4. The operating system's zone, as hours east.
-  steps::Set(DetectedTZOffset, -p.SystemTZOffset());
+  // 4. The operating system's zone, as hours east (read again at every tick, see step 11).
+  steps::Set(DetectedTZOffset, p.SystemZone());
   // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
   // 6. Version text.
@@ -134,11 +157,14 @@ void ConsoleModel::Form_Load() {
   p.RealTimeDisplay = true;
   // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
   LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
-  // 10., 11. Site and zone.
-  steps::Set(p.Site.Latitude, p.Settings.Number(keys::Latitude));
-  steps::Set(p.Site.Longitude, p.Settings.Number(keys::Longitude));
+  // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
+  // operating system's until the user types one.
+  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  p.Site.Latitude = stored.Latitude;
+  p.Site.Longitude = stored.Longitude;
+  ZoneFollowsSystem = true;
   p.Site.TZOffset = DetectedTZOffset;
-  // 12., 13. The present moment in GMT and its sidereal time.
+  // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
   p.engine.ComputeSiderealTime();
   // 14. Today's flags.
@@ -157,8 +183,20 @@ void ConsoleModel::Form_Load() {
   CaptionText = std::string(kCaptionTitle) + FormatNumber(p.Version.Major, "##") + "." +
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
   // 19., 20.
-  SpeakThis(kWelcomeText);
+  SpeakThis(WelcomeText());
+  TellSettingsStore(true);
   if (view_) view_->FocusCommandBox();
+}
+
+void ConsoleModel::TellSettingsStore(bool startUp) {
+  SettingsStore& store = program_.Settings;
+  if (startUp) {
+    for (const std::string& problem : store.StoredValueProblems()) SpeakThis(problem);
+  }
+  if (const auto why = store.TakeSaveFailureNotice()) {
+    program_.SpeechVoice.Speak(kSettingsNotSavedText + *why + kSettingsNotSavedEnd,
+                               SpeakMode::Background);
+  }
 }
 
 void ConsoleModel::Form_Unload() {
@@ -233,9 +271,19 @@ void ConsoleModel::SpeakJupAll() {
   SpeakCaption("Jupiter " + LblJupRA);
   SpeakCaption("Jupiter " + LblJupDEC);
   SpeakCaption("Jupiter " + LbLJupRise + "  " + LbLJupSet);
-  SpeakCaption("Jupiter " + LBLQ);
+  SpeakCaption(ActivitySentence());
   SpeakCaption(LbLSGC);
   SpeakCaption(LBlCMIII);
+}
+
+bool ConsoleModel::FixedTimeShown() const { return !program_.RealTimeDisplay || clockFixed_; }
+
+std::string ConsoleModel::ActivitySentence() const {
+  if (!LBLQ.empty()) return "Jupiter " + LBLQ;
+  if (!FixedTimeShown()) return kNoStormNow;
+  const Program& p = program_;
+  const DateTime shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
+  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
 }
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
@@ -306,6 +354,8 @@ void ConsoleModel::LoadPredictHelp() {
 void ConsoleModel::ReadHelp() {
   // F1 pressed again while the help is read (between two lines) does not start a second reading.
   if (readingHelp_) return;
+  // An Escape pressed before F1 stopped what was spoken then, not this reading.
+  if (executing_ == 0) StopSpeech = false;
   readingHelp_ = true;
   const bool predict = PredictMode;
   auto step = [&](std::optional<int> newRun) {
@@ -318,258 +368,123 @@ void ConsoleModel::ReadHelp() {
   readingHelp_ = false;
 }
 
-void ConsoleModel::Form_KeyUp(int keyCode) {
-  if (keyCode == kKeyEscape) {
+void ConsoleModel::Form_KeyUp(Key key) {
+  if (key == Key::Escape) {
     StopSpeech = true;
-  } else if (keyCode == kKeyF1) {
+    program_.SpeechVoice.Stop();
+  } else if (key == Key::Help) {
     ReadHelp();
   }
 }
 
 // ---------------------------------------------------------------- command box
 
-void ConsoleModel::txtIn_KeyPress(int keyAscii) {
-  if (keyAscii == kKeyBackquote) {
-    SetCommandBox(WithoutChars(txtIn, "`"));
-    const std::string text = txtIn;
-    for (const std::string& ch : Utf8Characters(text)) {
-      program_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
-    }
-    return;
+void ConsoleModel::txtIn_KeyPress(Key key) {
+  if (key == Key::Spell) {
+    Spell(txtIn);
+  } else if (key == Key::Enter) {
+    Execute(txtIn);
   }
-  if (keyAscii == kKeyEnter) HandleEnter();
+}
+
+void ConsoleModel::Spell(std::string_view text) {
+  const std::string box = WithoutChars(std::string(text), "`");
+  SetCommandBox(box);
+  for (const std::string& ch : Utf8Characters(box)) {
+    program_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
+  }
 }
 
 void ConsoleModel::txtIn_KeyUp() {
   if (txtIn.find('`') != std::string::npos) SetCommandBox(WithoutChars(txtIn, "`"));
 }
 
-void ConsoleModel::HandleEnter() {
-  const std::string typed = txtIn;
+void ConsoleModel::CloseProgram() {
+  if (view_) {
+    view_->CloseMainWindow();
+  } else {
+    Form_Unload();
+  }
+}
+
+Reply ConsoleModel::Execute(std::string_view typedText) {
+  // An Escape pressed before this command stopped what was spoken then; this reply is heard.
+  // A command typed while another one still reads (its events run) leaves that stop alone.
+  if (executing_ == 0) StopSpeech = false;
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(d) { ++depth; }
+    ~Running() { --depth; }
+  } running(executing_);
+  // After the reply: what the settings store has to tell (a value it could not save).
+  struct AfterReply {
+    ConsoleModel& model;
+    ~AfterReply() { model.TellSettingsStore(false); }
+  } afterReply{*this};
+  const std::string typed(typedText);
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();
   const int referenceYear = parts ? parts->year : 2000;
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear)) {
-    const std::string reply = ValueEntry(C);
+  // After a latitude or longitude command, a text that starts like a coordinate is its value
+  // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
+  const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
+  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
     // Replies to values are spoken in the background, without rewriting or muting.
-    program_.SpeechVoice.Speak(reply, SpeakMode::Background);
+    Reply reply{ValueEntry(C), ReplyVoice::Background};
+    program_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
     SetCommandBox("");
     LastCommand = "";
-    return;
+    return reply;
   }
-  if (!PredictMode && C == "Q") {
-    // Ends the program without a reply (the closing sentence is spoken by the unload).
-    if (view_) {
-      view_->CloseMainWindow();
-    } else {
-      Form_Unload();
-    }
-    return;
-  }
-  std::string reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
-  SpeakCaption(reply);
+  Reply reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
+  if (reply.voice == ReplyVoice::None) return reply;
+  SpeakCaption(reply.text);
   SetCommandBox("");
+  return reply;
 }
 
-std::string ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
-  Program& p = program_;
+Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   // Menu prefix: the one- and two-letter words of the Jupiter and Sun menus.
   if (!C.empty() && C.size() <= 2 &&
-      (IsOneOf(C, {"A", "E", "H", "HA", "RS", "RA", "D", "*"}) ||
-       (IsOneOf(C, {"I", "C"}) && LastCommand == "J"))) {
+      (IsOneOf(C, kMenuWords) || (IsOneOf(C, kJupiterMenuOnlyWords) && LastCommand == "J"))) {
     C = (LastCommand == "J" || LastCommand == "S" ? LastCommand : std::string("J")) + C;
   }
-
-  if (C == "JE") return "Jupiter " + LBLJupAlt;
-  if (IsOneOf(C, {"READER", "SCREEN READER"})) return ToggleScreenReaderReplies(p);
-  if (C == "VER") {
-    SpeakThis("Version ");
-    SpeakCharacters(p.VersionText);
-    return "";
+  if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
+    return {row->reply(*this, C, typed), row->voice};
   }
-  if (C == "P") {
-    PredictMode = true;
-    SwitchToFixedTime();
-    if (hooks_) hooks_->ShowPredictionScreen();
-    ReturnFocusToMainWindow();
-    return "Prediction Moded Entered.  Press F1 for Prediction Mode Help.";
-  }
-  if (C == "T") {
-    return std::string(p.RealTimeDisplay ? "Real Time Mode. " : "Fixed Time Mode. ") +
-           " Current Time " + FormatDate(Moment(), kMomentMask);
-  }
-  if (IsOneOf(C, {"FIX", "FT", "FIXED"})) {
-    LastCommand = C;
-    std::string reply = "Fixed Time Mode.  Current Time " + FormatDate(Moment(), kMomentMask);
-    SwitchToFixedTime();
-    return reply;
-  }
-  if (IsOneOf(C, {"REAL", "RT", "REALTIME", "REAL TIME"})) {
-    LastCommand = C;
-    SwitchToRealTime();
-    return "Real Time Mode.  Current Time " + FormatDate(Moment(), kMomentMask);
-  }
-  if (C == "J*") {
-    SpeakJupAll();
-    StopSpeech = false;
-    return "";
-  }
-  if (C == "S*") {
-    SpeakSunAll();
-    StopSpeech = false;
-    return "";
-  }
-  if (IsOneOf(C, {"LAT", "LT"})) {
-    LastCommand = C;
-    std::string text = FormatLatitude(p.Site.Latitude);
-    return "Latitude " + cvtLngSpoken(text);
-  }
-  if (C == "VR") {
-    LastCommand = C;
-    return "Speech Rate " + StrNumber(p.SpeechVoice.Rate());
-  }
-  if (C == "VT") {
-    LastCommand = C;
-    std::string reply = "Speech Type " + p.SpeechVoice.CurrentVoiceDescription() +
-                        ". available voices are ";
-    for (size_t i = 0; i < VoiceNames.size(); ++i) {
-      reply += StrNumber(static_cast<double>(i)) + "  " + VoiceNames[i] + ". ";
-    }
-    return reply;
-  }
-  if (IsOneOf(C, {"LNG", "LG", "LONG"})) {
-    LastCommand = C;
-    std::string text = FormatLongitude(p.Site.Longitude);
-    return "Longitude " + cvtLngSpoken(text);
-  }
-  if (IsOneOf(C, {"TIME ZONE", "TZ"})) {
-    LastCommand = C;
-    return "Time Zone " + StrNumber(p.Site.TZOffset);
-  }
-  if (C == "AS") {
-    AnnounceSun = true;
-    return "Announce Sun ON.";
-  }
-  if (C == "NAS") {
-    AnnounceSun = false;
-    return "Announce Sun OFF.";
-  }
-  if (C == "AJ") {
-    AnnounceJupiter = true;
-    return "Announce Jupiter ON.";
-  }
-  if (C == "NAJ") {
-    AnnounceJupiter = false;
-    return "Announce Jupiter OFF.";
-  }
-  if (C == "AD") {
-    LastCommand = C;
-    return "Announce Delay." + StrNumber(AnnounceDelay) + " minutes.";
-  }
-  if (C == "SE") return "Sun " + LBLSunAlt;
-  if (C == "JA") return "Jupiter " + LblJUPAZ;
-  if (C == "SA") return "Sun " + LbLSunAz;
-  if (IsOneOf(C, {"JHA", "JH"})) return "Jupiter " + LBLJupHA;
-  if (IsOneOf(C, {"SHA", "SH"})) return "Sun " + LBLSunHA;
-  if (C == "JRA") return "Jupiter " + LblJupRA;
-  if (C == "SRA") return "Sun " + LbLSunRA;
-  if (C == "JD") return "Jupiter " + LblJupDEC;
-  if (C == "SD") return "Sun " + LBLSunDec;
-  if (IsOneOf(C, {"LS", "LST", "ST", "LMST"})) return LBLLMST;
-  if (C == "JRS") return "Jupiter " + LbLJupRise + "  " + LbLJupSet;
-  if (C == "SRS") return "Sun " + LbLSunRise + " " + LbLSunSet;
-  if (IsOneOf(C, {"M", "JS", "MODE"})) return "Jupiter " + LBLQ;
-  if (C == "JI") return LbLSGC;
-  if (IsOneOf(C, {"S3", "JC"})) return LBlCMIII;
-  if (C == "J") {
-    LastCommand = "J";
-    return "Jupiter Menu";
-  }
-  if (C == "S") {
-    LastCommand = "S";
-    return "Sun Menu";
-  }
-  return typed + " not recognized. You are in Normal Mode.";
+  return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 
-std::string ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
+std::string ConsoleModel::NotRecognized(std::string reply) {
+  if (!helpHinted_) {
+    helpHinted_ = true;
+    reply += kHelpHint;
+  }
+  return reply;
+}
+
+Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(PredictDays >= 1)) PredictDays = 1;
   if (hooks_) return hooks_->PredictionCommand(C, typed);
   // Without a prediction screen the mode can only be left again.
   if (C == "N") {
     PredictMode = false;
-    return "Normal Mode Resumed. ";
+    return {"Normal Mode Resumed. "};
   }
-  if (C == "P") return "You are in prediction mode.";
-  return typed + " not recognized. You are in Predict Mode. Type N for normal mode.";
+  if (C == "P") return {"You are in prediction mode."};
+  return {NotRecognized(typed + " not recognized. You are in Predict Mode. Type N for normal mode.")};
 }
 
 std::string ConsoleModel::ValueEntry(const std::string& C) {
-  Program& p = program_;
   if (PredictMode && hooks_) {
     if (auto reply = hooks_->PredictionValue(LastCommand, C)) return *reply;
   }
-  const std::string& L = LastCommand;
-  if (IsOneOf(L, {"LAT", "LT"})) {
-    std::string parsed = C;
-    const float v = ParseLatitude(parsed);
-    if (!(v >= -90.0f && v <= 90.0f)) return C;
-    p.Site.Latitude = v;
-    FillObLabel();
-    p.Settings.SetSingle(keys::Latitude, v);
-    std::string spoken = C;
-    return "Latitude changed to " + cvtLngSpoken(spoken);
-  }
-  if (IsOneOf(L, {"LNG", "LG", "LONG"})) {
-    std::string parsed = C;
-    const float v = ParseLongitude(parsed);
-    if (!(v >= -360.0f && v <= 360.0f)) return C;
-    p.Site.Longitude = v;
-    FillObLabel();
-    p.Settings.SetSingle(keys::Longitude, v);
-    std::string spoken = C;
-    return "Longitude changed to " + cvtLngSpoken(spoken);
-  }
-  if (IsOneOf(L, {"TZ", "TIME ZONE"})) {
-    const double v = ReadNumber(C);
-    if (!(v >= -24.0 && v <= 24.0)) return C;
-    p.Site.TZOffset = v;
-    return "Time Zone changed to " + C;
-  }
-  if (L == "AD") {
-    const double v = ReadNumber(C);
-    if (!(v >= 0.0 && v <= 1440.0)) return C;
-    AnnounceDelay = v;
-    p.Settings.SetNumber(keys::AnnounceDelay, v);
-    return "Announce Delay changed to " + C + "minutes.";
-  }
-  if (L == "VR") {
-    const auto rate = RoundHalfEven(ReadNumber(C), -10, 10);
-    const double v = ReadNumber(C);
-    if (!(v >= -10.0 && v <= 10.0) || !rate) return C;
-    p.SpeechVoice.SetRate(static_cast<int>(*rate));
-    return "Speech Rate changed to " + C;
-  }
-  if (L == "VT") {
-    const double v = ReadNumber(C);
-    const double last = static_cast<double>(VoiceNames.size()) - 1.0;
-    const auto index = RoundHalfEven(v, 0, static_cast<long long>(VoiceNames.size()) - 1);
-    if (!(v >= 0.0 && v <= last) || !index) return C;
-    p.SpeechVoice.SelectVoice(static_cast<int>(*index));
-    return "Speech Voice changed to " + p.SpeechVoice.CurrentVoiceDescription();
-  }
-  if (IsOneOf(L, {"FT", "FIX", "FIXED"})) {
-    std::string text = C;
-    if (C.find('/') == std::string::npos) text = FormatDate(Moment(), kDateMask) + "  " + C;
-    const auto parts = Moment().Parts();
-    const auto t = DateTimeFromText(text, parts ? parts->year : 2000);
-    if (!t) return C;
-    Moment() = *t;
-    NewTime();
-    return "New Fixed Time. " + FormatDate(FixedMoment, kMomentMask);
-  }
-  return C + " not recognized.";
+  // The value goes to the command that asked for it.
+  const NormalCommandRow* row = FindCommand(NormalCommands(), LastCommand);
+  if (row == nullptr || row->value.apply == nullptr) return C + " not recognized.";
+  if (auto reply = row->value.apply(*this, C)) return *reply;
+  return RefusedValue(C, RefusalText(row->value.refusal, VoiceNames.size()));
 }
 
 // ---------------------------------------------------------------- clock, display and alert
@@ -578,11 +493,16 @@ void ConsoleModel::Timer1_Timer() {
   Program& p = program_;
   SetTimerEnabled(false);
   const int fixedSwitchesBefore = fixedSwitches_;
+  FollowSystemZone();
   Moment() = SystemNowGmt();
-  if (const auto parts = Moment().Parts()) {
-    if (p.Modes.ModesLoaded && LastMinuteSeen != parts->minute) {
-      if (parts->day != FlagsDay) RefreshTodayFlags();
-      LastMinuteSeen = parts->minute;
+  // A new minute, then a new GMT date: both by the whole value, so that a clock stepped by
+  // exactly a month (same day of month, same minute) still gets the new day's flags.
+  const double minutes = std::floor(Moment().Days() * kMinutesPerDay);
+  if (p.Modes.ModesLoaded && std::isfinite(minutes) && std::fabs(minutes) < 2e9) {
+    const int minute = static_cast<int>(minutes);
+    if (LastMinuteSeen != minute) {
+      if (FlagsDate != WholeDate(Moment())) RefreshTodayFlags();
+      LastMinuteSeen = minute;
     }
   }
   VisualAlert();
@@ -590,13 +510,20 @@ void ConsoleModel::Timer1_Timer() {
   DisplayTimes();
   p.engine.ComputeSkyState();
   DisplayInfo();
-  const DateTime now = SystemNow();
+  // Periods are measured on the GMT clock, so a daylight-saving change does not move them; a
+  // clock stepped back restarts the period, one stepped forward announces once.
+  const DateTime now = SystemNowGmt();
+  if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
   if (AnnounceDelay > 0 &&
       (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
+    // An Escape pressed before the announcement does not mute it; one pressed during it
+    // stops the rest. A tick inside a running command or help reading leaves its stop alone.
+    const bool nested = executing_ > 0 || readingHelp_;
+    if (!nested) StopSpeech = false;
     if (AnnounceSun) SpeakSunAll();
     if (AnnounceJupiter) SpeakJupAll();
     LastAnnounceTime = now;
-    StopSpeech = false;
+    if (!nested) StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
   // A fixed time set while the tick let events run keeps the clock stopped.
@@ -619,7 +546,9 @@ void ConsoleModel::DisplayTimes() {
   const Program& p = program_;
   DateTime shown;
   if (p.RealTimeDisplay) {
-    shown = p.UseGMT ? Moment() : SystemNow();
+    // The moment in the shown zone: the clock's time while it runs, the stopped moment after
+    // FT (not the clock, which goes on meanwhile).
+    shown = p.UseGMT ? Moment() : GmtToLocal(Moment(), p.Site.TZOffset);
   } else {
     shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
   }
@@ -696,16 +625,50 @@ void ConsoleModel::RefreshTodayFlags() {
     for (int m = 1; m <= kMinutesPerDay; ++m) TodayFlags.Set(i, m, p.Flags.Get(i, m));
   }
   if (const auto parts = Moment().Parts()) FlagsDay = parts->day;
+  FlagsDate = WholeDate(Moment());
+}
+
+void ConsoleModel::ComputeFixedFlags() {
+  Program& p = program_;
+  FixedFlagsDate = WholeDate(FixedMoment);
+  if (!p.Modes.ModesLoaded) {
+    FixedFlags.Clear();
+    return;
+  }
+  if (FlagsDate && FixedFlagsDate == FlagsDate) {
+    FixedFlags = TodayFlags;
+    return;
+  }
+  Engine scratch(p.Site);
+  scratch.sky.Moment = FixedMoment;
+  MinuteTable table;
+  ActivityFlags flags;
+  ComputeMinuteTable(scratch, table, FixedMoment);
+  ComputeActivityFlags(table, p.Modes, flags);
+  FixedFlags.Clear();
+  for (int i = 1; i <= p.Modes.ModeCount; ++i) {
+    for (int m = 1; m <= kMinutesPerDay; ++m) FixedFlags.Set(i, m, flags.Get(i, m));
+  }
 }
 
 void ConsoleModel::CheckForActivity(bool& alrt, std::string& alertstr) const {
+  ActivityAt(Moment(), alrt, alertstr);
+}
+
+void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const {
   alrt = false;
-  const auto parts = Moment().Parts();
+  const auto parts = moment.Parts();
   if (!parts) return;
-  const int minute = parts->hour * 60 + parts->minute;
+  // A moment of the fixed time's day is tested with that day's flags, any other with today's.
+  const bool fixedDay = FixedFlagsDate && WholeDate(moment) == FixedFlagsDate &&
+                        WholeDate(moment) != FlagsDate;
+  const ActivityFlags& flags = fixedDay ? FixedFlags : TodayFlags;
+  // Flag i describes the minute that begins i - 1 minutes after 0h GMT: the minute hh:mm is
+  // flag hh * 60 + mm + 1 (so 00:00 is the day's first flag, not the never-written flag 0).
+  const int minute = parts->hour * 60 + parts->minute + 1;
   const ModeTable& modes = program_.Modes;
   for (int i = 1; i <= modes.ModeCount; ++i) {
-    if (TodayFlags.Get(i, minute) == 1) {
+    if (flags.Get(i, minute) == 1) {
       alrt = true;
       alertstr += "   " + modes.Mode(i).Name;
     }
@@ -716,7 +679,8 @@ void ConsoleModel::VisualAlert() {
   LBLQ = "";
   bool alrt = false;
   std::string names;
-  CheckForActivity(alrt, names);
+  // The moment the window shows: the live one, or the fixed one once the display is fixed.
+  ActivityAt(program_.RealTimeDisplay ? Moment() : FixedMoment, alrt, names);
   if (alrt) {
     LBLQ = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
@@ -755,13 +719,17 @@ void ConsoleModel::NewTime() {
   p.engine.ComputeSkyState();
   SetFixedTime();
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
+  // The alert, M and the JIS record test the modes for the fixed moment, on its own GMT day.
+  ComputeFixedFlags();
   DisplayTimes();
   DisplayInfo();
+  VisualAlert();
 }
 
 void ConsoleModel::SwitchToFixedTime() {
   ++fixedSwitches_;
   SetTimerEnabled(false);
+  clockFixed_ = true;
   NewTime();
   DisplayTimes();
   DisplayInfo();
@@ -772,6 +740,8 @@ void ConsoleModel::SwitchToFixedTime() {
 void ConsoleModel::SwitchToRealTime() {
   Program& p = program_;
   Moment() = SystemNowGmt();
+  // The next tick looks at the day again (the flags may be a fixed moment's day).
+  LastMinuteSeen.reset();
   p.engine.ComputeSiderealTime();
   p.engine.ComputeSkyState();
   DisplayTimes();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_table.h"
 #include "console/jis_service.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
@@ -20,19 +21,29 @@ class Program;
 class PredictionModeHooks;
 class EventTable;
 
-// Key codes the console handles (those of the desktop's key events).
-inline constexpr int kKeyEnter = 13;
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyBackquote = 96;
-inline constexpr int kKeyF1 = 112;
-
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
 inline constexpr const char* kWelcomeText = "Welcome to Velmora Speech Edition. For Help Press F1.";
+inline constexpr const char* kPredictionEnteredText =
+    "Prediction Moded Entered.  Press F1 for Prediction Mode Help.";
+// The same on a terminal, where the help is typed as HELP.
+inline constexpr const char* kTypedHelpWelcomeText =
+    "Welcome to Velmora Speech Edition. For Help type HELP.";
+inline constexpr const char* kTypedHelpPredictionEnteredText =
+    "Prediction Moded Entered.  Type HELP for Prediction Mode Help.";
+// Said once when the settings store could not save a value, before the reason.
+inline constexpr const char* kSettingsNotSavedText = "Settings cannot be saved: ";
+inline constexpr const char* kSettingsNotSavedEnd = ". Changed values hold until the program closes.";
 inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
 inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
+// Added to the first "not recognized" reply to a command word of a session.
+inline constexpr const char* kHelpHint = " Type HELP or press F1 for help.";
 inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
+// What "M", "J*" and the announcements say while no mode is active: at the running clock, and
+// at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
+inline constexpr const char* kNoStormNow = "No storm predicted now.";
+inline constexpr const char* kNoStormAt = "No storm predicted at ";
 // Gap between the date boxes, and between the date label and the first box, in twips.
 inline constexpr int kDateBoxGapTwips = 50;
 
@@ -88,7 +99,9 @@ class ConsoleModel {
 
   // ---- Main-window state ----
   bool PredictMode = false;        // the command box is in prediction mode
-  bool StopSpeech = false;         // Escape: mutes SpeakCaption and ends help reading
+  // Escape: mutes SpeakCaption and ends the help or prediction reading that runs; the next
+  // command, help reading or announcement starts heard again.
+  bool StopSpeech = false;
   bool AnnounceSun = false;        // periodic spoken reports (not stored)
   bool AnnounceJupiter = false;
   double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
@@ -98,18 +111,26 @@ class ConsoleModel {
   double PredictDays = 0.0;        // prediction duration in days, raised to 1 on first use
   bool SpeakIoOnly = false;        // spoken predictions limited to Io-related modes
   std::string CaptionText;         // the normal window caption, built at start-up
-  std::optional<int> LastMinuteSeen;         // minute of Moment at the previous tick
-  std::optional<DateTime> LastAnnounceTime;  // system time of the last periodic report
+  std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
+  std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
   std::string LastCommand;         // pending value command or menu letter
-  double DetectedTZOffset = 0.0;   // hours east, from the operating system at start-up
+  double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
+  // The shown zone follows the operating system's, across daylight-saving changes, until the
+  // user types a zone with TZ.
+  bool ZoneFollowsSystem = true;
+  // The console runs on a terminal: the replies that name the help key say "type HELP".
+  bool HelpIsTyped = false;
 
   // ---- Clock display and alert ----
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
   int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
+  std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
   DateTime FixedMoment;            // Moment when the fixed time was set
   SkySnapshot FixedSnapshot;       // the sky then
+  ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
+  std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
 
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
@@ -167,21 +188,44 @@ class ConsoleModel {
   void SpeakCharacters(const std::string& M);
   void SpeakSunAll();
   void SpeakJupAll();
+  // Jupiter's activity as spoken: "Jupiter " and the activity label while a mode is active,
+  // otherwise the sentence that no storm is predicted now or at the fixed time shown.
+  std::string ActivitySentence() const;
+  // The clock stands at a fixed time (FT, or a moment handed over by the prediction screen).
+  bool FixedTimeShown() const;
   // The events of day pDay as the prediction grid shows them.
   void SpeakPrediction(DateTime pDay, const EventTable& grid);
   bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
-  // Escape (27) sets StopSpeech; F1 (112) reads the help of the current mode.
-  void Form_KeyUp(int keyCode);
+  // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
+  // of the current mode.
+  void Form_KeyUp(Key key);
 
   // ---- Command box ----
-  // Enter (13) runs the command or value in txtIn; backquote (96) spells the box. Other keys
-  // are typed into the box by the window.
-  void txtIn_KeyPress(int keyAscii);
+  // Runs a typed line in the current mode, as Enter in the command box does: a command word
+  // or a value entry, looked up in the mode's table. The reply is spoken (as Reply::voice
+  // says) and the box is emptied, except after "Q", which closes the program.
+  Reply Execute(std::string_view typed);
+  // Puts text into the command box without its backquotes and spells it character by
+  // character, punctuation marks as words.
+  void Spell(std::string_view text);
+  // A key pressed in the command box: Enter runs the box (Execute), Spell spells it. Other
+  // keys are typed into the box by the window.
+  void txtIn_KeyPress(Key key);
   // Removes a backquote that reached the box.
   void txtIn_KeyUp();
+  // Closes the main window, which ends the program.
+  void CloseProgram();
+  // The greeting, and the reply to "P", naming the help key of this console.
+  const char* WelcomeText() const { return HelpIsTyped ? kTypedHelpWelcomeText : kWelcomeText; }
+  const char* PredictionEnteredText() const {
+    return HelpIsTyped ? kTypedHelpPredictionEnteredText : kPredictionEnteredText;
+  }
+  // The "not recognized" reply to a command word, with kHelpHint after it the first time in
+  // the session (in either mode).
+  std::string NotRecognized(std::string reply);
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -203,23 +247,34 @@ class ConsoleModel {
   // Gives the keyboard focus back to the main window, which activates it (the clock starts
   // again while RealTimeDisplay is true).
   void ReturnFocusToMainWindow();
-  // The system clock time (local, whole seconds) and that time in GMT (minus TZOffset hours).
+  // The system clock time shown as local time (GMT plus TZOffset hours, whole seconds), and the
+  // clock time itself, in GMT.
   DateTime SystemNow() const;
   DateTime SystemNowGmt() const;
+  // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
+  void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
   Program& program() { return program_; }
 
  private:
-  void HandleEnter();
-  std::string NormalCommand(std::string C, const std::string& typed);
-  std::string PredictionCommand(const std::string& C, const std::string& typed);
+  // What the settings store has to tell: a value it could not save (once), and at start-up
+  // the stored values it could not use.
+  void TellSettingsStore(bool startUp);
+  Reply NormalCommand(std::string C, const std::string& typed);
+  Reply PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
   void ReadHelp();
   void SetCommandBox(std::string text);
   void Notify();
   DateTime& Moment();
   DateTime Moment() const;
+  // FixedFlags for FixedMoment's GMT day: a copy of TodayFlags on the same day, otherwise
+  // computed on an engine and minute table of their own (the shared ones keep what they
+  // describe).
+  void ComputeFixedFlags();
+  // The activity test of CheckForActivity for `moment`, with the flags of its day.
+  void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Program& program_;
   Form1View* view_ = nullptr;
@@ -227,6 +282,9 @@ class ConsoleModel {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
+  int executing_ = 0;
+  bool clockFixed_ = false;
+  bool helpHinted_ = false;  // the help hint was said after a "not recognized"  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

@@ -436,12 +436,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtIn_) {
       if (enter) {
         SyncCommandBox();
-        model_.txtIn_KeyPress(kKeyEnter);
+        model_.txtIn_KeyPress(Key::Enter);
         return true;
       }
       if (key->text() == QStringLiteral("`")) {
         SyncCommandBox();
-        model_.txtIn_KeyPress(kKeyBackquote);
+        model_.txtIn_KeyPress(Key::Spell);
         return true;
       }
       return false;
@@ -466,11 +466,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (key->isAutoRepeat()) return false;
     if (key->key() == Qt::Key_Escape) {
-      model_.Form_KeyUp(kKeyEscape);
+      model_.Form_KeyUp(Key::Escape);
       return true;
     }
     if (key->key() == Qt::Key_F1) {
-      model_.Form_KeyUp(kKeyF1);
+      model_.Form_KeyUp(Key::Help);
       return true;
     }
   }

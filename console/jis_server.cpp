@@ -152,7 +152,9 @@ void JisServer::LoadJISSettings(const SettingsStore& settings) {
   if (!read16(keys::RunJIS, RunJIS)) return;
   if (!read16(keys::PushJIS, PushJIS)) return;
   JISIP = settings.Text(keys::JISIP);
-  if (!read16(keys::JISPort, JISPort)) return;
+  if (const auto port = RoundHalfEven(settings.Number(keys::JISPort), 1, 65535)) {
+    JISPort = static_cast<std::int32_t>(*port);
+  }
   read16(keys::JISMin, JISMin);
 }
 
@@ -171,9 +173,9 @@ void JisServer::StartJIS() {
     fail("not a numeric local address");
     return;
   }
-  if (JISPort <= 0) {
+  if (JISPort <= 0 || JISPort > 65535) {
     impl_->server->close();
-    fail("not a listening port (1 to 32767)");
+    fail("not a listening port (1 to 65535)");
     return;
   }
   const auto port = static_cast<quint16>(JISPort);
@@ -314,6 +316,12 @@ void JisServer::PeriodicPush(DateTime systemNow) {
   // "JISMin minutes later" does not depend on the rounding of day fractions.
   const double elapsed = std::round((systemNow.Days() - LastJISSend.Days()) * 86400.0);
   if (!std::isfinite(elapsed)) return;
+  // A clock stepped back restarts the period (the send time would otherwise lie in the future
+  // and nothing be sent until the clock caught up); one stepped forward sends once.
+  if (elapsed < 0) {
+    LastJISSend = systemNow;
+    return;
+  }
   if (elapsed > static_cast<double>(JISMin) * 60.0) SendJISInfo();
 }
 

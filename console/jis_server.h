@@ -54,12 +54,13 @@ class JisServer : public JisService {
   JisServer& operator=(const JisServer&) = delete;
 
   // Reads "RunJIS", "PushJIS", "JISIP", "JISPort", "JISMin" in that order, the numbers as
-  // 16-bit integers (lenient reading, halves to even). A number that does not fit 16 bits
-  // ends the reading at that key; that key and the ones after it stay 0 or empty.
+  // whole numbers (lenient reading, halves to even) within their ranges of the settings
+  // table: a stored number outside its range gives the key's default (the store reports it).
+  // The port is a TCP port, 1 to 65535; the other numbers are 16-bit.
   void LoadJISSettings(const SettingsStore& settings) override;
   bool RunJISSetting() const override { return RunJIS != 0; }
   // Drops a connected client and listens on JISIP:JISPort. A failure (address that cannot
-  // be bound, port in use, port 0 or negative) is written to the error stream as one line;
+  // be bound, port in use, port outside 1 to 65535) is written to the error stream as one line;
   // the caller goes on. JISRunning is true only while the server listens.
   void StartJIS() override;
   // Drops a connected client; the server keeps listening but refuses new connections.
@@ -74,7 +75,7 @@ class JisServer : public JisService {
   std::int16_t RunJIS = 0;
   std::int16_t PushJIS = 0;
   std::string JISIP;
-  std::int16_t JISPort = 0;
+  std::int32_t JISPort = 0;  // 1 to 65535 when read from the store
   std::int16_t JISMin = 0;
 
   // System clock time of the last record sent (0 until one is sent).

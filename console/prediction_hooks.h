@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "console/command_table.h"
+
 namespace velmora {
 
 class PredictionModeHooks {
@@ -20,9 +22,10 @@ class PredictionModeHooks {
 
   // A command word typed in prediction mode. C is the box's text in capitals without outer
   // blanks; typed is the text as it stood in the box (for the "not recognized" reply). The
-  // console has already raised PredictDays to 1; it speaks the returned reply with
-  // SpeakCaption and empties the box. Prediction mode's "N" must set PredictMode to false.
-  virtual std::string PredictionCommand(const std::string& C, const std::string& typed) = 0;
+  // console has already raised PredictDays to 1; it speaks the returned reply as its voice
+  // says (with SpeakCaption, or not at all) and, unless not spoken, empties the box.
+  // Prediction mode's "N" must set PredictMode to false.
+  virtual Reply PredictionCommand(const std::string& C, const std::string& typed) = 0;
 
   // A value entry (a number, date or time) typed in prediction mode. Returns the reply when
   // lastCommand is one of prediction mode's own value commands ("T", "D"), else empty, and

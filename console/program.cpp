@@ -17,8 +17,8 @@ Program::Program(ProgramPlatform platform, ProgramVersion version, std::string p
       SystemClock(platform.clock),
       Boxes(platform.boxes),
       Pending(platform.pending),
-      SystemTZOffset(platform.systemTZOffset ? std::move(platform.systemTZOffset)
-                                             : std::function<double()>(GetSystemTZOffset)),
+      SystemZone(platform.systemZone ? std::move(platform.systemZone)
+                                     : std::function<double()>(SystemZoneHoursEast)),
       Version(version),
       ProgramFolder(std::move(programFolder)),
       Form1(*this) {}

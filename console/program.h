@@ -39,7 +39,7 @@ struct ProgramPlatform {
   const Clock& clock;          // local clock time, whole seconds
   MessageBoxes& boxes;
   PendingEvents& pending;
-  std::function<double()> systemTZOffset;  // hours to add to local time for GMT; empty: the OS query
+  std::function<double()> systemZone;  // the system's zone, hours EAST of Greenwich; empty: the OS query
 };
 
 class Program {
@@ -58,7 +58,7 @@ class Program {
   const Clock& SystemClock;
   MessageBoxes& Boxes;
   PendingEvents& Pending;
-  std::function<double()> SystemTZOffset;
+  std::function<double()> SystemZone;  // the operating system's zone now, hours east
   const ProgramVersion Version;
   const std::string ProgramFolder;
 

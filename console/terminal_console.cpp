@@ -25,6 +25,7 @@ constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
 constexpr int kHistoryLines = 1000;
 constexpr const char* kNormalPrompt = "> ";
 constexpr const char* kPredictionPrompt = "P> ";
+constexpr const char* kHelpLine = "HELP";
 
 extern "C" void OnSignalCaught(int signal) {
   const int saved = errno;
@@ -33,6 +34,24 @@ extern "C" void OnSignalCaught(int signal) {
     [[maybe_unused]] const ssize_t n = write(signalPipeWrite, &byte, 1);
   }
   errno = saved;
+}
+
+// F1 as the terminals send it: ESC O P (xterm and its kin, tmux, VTE), ESC [ 1 1 ~ (rxvt, the
+// old VT220 keypad). libedit calls a bound function with the sequence's last character; each
+// of those characters gets its own function name, and typed alone is inserted as before.
+struct HelpKeySequence {
+  const char* sequence;  // in libedit's bind notation
+  const char* function;
+  int last;
+};
+constexpr HelpKeySequence kHelpKeySequences[] = {
+    {"'\\eOP'", "velmora-help-ss3", 'P'},
+    {"'\\e[11~'", "velmora-help-csi", '~'},
+};
+
+extern "C" int OnHelpKey(int, int) {
+  if (editingConsole != nullptr) editingConsole->HelpKeyTyped();
+  return 0;
 }
 
 extern "C" void OnEditedLine(char* line) {
@@ -102,6 +121,7 @@ TerminalConsole::TerminalConsole(ConsoleModel& model, TerminalVoice& voice,
   timer_.setObjectName(QStringLiteral("Timer1"));
   QObject::connect(&timer_, &QTimer::timeout, [this] { OnTick(); });
   voice_.SetSink([this](const std::string& line) { PrintLine(line); });
+  model_.HelpIsTyped = true;
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -176,10 +196,28 @@ void TerminalConsole::LineTyped(const char* line) {
   lines_.push_back(std::move(text));
 }
 
+void TerminalConsole::HelpKeyTyped() {
+  // The text typed so far waits for the next prompt; the line editor ends this line as HELP.
+  prefill_.assign(rl_line_buffer != nullptr ? rl_line_buffer : "", static_cast<size_t>(rl_end));
+  rl_replace_line("", 0);
+  helpKey_ = true;
+}
+
 void TerminalConsole::OnInputReadable() {
   if (!Idle()) return;
   if (options_.editing) {
     rl_callback_read_char();
+    if (helpKey_) {
+      helpKey_ = false;
+      HidePrompt();
+      // The prompt's line shows the line that runs, as if typed.
+      std::fputs("\r\033[K", out_);
+      std::fputs(model_.PredictMode ? kPredictionPrompt : kNormalPrompt, out_);
+      std::fputs(kHelpLine, out_);
+      std::fputc('\n', out_);
+      std::fflush(out_);
+      lines_.push_back(kHelpLine);
+    }
     // A whole line was typed: the terminal goes back to its line mode while the line runs.
     if (!lines_.empty()) HidePrompt();
   } else {
@@ -218,17 +256,15 @@ void TerminalConsole::RunLine(const std::string& line) {
   HidePrompt();
   switch (ClassifyLine(line)) {
     case TerminalLineKind::Help:
-      model_.Form_KeyUp(kKeyF1);
+      model_.Form_KeyUp(Key::Help);
       break;
     case TerminalLineKind::Spell:
-      model_.txtIn = line;
-      model_.txtIn_KeyPress(kKeyBackquote);
+      model_.Spell(line);
       // The spelled text stays in the box, as in the window: the next line starts with it.
       if (options_.editing) prefill_ = model_.txtIn;
       break;
     case TerminalLineKind::Command:
-      model_.txtIn = line;
-      model_.txtIn_KeyPress(kKeyEnter);
+      model_.Execute(line);
       break;
   }
   voice_.Flush();
@@ -282,7 +318,7 @@ void TerminalConsole::Interrupt() {
     return;
   }
   // The Escape key: what is being read, spoken or written stops.
-  if (busy_ > 0) model_.Form_KeyUp(kKeyEscape);
+  if (busy_ > 0) model_.Form_KeyUp(Key::Escape);
   voice_.Stop();
   if (screen_ != nullptr) screen_->Interrupt();
   if (second) {
@@ -370,6 +406,14 @@ int TerminalConsole::Run() {
     rl_catch_signals = 0;
     rl_inhibit_completion = 1;
     rl_initialize();
+    for (const HelpKeySequence& key : kHelpKeySequences) {
+      rl_add_defun(key.function, OnHelpKey, key.last);
+      // rl_add_defun binds the character alone too: it is typed as itself again.
+      const std::string self = std::string("bind ") + static_cast<char>(key.last) + " ed-insert";
+      rl_parse_and_bind(self.c_str());
+      const std::string bind = std::string("bind ") + key.sequence + " " + key.function;
+      rl_parse_and_bind(bind.c_str());
+    }
     using_history();
     stifle_history(kHistoryLines);
     if (!options_.historyFile.empty()) read_history(options_.historyFile.c_str());

@@ -2,8 +2,9 @@
 // printed lines (and the voice), its clock as a timer of the event loop.
 //
 // Each line is one command or value for the console's interpreter; "HELP" and "?" read the
-// help of the current mode (the F1 key), a line with a backquote is spelled (the backquote
-// key). Ctrl-C is the Escape key: it stops the speech and what is being read or written; a
+// help of the current mode (the F1 key, which the line editor turns into the line "HELP"), a
+// line with a backquote is spelled (the backquote key). The replies that name the help key say
+// "type HELP". Ctrl-C is the Escape key: it stops the speech and what is being read or written; a
 // second Ctrl-C within two seconds quits. "Q", the end of the input, SIGTERM and SIGHUP end
 // the program with its closing sentence.
 //
@@ -48,7 +49,7 @@ struct TerminalOptions {
 
 // Printed at start-up with TerminalOptions::hint.
 inline constexpr const char* kTerminalHint =
-    "Type a command and press Enter. HELP or ? reads the help, Ctrl-C stops the speech "
+    "Type a command and press Enter. HELP, ? or F1 reads the help, Ctrl-C stops the speech "
     "(twice quits), Q quits.";
 // Printed after the first Ctrl-C.
 inline constexpr const char* kInterruptHint = "Press Ctrl-C again within 2 seconds to quit.";
@@ -84,6 +85,8 @@ class TerminalConsole : public Form1View {
 
   // For libedit's line handler.
   void LineTyped(const char* line);
+  // For libedit: F1 was typed at the prompt.
+  void HelpKeyTyped();
 
  private:
   void OnInputReadable();
@@ -119,7 +122,8 @@ class TerminalConsole : public Form1View {
   bool quitRequested_ = false;
   bool quitting_ = false;
   bool promptShown_ = false;    // libedit's line handler is installed
-  std::string prefill_;         // text put back into the next line (after spelling)
+  std::string prefill_;         // text put back into the next line (after spelling, F1)
+  bool helpKey_ = false;        // F1 typed: the line runs as HELP
   std::string lastHistory_;     // the line added to the history last
 };
 

@@ -87,7 +87,8 @@ class NoPrinter : public Printer {
 };
 
 // The sentence said when the activity label changes from one clock tick to the next.
-inline constexpr const char* kActivityEndedText = "Possible Activity ended.";
+inline constexpr const char* kActivityEndedText =
+    "Possible Activity ended. No storm predicted now.";
 
 class ActivityWatch {
  public:

@@ -42,6 +42,8 @@ std::string Trim(std::string_view s);
 std::vector<std::string> Utf8Characters(std::string_view s);
 // Number of characters (code points) of a UTF-8 text.
 size_t Utf8Length(std::string_view s);
+// Capitals of the ASCII letters a to z; every other byte stays as it is, whatever the locale
+// (so command words and keys compare alike in every language, "i" included).
 std::string ToUpper(std::string_view s);
 
 }  // namespace velmora

@@ -127,6 +127,103 @@ double ParseNumber(std::string& s) {
   return ReadNumber(s);
 }
 
+namespace {
+
+// The number part of a coordinate: an optional sign, then a plain number, or D:M or D:M:S
+// whose parts are digits with at most one point each.
+bool IsCoordinateNumber(std::string_view s) {
+  if (s.find(':') == std::string_view::npos) return IsNumberText(s);
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  int colons = 0, points = 0;
+  bool digitInPart = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digitInPart = true;
+    } else if (c == '.') {
+      if (++points > 1) return false;
+    } else if (c == ':') {
+      if (!digitInPart || ++colons > 2) return false;
+      digitInPart = false;
+      points = 0;
+    } else {
+      return false;
+    }
+  }
+  return digitInPart;
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Splits off a hemisphere letter (one of `letters`, either case) at the start or the end of
+// the trimmed text. Returns the letter (0 for none) and leaves the number part in `number`;
+// returns -1 when the text has a letter at both ends.
+int SplitHemisphere(std::string_view text, std::string_view letters, std::string& number) {
+  std::string t = Trim(std::string(text));
+  int letter = 0;
+  if (!t.empty() && letters.find(UpperAscii(t.front())) != std::string_view::npos) {
+    letter = UpperAscii(t.front());
+    t = Trim(t.substr(1));
+  }
+  if (!t.empty() && letters.find(UpperAscii(t.back())) != std::string_view::npos) {
+    if (letter != 0) return -1;
+    letter = UpperAscii(t.back());
+    t = Trim(t.substr(0, t.size() - 1));
+  }
+  number = t;
+  return letter;
+}
+
+// A hemisphere letter and a sign contradict or repeat each other: refused either way.
+bool HasSign(const std::string& number) {
+  return !number.empty() && (number.front() == '-' || number.front() == '+');
+}
+
+}  // namespace
+
+CoordinateEntry ReadLatitudeEntry(std::string_view text) {
+  CoordinateEntry out;
+  std::string number;
+  const int letter = SplitHemisphere(text, "NS", number);
+  if (letter < 0 || !IsCoordinateNumber(number) || (letter != 0 && HasSign(number))) return out;
+  if (letter == 'S') number = "-" + number;
+  const float v = ParseLatitude(number);
+  if (!(v >= -90.0f && v <= 90.0f)) {
+    out.error = CoordinateError::Range;
+    return out;
+  }
+  out.value = v;
+  out.error = CoordinateError::None;
+  return out;
+}
+
+CoordinateEntry ReadLongitudeEntry(std::string_view text) {
+  CoordinateEntry out;
+  std::string number;
+  const int letter = SplitHemisphere(text, "WE", number);
+  if (letter < 0 || !IsCoordinateNumber(number) || (letter != 0 && HasSign(number))) return out;
+  if (letter == 'E') number = "-" + number;
+  const float v = ParseLongitude(number);
+  if (!(v >= -360.0f && v <= 360.0f)) {
+    out.error = CoordinateError::Range;
+    return out;
+  }
+  out.value = v;
+  out.error = CoordinateError::None;
+  return out;
+}
+
+bool LooksLikeCoordinate(std::string_view text) {
+  const std::string t = Trim(std::string(text));
+  auto numberStart = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; };
+  if (t.empty()) return false;
+  if (numberStart(t.front())) return true;
+  if (std::string_view("NSEW").find(UpperAscii(t.front())) == std::string_view::npos) return false;
+  const std::string rest = Trim(t.substr(1));
+  return !rest.empty() && numberStart(rest.front());
+}
+
 float ParseLatitude(std::string& s) {
   s = Trim(s);
   const double sign = !s.empty() && s[0] == '-' ? -1.0 : 1.0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ephemeris/datetime.h"
 
@@ -42,6 +43,31 @@ std::string FormatLongitude(double x);  // the same; degrees that reach 360 by r
 double ParseNumber(std::string& s);
 float ParseLatitude(std::string& s);   // kParseOutOfRange when outside -90..90 (D:M forms)
 float ParseLongitude(std::string& s);  // kParseOutOfRange when outside 0..360 (D:M forms)
+
+// A site coordinate as the user types it: a number, or degrees and minutes D:M or D:M:S,
+// signed, or with a hemisphere letter before or after it (N or S for a latitude, W or E for a
+// longitude, in either case, blanks allowed between letter and number). North and west are
+// positive: S and E give the negative forms, as a minus sign does. A text with a letter and a
+// sign, two letters, a letter of the other coordinate or anything else after the number is
+// not a coordinate (Form); a coordinate outside -90..90 (latitude) or -360..360 (longitude,
+// D:M forms 0..360 as ParseLongitude reads them) is out of range (Range).
+enum class CoordinateError { None, Form, Range };
+struct CoordinateEntry {
+  float value = 0.0f;  // degrees, north or west positive, when error is None
+  CoordinateError error = CoordinateError::Form;
+};
+CoordinateEntry ReadLatitudeEntry(std::string_view text);
+// What follows a text that is not a coordinate in the reply, naming the accepted forms.
+inline constexpr std::string_view kLatitudeForms =
+    "is not a latitude. Type degrees such as 29.6, 29:36 or 29:36:00, north positive, with S or "
+    "a minus sign for south.";
+inline constexpr std::string_view kLongitudeForms =
+    "is not a longitude. Type degrees such as 82.3, 82:18 or 82:18:00, west positive, with E or "
+    "a minus sign for east.";
+CoordinateEntry ReadLongitudeEntry(std::string_view text);
+// True when text starts like a coordinate (a digit, sign or point, or a hemisphere letter
+// followed by one): after a latitude or longitude command such a text is a value entry.
+bool LooksLikeCoordinate(std::string_view text);
 
 // True when the file can be opened for reading.
 bool FileExists(const std::string& path);

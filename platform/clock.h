@@ -1,4 +1,5 @@
-// The system clock, read to the whole second.
+// The system clock, read to the whole second, in GMT (UTC). The time zone never moves it; the
+// zone only chooses how local times are shown.
 #pragma once
 
 #include "ephemeris/datetime.h"
@@ -8,7 +9,7 @@ namespace velmora {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // The local clock time (the computer's time zone), whole seconds.
+  // The clock time in GMT, whole seconds.
   virtual DateTime Now() const = 0;
 };
 

@@ -13,24 +13,51 @@ inline constexpr const char* kCRLF = "\r\n";
 class ReportOutput {
  public:
   virtual ~ReportOutput() = default;
-  // Creates the file, or empties it when it exists.
+  // Starts the file of that name (it takes the name only when Commit is called).
   virtual int Create(const std::string& path) = 0;
   // Appends text followed by CR LF in one write.
   virtual int WriteLine(const std::string& text) = 0;
   virtual int Close() = 0;
+  // After Close of a complete report: the text becomes the file of the name given to Create.
+  virtual int Commit() { return 0; }
+  // After Close of a report that was cancelled or failed: keeps the text written so far under
+  // the partial name (PartialName of the name given to Create) and returns that name; empty
+  // when nothing is kept (nothing was created, or the text went straight to the name).
+  virtual std::string KeepPartial() { return {}; }
 };
 
+// The name a report's partial text is kept under: "20260101JP.TXT" -> "20260101JP.partial.TXT".
+std::string PartialName(const std::string& path);
+
 // A file on disk, written with one system write per call (so a full disk shows at once).
+// The text goes to a file of this process beside the report ("20260101JP.partial.<pid>-
+// <random>.TXT") that replaces the report's name only when it is complete, so an earlier
+// report of that name stays whole until then; a kill leaves the earlier one as it was. A
+// name that exists and is not a regular file (a device) is written directly.
 class FileReportOutput : public ReportOutput {
  public:
   ~FileReportOutput() override;
   int Create(const std::string& path) override;
   int WriteLine(const std::string& text) override;
   int Close() override;
+  int Commit() override;
+  std::string KeepPartial() override;
 
  private:
   int fd_ = -1;
+  std::string final_;      // the report's name
+  std::string temporary_;  // this run's file; empty when written directly or after Commit
 };
+
+// A name beside `path` for a file being written, unique to this process and this call: the
+// name's stem, "." + tag + "." + process id "-" random hex digits, then its extension
+// ("20260101JP.TXT", "partial" -> "20260101JP.partial.4242-1f0c9a2e.TXT").
+std::string UniqueSiblingName(const std::string& path, const std::string& tag);
+// `path` with "." + tag before its extension ("20260101JP.TXT" -> "20260101JP.partial.TXT").
+std::string TaggedName(const std::string& path, const std::string& tag);
+// Renames `from` to `to` (replacing it) after flushing `from`'s data to the disk; 0 or a
+// run-time error number.
+int ReplaceFile(const std::string& from, const std::string& to);
 
 // The folder reports go to: the program's folder when it is writable, else the working
 // folder at start-up.

@@ -1,6 +1,7 @@
 // The per-user settings store: text values addressed by section and key, with one typed table
-// of every key. The store itself is plain C++ over a backend (QSettings INI file in the
-// program, memory in tests). Section and key names compare without regard to case.
+// of every key, its value form and, for numbers, the range a value must lie in. The store itself
+// is plain C++ over a backend (an INI file in the program, memory in tests). Section and key
+// names compare without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ephemeris/site.h"
 
 namespace velmora {
 
@@ -25,34 +28,54 @@ enum class ValueForm {
   CheckBox,  // check-box value 0 or 1, written " 1" / " 0"
 };
 
+// The largest single-precision magnitude: the range of numbers that are only ever held as singles.
+inline constexpr double kSingleMagnitude = 3.4028234663852886e38;
+
 struct SettingKey {
   const char* section;
   const char* key;
   const char* defaultValue;  // nullptr: computed default (ModeFileName)
   ValueForm form;
+  // The inclusive range of a numeric key (none when low == high): a stored value outside it
+  // is not used, and `settings set` refuses it.
+  double low = 0;
+  double high = 0;
+
+  constexpr bool HasRange() const { return low < high; }
+  constexpr bool InRange(double v) const { return !HasRange() || (v >= low && v <= high); }
 };
 
 namespace keys {
-inline constexpr SettingKey DFormat{kSectionSettings, "DFormat", "0", ValueForm::Integer};
+inline constexpr SettingKey DFormat{kSectionSettings, "DFormat", "0", ValueForm::Integer, 0, 2};
 inline constexpr SettingKey ModeFileName{kSectionStartup, "ModeFileName", nullptr, ValueForm::Text};
 inline constexpr SettingKey UseGMT{kSectionStartup, "UseGMT", "True", ValueForm::Boolean};
 inline constexpr SettingKey DisplayWest{kSectionStartup, "DisplayWest", "W", ValueForm::Text};
-inline constexpr SettingKey AnnounceDelay{kSectionStartup, "AnnounceDelay", "0", ValueForm::Number};
-inline constexpr SettingKey Latitude{kSectionSettings, "Latitude", "0", ValueForm::Number};
-inline constexpr SettingKey Longitude{kSectionSettings, "Longitude", "0", ValueForm::Number};
-inline constexpr SettingKey RunJIS{kSectionSettings, "RunJIS", "0", ValueForm::Integer};
-inline constexpr SettingKey PushJIS{kSectionSettings, "PushJIS", "0", ValueForm::Integer};
+// Minutes between periodic announcements, up to one day.
+inline constexpr SettingKey AnnounceDelay{kSectionStartup, "AnnounceDelay", "0", ValueForm::Number, 0, 1440};
+// Degrees north and degrees west.
+inline constexpr SettingKey Latitude{kSectionSettings, "Latitude", "0", ValueForm::Number, -90, 90};
+inline constexpr SettingKey Longitude{kSectionSettings, "Longitude", "0", ValueForm::Number, -360, 360};
+inline constexpr SettingKey RunJIS{kSectionSettings, "RunJIS", "0", ValueForm::Integer, -32768, 32767};
+inline constexpr SettingKey PushJIS{kSectionSettings, "PushJIS", "0", ValueForm::Integer, -32768, 32767};
 inline constexpr SettingKey JISIP{kSectionSettings, "JISIP", "127.0.0.1", ValueForm::Text};
-inline constexpr SettingKey JISPort{kSectionSettings, "JISPort", "4711", ValueForm::Integer};
-inline constexpr SettingKey JISMin{kSectionSettings, "JISMin", "10", ValueForm::Integer};
-// The daily prediction writes this one with the section spelled "settings".
-inline constexpr SettingKey ReportSunAltMax{"settings", "ReportSunAltMax", "0", ValueForm::Number};
-inline constexpr SettingKey ReportJupAltMin{kSectionSettings, "ReportJupAltMin", "0", ValueForm::Number};
-inline constexpr SettingKey ReportIncludeHA{kSectionSettings, "ReportIncludeHA", "0", ValueForm::CheckBox};
-inline constexpr SettingKey ReportMinDuration{kSectionSettings, "ReportMinDuration", "0", ValueForm::Number};
-inline constexpr SettingKey ReportHeader{kSectionSettings, "ReportHeader", "1", ValueForm::CheckBox};
-inline constexpr SettingKey ReportIoOnly{kSectionSettings, "ReportIoOnly", "0", ValueForm::CheckBox};
-inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", ValueForm::CheckBox};
+// A TCP port.
+inline constexpr SettingKey JISPort{kSectionSettings, "JISPort", "4711", ValueForm::Integer, 1, 65535};
+// Minutes between periodic records.
+inline constexpr SettingKey JISMin{kSectionSettings, "JISMin", "10", ValueForm::Integer, 0, 32767};
+// The altitude limits are held as singles: the box may hold any such number (it is put into
+// -90..90 after a prediction). The daily prediction writes ReportSunAltMax with the section
+// spelled "settings".
+inline constexpr SettingKey ReportSunAltMax{"settings", "ReportSunAltMax", "0", ValueForm::Number,
+                                            -kSingleMagnitude, kSingleMagnitude};
+inline constexpr SettingKey ReportJupAltMin{kSectionSettings, "ReportJupAltMin", "0", ValueForm::Number,
+                                            -kSingleMagnitude, kSingleMagnitude};
+inline constexpr SettingKey ReportIncludeHA{kSectionSettings, "ReportIncludeHA", "0", ValueForm::CheckBox, 0, 1};
+// Minutes, held as a single.
+inline constexpr SettingKey ReportMinDuration{kSectionSettings, "ReportMinDuration", "0", ValueForm::Number,
+                                              0, kSingleMagnitude};
+inline constexpr SettingKey ReportHeader{kSectionSettings, "ReportHeader", "1", ValueForm::CheckBox, 0, 1};
+inline constexpr SettingKey ReportIoOnly{kSectionSettings, "ReportIoOnly", "0", ValueForm::CheckBox, 0, 1};
+inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", ValueForm::CheckBox, 0, 1};
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
 
@@ -60,6 +83,8 @@ inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThr
 const std::vector<const SettingKey*>& All();
 // The entry for a section and key compared without regard to case, or nullptr.
 const SettingKey* Find(const std::string& section, const std::string& key);
+// The range of a numeric key as said to the user: "-90 to 90", "1 to 65535".
+std::string RangeText(const SettingKey& k);
 }  // namespace keys
 
 // Where the values are kept. Lookups ignore the case of section and key names.
@@ -67,9 +92,11 @@ class SettingsBackend {
  public:
   virtual ~SettingsBackend() = default;
   virtual std::optional<std::string> Read(const std::string& section, const std::string& key) = 0;
-  // Returns false when the value could not be stored (the store goes on).
+  // Returns false when the value could not be stored (the store goes on); WriteError then
+  // says why.
   virtual bool Write(const std::string& section, const std::string& key,
                      const std::string& value) = 0;
+  virtual std::string WriteError() const { return "the value could not be stored"; }
   // Where the values live, for the user (a file path, or a description).
   virtual std::string Location() const = 0;
 };
@@ -80,8 +107,11 @@ class MemorySettingsBackend : public SettingsBackend {
   std::optional<std::string> Read(const std::string& section, const std::string& key) override;
   bool Write(const std::string& section, const std::string& key, const std::string& value) override;
   std::string Location() const override { return "(memory)"; }
+  std::string WriteError() const override { return failWrites; }
   // Every write in order: section, key, value.
   std::vector<std::vector<std::string>> writes;
+  // When not empty, every write fails with this reason (and stores nothing).
+  std::string failWrites;
 
  private:
   std::map<std::string, std::string> values_;  // "SECTION\nKEY" in capitals -> value
@@ -92,24 +122,38 @@ class SettingsStore {
   // programFolder: the folder of the program's data files (ModeFileName's default).
   SettingsStore(SettingsBackend& backend, std::string programFolder);
 
-  // The stored text, or the key's default when missing.
+  // The stored text (or the value set in this session that could not be stored), or the
+  // key's default when missing.
   std::string Text(const SettingKey& k) const;
   std::string Default(const SettingKey& k) const;
-  // Lenient number of the stored text (0 when it does not begin with a number).
+  // Lenient number of the stored text (0 when it does not begin with a number). A number
+  // outside the key's range (or too large for a double) gives the default's number.
   double Number(const SettingKey& k) const;
+  // Stored numbers outside their key's range (a hand-edited file), one sentence each, in the
+  // order of the table: what is stored, the range, and the default used instead.
+  std::vector<std::string> StoredValueProblems() const;
   // The number as a 16-bit whole number, halves to the even neighbour; empty when it does
   // not fit (a caller then keeps its own value).
   std::optional<std::int16_t> Integer16(const SettingKey& k) const;
   // True/False words (any case) or a number (0 = false); empty when it is neither.
   std::optional<bool> Boolean(const SettingKey& k) const;
 
-  void SetText(const SettingKey& k, const std::string& value);
+  // Stores a value. When it cannot be
+  // stored it still holds for this session (read back by Text); the result is false and
+  // SaveError says why.
+  bool SetText(const SettingKey& k, const std::string& value);
   // Writes the number-to-text form of a double (" 40.5", "-3").
-  void SetNumber(const SettingKey& k, double value);
+  bool SetNumber(const SettingKey& k, double value);
   // Writes the number-to-text form of a single (up to seven significant digits).
-  void SetSingle(const SettingKey& k, float value);
+  bool SetSingle(const SettingKey& k, float value);
   // Writes the decimal text of a single without the leading blank ("10", "-5.5").
-  void SetPlainSingle(const SettingKey& k, float value);
+  bool SetPlainSingle(const SettingKey& k, float value);
+
+  // Why the last write failed ("" after a write that worked).
+  const std::string& SaveError() const { return saveError_; }
+  // The reason of a failed write once: the first failure after start-up or after a write that
+  // worked is returned once, later failures of the same spell are not (the user is told once).
+  std::optional<std::string> TakeSaveFailureNotice();
 
   const std::string& ProgramFolder() const { return programFolder_; }
   std::string Location() const { return backend_.Location(); }
@@ -117,6 +161,16 @@ class SettingsStore {
  private:
   SettingsBackend& backend_;
   std::string programFolder_;
+  // Values set in this session that could not be stored: "SECTION\nKEY" in capitals -> value.
+  std::map<std::string, std::string> unsaved_;
+  std::string saveError_;
+  bool failureNoticePending_ = false;
+  bool failureNoticeGiven_ = false;
 };
+
+// The observer's site from the store: the stored latitude and longitude (a stored value out of
+// its range gives the key's default, and StoredValueProblems names it) and the given zone,
+// hours east. The one place the program reads the site from the settings.
+ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
 
 }  // namespace velmora

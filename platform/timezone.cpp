@@ -45,4 +45,6 @@ TimeZoneAnswer QuerySystemTimeZone() {
 
 double GetSystemTZOffset() { return TZOffsetFromAnswer(QuerySystemTimeZone()); }
 
+double SystemZoneHoursEast() { return -GetSystemTZOffset(); }
+
 }  // namespace velmora

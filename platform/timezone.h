@@ -24,4 +24,8 @@ TimeZoneAnswer QuerySystemTimeZone();
 // TZOffsetFromAnswer(QuerySystemTimeZone()).
 double GetSystemTZOffset();
 
+// The operating system's zone as the program keeps zones: hours EAST of Greenwich (local time
+// minus GMT), the negation of GetSystemTZOffset.
+double SystemZoneHoursEast();
+
 }  // namespace velmora

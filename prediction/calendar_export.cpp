@@ -88,6 +88,14 @@ std::vector<CalendarEvent> EventsOfDay(DateTime day, const EventTable& grid,
   return events;
 }
 
+std::vector<CalendarEvent> InTimeOrder(std::vector<CalendarEvent> events) {
+  std::stable_sort(events.begin(), events.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
+    if (a.day != b.day) return a.day < b.day;
+    return a.beginMinute < b.beginMinute;
+  });
+  return events;
+}
+
 // ---------------------------------------------------------------- iCalendar
 
 std::string ValidUtf8(const std::string& text) {

@@ -42,6 +42,9 @@ std::optional<int> MinuteOfDayFromText(const std::string& text);
 // begin gives none either. `minutes` is the day's minute table.
 std::vector<CalendarEvent> EventsOfDay(DateTime day, const EventTable& grid,
                                        const MinuteTable& minutes);
+// The same events in time order: by day and begin minute, a tie in the order given (row order
+// for the events of EventsOfDay).
+std::vector<CalendarEvent> InTimeOrder(std::vector<CalendarEvent> events);
 
 // ---- iCalendar ----
 

@@ -1,6 +1,7 @@
 #include "prediction/daily.h"
 
 #include <array>
+#include <utility>
 #include <cmath>
 
 #include "ephemeris/engine.h"
@@ -143,8 +144,11 @@ bool DailyPrediction::DoPredictions() {
   // 6.-7. The limits, and their settings.
   JupAltMin = LimitValue(txtJupAltMin);
   SunAltMax = LimitValue(txtSunAltMax);
-  settings_.SetPlainSingle(keys::ReportJupAltMin, JupAltMin);
-  settings_.SetPlainSingle(keys::ReportSunAltMax, SunAltMax);
+  // A limit is stored when it changed: a report computes day after day with the same two.
+  for (const auto& [key, value] : {std::pair{&keys::ReportJupAltMin, JupAltMin},
+                                   std::pair{&keys::ReportSunAltMax, SunAltMax}}) {
+    if (settings_.Text(*key) != PlainSingle(value)) settings_.SetPlainSingle(*key, value);
+  }
   // 8.-10.
   draw.DrawBackgroundAndTicks(minutes_);
   ComputeReportEvents(minutes_, modes_, JupAltMin, SunAltMax, ReportRunning,

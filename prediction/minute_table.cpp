@@ -43,7 +43,7 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
   // 2. Remember the sidereal time and the moment.
   const float rememberedLMST = sky.LMST;
   engine.SaveMoment();
-  // 3. The start instant: 0h 10m GMT of the date.
+  // 3. The start instant: 0h 00m GMT of the date.
   sky.Moment = DateTime(day.Date().Days() + kMinuteTableStart);
   // 4. Positions, CML III, Io phase and rise/set for the start instant.
   engine.ComputeSiderealTime();

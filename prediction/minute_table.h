@@ -13,8 +13,9 @@ namespace velmora {
 class Engine;
 
 inline constexpr int kMinutesPerDay = 1440;
-// Start instant of a day's table: 0h 10m GMT (0.006944444 day, not one minute).
-inline constexpr double kMinuteTableStart = 0.006944444;
+// Start instant of a day's table: 0h 00m GMT. Minute i of the flags then describes the minute
+// that begins i - 1 minutes after midnight, the minute a begin or end time "hh:mm" names.
+inline constexpr double kMinuteTableStart = 0.0;  // day fraction
 
 // Columns indexed 0..1440; 1..1440 are filled, index 0 stays 0.
 // SunAlt, JupAlt and JupHA element i belong to S + i minutes; CML and Io element i to

@@ -1,5 +1,6 @@
 #include "prediction/modes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -141,8 +142,20 @@ int ParseBound(const std::string& field, int16_t& out) {
   return 0;
 }
 
+// A UTF-8 byte-order mark at the start of the file (Windows editors save one) is not part of
+// the first name; anything else is read from the start.
+void SkipByteOrderMark(std::FILE* f) {
+  static constexpr unsigned char kMark[] = {0xef, 0xbb, 0xbf};
+  unsigned char got[3];
+  const size_t n = std::fread(got, 1, 3, f);
+  if (n == 3 && std::equal(got, got + 3, kMark)) return;
+  std::clearerr(f);
+  std::rewind(f);
+}
+
 // Reads the records into the table; returns the error number, 0 at a clean end.
 int ReadRecords(std::FILE* f, ModeTable& table) {
+  SkipByteOrderMark(f);
   FieldReader reader(f);
   std::string field;
   bool quoted = false;

@@ -25,6 +25,8 @@ const char* const kFinished = "Report Generation Finished. File ";
 const char* const kCanceled = "Report Generation Canceled.";
 const char* const kSaveError = "There was an error trying to save ";
 const char* const kBadDay = "The report day is not a valid date.";
+// Said after a cancel or a failure when the text written so far was kept.
+const char* const kPartialKept = " The part written is kept as ";
 
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
 
@@ -178,9 +180,11 @@ void PredictionReport::StartFileName() {
 
 bool PredictionReport::Fail(const std::string& description) {
   lastError_ = description;
-  // Both entry points tell the user of a failed save by voice.
-  SpeakThis(voice_, kSaveError + ReportFileName + "  " + description);
   return false;
+}
+
+std::string PredictionReport::PartialFileName() const {
+  return partialPath_.empty() ? std::string() : PartialName(ReportFileName);
 }
 
 bool PredictionReport::Fail(int errorNumber) { return Fail(ErrorText(errorNumber)); }
@@ -212,6 +216,7 @@ ReportOutcome PredictionReport::CmdReport_Click() {
 
 ReportOutcome PredictionReport::Run(bool speak, bool header) {
   lastError_.clear();
+  partialPath_.clear();
   ReportRunning = true;
   window_.SetReportRunning(true);
   window_.SetCancelReportVisible(true);
@@ -233,8 +238,6 @@ ReportOutcome PredictionReport::Run(bool speak, bool header) {
     // The day loop.
     do {
       if (ReportCanceled) {
-        boxes_.Show("Report " + ReportFileName + " Canceled by User.", kSettingsApplication,
-                    MessageIcon::None);
         canceled = true;
         return true;
       }
@@ -257,11 +260,24 @@ ReportOutcome PredictionReport::Run(bool speak, bool header) {
     return true;
   }();
 
-  // End of run: also after a cancel or a failure.
+  // End of run: also after a cancel or a failure. A complete report takes its name; the text
+  // of one that was not completed is kept under the partial name, and an earlier report of
+  // that name stays as it was.
+  if (const int e = output_.Close(); e != 0 && ok) ok = Fail(e);
+  if (ok && !canceled) {
+    if (const int e = output_.Commit(); e != 0) ok = Fail(e);
+  }
+  if (!ok || canceled) partialPath_ = output_.KeepPartial();
+  const std::string kept = partialPath_.empty() ? "" : kPartialKept + PartialFileName() + ".";
+  if (canceled && ok) {
+    boxes_.Show("Report " + ReportFileName + " Canceled by User." + kept, kSettingsApplication,
+                MessageIcon::None);
+  }
+  // Both entry points tell the user of a failed save by voice.
+  if (!ok) SpeakThis(voice_, kSaveError + ReportFileName + "  " + lastError_ + kept);
   window_.SetCancelReportVisible(false);
   ReportRunning = false;
   window_.SetReportRunning(false);
-  if (const int e = output_.Close(); e != 0 && ok) ok = Fail(e);
   if (!ok) return ReportOutcome::Failed;
   if (speak) {
     if (!ReportCanceled) {

@@ -125,11 +125,16 @@ class PredictionReport {
   std::string ReportPath() const;
   // Description of the last failure ("" when none).
   const std::string& LastError() const { return lastError_; }
+  // Where the text of the last report was kept when it was cancelled or failed: the full
+  // path, and the name as told to the user (like ReportFileName); empty when none was kept.
+  const std::string& PartialPath() const { return partialPath_; }
+  std::string PartialFileName() const;
 
  private:
   ReportOutcome Run(bool speak, bool header);
   void StartFileName();
-  // Speaks the failure ("There was an error trying to save ..."); returns false.
+  // Notes the failure (spoken at the end of the run: "There was an error trying to save
+  // ..."); returns false.
   bool Fail(int errorNumber);
   bool Fail(const std::string& description);
 
@@ -141,6 +146,7 @@ class PredictionReport {
   PendingEvents& pending_;
   std::string fileName_;  // bare file name of this run
   std::string lastError_;
+  std::string partialPath_;
 };
 
 // A ReportWindow over a DailyPrediction, with date boxes and a cancel button of its own:

@@ -69,13 +69,13 @@ void PredictionGraph::DrawBackgroundAndTicks(const MinuteTable& minutes) {
 }
 
 void PredictionGraph::DrawModeBars(const ActivityFlags& flags) {
-  // Minute i's bar covers seconds 60(i + 1)..60(i + 2): two minutes right of its background box.
+  // Minute i's bar covers seconds 60(i - 1)..60 i, over its own background box.
   // Excluded minutes (-1) are drawn too; slots in order 1..6, so a later one covers the overlap.
   for (int i = 1; i <= kMinutesPerDay; ++i) {
     for (int m = 1; m <= kFlagModes; ++m) {
       if (flags.Get(m, i) == 0) continue;
-      items_.push_back(GraphBox{GraphSpace::Seconds, kSecondsPerMinute * (i + 1), m + 0.5,
-                                kSecondsPerMinute * (i + 2), m + 2.0,
+      items_.push_back(GraphBox{GraphSpace::Seconds, kSecondsPerMinute * (i - 1), m + 0.5,
+                                kSecondsPerMinute * i, m + 2.0,
                                 LegendColour[static_cast<size_t>(m - 1)]});
     }
   }

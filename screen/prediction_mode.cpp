@@ -13,6 +13,19 @@ namespace velmora {
 namespace {
 
 constexpr const char* kReplyDateMask = "MM/DD/YYYY";
+constexpr double kLimitLow = -90.0;
+constexpr double kLimitHigh = 90.0;
+constexpr double kMaxMinDuration = 1440.0;  // minutes: a day
+
+std::string OnOff(bool on) { return on ? "ON." : "OFF."; }
+
+// A report option's value: 1 for on, 0 for off, nothing else.
+std::optional<bool> OptionValue(const std::string& C) {
+  const double v = ReadNumber(C);
+  if (v == 1.0) return true;
+  if (v == 0.0) return false;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -40,50 +53,156 @@ std::string PredictionModeTable::CheckStopped(std::string reply) {
   return kPredictionCanceled;
 }
 
-std::string PredictionModeTable::PredictionCommand(const std::string& C,
-                                                   const std::string& typed) {
-  ConsoleModel& f = console_;
-  if (!(f.PredictDays >= 1)) f.PredictDays = 1;
-  if (C == "N") {
-    f.PredictMode = false;
-    host_.CloseScreen();
-    return kNormalModeResumed;
+// To add a command, add a row: its words, the function that does what it does and returns the
+// reply, and for a command that asks for a value (it sets LastCommand to its word) the value
+// row that takes the value and the words that say what is accepted.
+std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
+  using T = PredictionModeTable;
+  using Typed = std::string_view;
+  static constexpr PredictionCommandRow kRows[] = {
+      {{"N"},
+       [](T& t, auto&, Typed) {
+         t.console_.PredictMode = false;
+         t.host_.CloseScreen();
+         return std::string(kNormalModeResumed);
+       }},
+      {{"P"}, [](T&, auto&, Typed) { return std::string(kInPredictionMode); }},
+      {{"I"},
+       [](T& t, auto&, Typed) {
+         t.console_.SpeakIoOnly = true;
+         return std::string(kIoOnlyOn);
+       }},
+      {{"NI"},
+       [](T& t, auto&, Typed) {
+         t.console_.SpeakIoOnly = false;
+         return std::string(kIoOnlyOff);
+       }},
+      {{"NXT"},
+       [](T& t, auto&, Typed) {
+         t.EnsureScreen();
+         if (t.screen_.ReportRunning()) return std::string(kReportBusy);
+         const DateTime D = t.StartDate().AddDays(1);
+         t.screen_.PutDateInBoxes(D);
+         t.screen_.CmdPredict_Click();
+         return kStartDateIsNow + FormatDate(D, kReplyDateMask);
+       }},
+      {{"FN", "F"},
+       [](T& t, auto&, Typed) {
+         const std::string& name = t.screen_.ReportFileName();
+         if (name.empty()) return std::string(kNoReportYet);
+         return kLastReportWas + name + " .";
+       }},
+      {{"D"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "D";
+         return kDurationIs + StrNumber(t.console_.PredictDays) + " .";
+       },
+       {&T::TakeDuration, kDurationRefused}},
+      {{"T"},
+       [](T& t, auto&, Typed) {
+         t.EnsureScreen();
+         t.console_.LastCommand = "T";
+         t.console_.ReturnFocusToMainWindow();
+         return kStartDate + FormatDate(t.StartDate(), kReplyDateMask);
+       },
+       {&T::TakeStartDate, kStartDateRefused}},
+      {{"SR"}, [](T& t, auto&, Typed) { return t.SaveReport(); }},
+      {{"R"}, [](T& t, auto&, Typed) { return t.SpeakPredictions(); }},
+      {{"JM"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "JM";
+         return t.LimitReply(true, kJupiterMinimumIs);
+       },
+       {[](T& t, const std::string& C) { return t.TakeLimit(C, true); }, kJupiterMinimumRefused}},
+      {{"SM"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "SM";
+         return t.LimitReply(false, kSunMaximumIs);
+       },
+       {[](T& t, const std::string& C) { return t.TakeLimit(C, false); }, kSunMaximumRefused}},
+      {{"RHA"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RHA";
+         return std::string(kReportHourAngle) + " is " +
+                OnOff(t.console_.program().Report.ReportIncludeHA);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportIncludeHA, keys::ReportIncludeHA,
+                              kReportHourAngle);
+        },
+        kHourAngleRefused}},
+      {{"RIO"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RIO";
+         return std::string(kReportIoOnly) + " is " +
+                OnOff(t.console_.program().Report.ReportIoOnly);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportIoOnly, keys::ReportIoOnly, kReportIoOnly);
+        },
+        kIoOnlyRefused}},
+      {{"RNN"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RNN";
+         return std::string(kReportNoNone) + " is " +
+                OnOff(t.console_.program().Report.ReportNoNONE);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportNoNONE, keys::ReportNoNONE, kReportNoNone);
+        },
+        kNoNoneRefused}},
+      {{"RHD"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RHD";
+         return std::string(kReportHeaderOption) + " is " +
+                OnOff(t.console_.program().Report.ReportHeader);
+       },
+       {[](T& t, const std::string& C) {
+          return t.TakeOption(C, &ReportSettings::ReportHeader, keys::ReportHeader,
+                              kReportHeaderOption);
+        },
+        kHeaderRefused}},
+      {{"RMD"},
+       [](T& t, auto&, Typed) {
+         t.console_.LastCommand = "RMD";
+         return kMinDurationIs + PlainSingle(t.console_.program().Report.ReportMinDuration) +
+                kMinutesEnd;
+       },
+       {[](T& t, const std::string& C) -> std::optional<std::string> {
+          const double v = ReadNumber(C);
+          if (!(v >= 0.0 && v <= kMaxMinDuration)) return std::nullopt;
+          Program& p = t.console_.program();
+          p.Report.ReportMinDuration = static_cast<float>(v);
+          // Stored as the dialog stores its box: the text of the number.
+          const std::string text = PlainSingle(p.Report.ReportMinDuration);
+          p.Settings.SetText(keys::ReportMinDuration, text);
+          return kMinDurationChanged + text + kMinutesEnd;
+        },
+        kMinDurationRefused}},
+      // Reads the prediction mode's help, as F1 does.
+      {{"HELP"},
+       [](T& t, auto&, Typed) {
+         t.console_.Form_KeyUp(Key::Help);
+         return std::string();
+       }},
+      // Ends the program as in normal mode; the closing sentence is spoken by the unload.
+      {{"Q"},
+       [](T& t, auto&, Typed) {
+         t.console_.CloseProgram();
+         return std::string();
+       },
+       {},
+       ReplyVoice::None},
+  };
+  return kRows;
+}
+
+Reply PredictionModeTable::PredictionCommand(const std::string& C, const std::string& typed) {
+  if (!(console_.PredictDays >= 1)) console_.PredictDays = 1;
+  if (const PredictionCommandRow* row = FindCommand(Commands(), C)) {
+    return {row->reply(*this, C, typed), row->voice};
   }
-  if (C == "P") return kInPredictionMode;
-  if (C == "I") {
-    f.SpeakIoOnly = true;
-    return kIoOnlyOn;
-  }
-  if (C == "NI") {
-    f.SpeakIoOnly = false;
-    return kIoOnlyOff;
-  }
-  if (C == "NXT") {
-    EnsureScreen();
-    if (screen_.ReportRunning()) return kReportBusy;
-    const DateTime D = StartDate().AddDays(1);
-    screen_.PutDateInBoxes(D);
-    screen_.CmdPredict_Click();
-    return kStartDateIsNow + FormatDate(D, kReplyDateMask);
-  }
-  if (C == "FN" || C == "F") {
-    const std::string& name = screen_.ReportFileName();
-    if (name.empty()) return kNoReportYet;
-    return kLastReportWas + name + " .";
-  }
-  if (C == "D") {
-    f.LastCommand = "D";
-    return kDurationIs + StrNumber(f.PredictDays) + " .";
-  }
-  if (C == "T") {
-    EnsureScreen();
-    f.LastCommand = "T";
-    f.ReturnFocusToMainWindow();
-    return kStartDate + FormatDate(StartDate(), kReplyDateMask);
-  }
-  if (C == "SR") return SaveReport();
-  if (C == "R") return SpeakPredictions();
-  return typed + kNotRecognizedPredict;
+  return {console_.NotRecognized(typed + kNotRecognizedPredict)};
 }
 
 std::string PredictionModeTable::SaveReport() {
@@ -91,8 +210,9 @@ std::string PredictionModeTable::SaveReport() {
   if (screen_.ReportRunning()) return kReportBusy;
   ReportSettings& report = console_.program().Report;
   const DateTime S = StartDate();
+  // The D days that "R" reads: S to S + D - 1, the last day inclusive.
   report.ReportStartDate = S;
-  report.ReportEndDate = S.AddDays(console_.PredictDays);
+  report.ReportEndDate = S.AddDays(console_.PredictDays - 1);
   screen_.DoReport();
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");
@@ -127,38 +247,80 @@ std::string PredictionModeTable::SpeakPredictions() {
 
 std::optional<std::string> PredictionModeTable::PredictionValue(const std::string& lastCommand,
                                                                 const std::string& C) {
-  ConsoleModel& f = console_;
-  if (!f.PredictMode) return std::nullopt;
-  if (lastCommand == "T") {
-    EnsureScreen();
-    if (screen_.ReportRunning()) return std::string(kReportBusy);
-    const auto now = console_.program().engine.sky.Moment.Parts();
-    const int referenceYear = now ? now->year : 2000;
-    const auto entry = ParseDateTimeEntry(C, referenceYear);
-    // The value as a date-time: a typed date or time, or a number of days after the origin.
-    std::optional<DateTime> value;
-    if (entry) {
-      value = DateTimeFromText(C, referenceYear);
-    } else if (IsNumberText(C)) {
-      // Only a plain number stands for days: "2/30/2024" is neither a day nor a number.
-      const double days = ReadNumber(C);
-      if (std::isfinite(days)) value = DateTime(days);
-    }
-    if (entry && entry->hasDate && value) screen_.PutDateInBoxes(*value);
-    screen_.CmdPredict_Click();
-    f.ReturnFocusToMainWindow();
-    const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
-    // A value that names no calendar day is read back.
-    if (text.empty()) return C;
-    return kStartDateChanged + text;
-  }
-  if (lastCommand == "D") {
+  if (!console_.PredictMode) return std::nullopt;
+  const PredictionCommandRow* row = FindCommand(Commands(), lastCommand);
+  // The normal mode's value entries stay available.
+  if (row == nullptr || row->value.apply == nullptr) return std::nullopt;
+  if (auto reply = row->value.apply(*this, C)) return reply;
+  return RefusedValue(C, row->value.refusal);
+}
+
+std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTable& t,
+                                                              const std::string& C) {
+  t.EnsureScreen();
+  if (t.screen_.ReportRunning()) return std::string(kReportBusy);
+  const auto now = t.console_.program().engine.sky.Moment.Parts();
+  const int referenceYear = now ? now->year : 2000;
+  const auto entry = ParseDateTimeEntry(C, referenceYear);
+  // The value as a date-time: a typed date or time, or a number of days after the origin.
+  std::optional<DateTime> value;
+  if (entry) {
+    value = DateTimeFromText(C, referenceYear);
+  } else if (IsNumberText(C)) {
+    // Only a plain number stands for days: "2/30/2024" is neither a day nor a number.
     const double days = ReadNumber(C);
-    // No range check; a value too large for a number keeps the duration.
-    if (std::isfinite(days)) f.PredictDays = days;
-    return kDurationChanged + StrNumber(f.PredictDays) + "days.";
+    if (std::isfinite(days)) value = DateTime(days);
   }
-  return std::nullopt;
+  if (entry && entry->hasDate && value) t.screen_.PutDateInBoxes(*value);
+  t.screen_.CmdPredict_Click();
+  t.console_.ReturnFocusToMainWindow();
+  const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
+  // A value that names no calendar day is refused.
+  if (text.empty()) return std::nullopt;
+  return kStartDateChanged + text;
+}
+
+std::string PredictionModeTable::LimitReply(bool jupiter, const char* is) {
+  EnsureScreen();
+  const std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  return is + box + kDegreesEnd;
+}
+
+std::optional<std::string> PredictionModeTable::TakeLimit(const std::string& C, bool jupiter) {
+  const double v = ReadNumber(C);
+  if (!(v >= kLimitLow && v <= kLimitHigh)) return std::nullopt;
+  EnsureScreen();
+  if (screen_.ReportRunning()) return std::string(kReportBusy);
+  const float limit = static_cast<float>(v);
+  std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  box = PlainSingle(limit);
+  // Stored as the window's prediction stores it, also when the boxes hold no day to predict.
+  console_.program().Settings.SetPlainSingle(
+      jupiter ? keys::ReportJupAltMin : keys::ReportSunAltMax, limit);
+  screen_.CmdPredict_Click();
+  return (jupiter ? kJupiterMinimumChanged : kSunMaximumChanged) + box + kDegreesEnd;
+}
+
+std::optional<std::string> PredictionModeTable::TakeOption(const std::string& C,
+                                                           bool ReportSettings::*option,
+                                                           const SettingKey& key,
+                                                           const char* name) {
+  const auto on = OptionValue(C);
+  if (!on) return std::nullopt;
+  Program& p = console_.program();
+  p.Report.*option = *on;
+  // Stored as the dialog stores a check box: its value in number-to-text form.
+  p.Settings.SetNumber(key, *on ? 1.0 : 0.0);
+  return std::string(name) + " changed to " + OnOff(*on);
+}
+
+std::optional<std::string> PredictionModeTable::TakeDuration(PredictionModeTable& t,
+                                                             const std::string& C) {
+  const double days = ReadNumber(C);
+  // Any number is taken (below 1 counts as 1); one too large for a number is refused.
+  if (!std::isfinite(days)) return std::nullopt;
+  t.console_.PredictDays = days;
+  return kDurationChanged + StrNumber(t.console_.PredictDays) + "days.";
 }
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 namespace velmora {
 
 DateTime QtClock::Now() const {
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = QDateTime::currentDateTimeUtc();
   const QDate d = now.date();
   const QTime t = now.time();
   auto v = DateTime::FromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());

@@ -1,25 +1,283 @@
 #include "platform/qt/qt_settings_backend.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QStringList>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "ephemeris/numtext.h"
+#include "platform/report_file.h"
 
 namespace velmora {
 namespace {
 
-// The spelling already in the file for a name, compared without regard to case.
-QString Existing(const QStringList& names, const QString& wanted) {
-  for (const QString& n : names) {
-    if (n.compare(wanted, Qt::CaseInsensitive) == 0) return n;
-  }
-  return {};
+bool SameName(const std::string& a, const std::string& b) { return ToUpper(a) == ToUpper(b); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-std::string Lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// Section and key names: "%XX" is the byte XX, a backslash stands for "/".
+std::string UnescapedName(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+      i += 2;
+    } else if (s[i] == '\\') {
+      out += '/';
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// A value after "=": quoted parts, backslash escapes, blanks at the ends of unquoted parts
+// dropped; a list (parts separated by commas outside quotes) is joined by commas as written.
+std::string UnescapedValue(const std::string& raw) {
+  std::string out;
+  std::string item;
+  bool quoted = false;
+  bool itemQuoted = false;
+  auto endItem = [&] {
+    out += itemQuoted ? item : TrimBlanks(item);
+    item.clear();
+    itemQuoted = false;
+  };
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '"') {
+      quoted = !quoted;
+      itemQuoted = true;
+      continue;
+    }
+    if (c == '\\' && i + 1 < raw.size()) {
+      const char e = raw[++i];
+      switch (e) {
+        case 'a': item += '\a'; break;
+        case 'b': item += '\b'; break;
+        case 'f': item += '\f'; break;
+        case 'n': item += '\n'; break;
+        case 'r': item += '\r'; break;
+        case 't': item += '\t'; break;
+        case 'v': item += '\v'; break;
+        case 'x': {
+          unsigned code = 0;
+          int digits = 0;
+          while (digits < 4 && i + 1 < raw.size() && HexDigit(raw[i + 1]) >= 0) {
+            code = code * 16 + static_cast<unsigned>(HexDigit(raw[++i]));
+            ++digits;
+          }
+          AppendUtf8(item, code);
+          break;
+        }
+        default:
+          if (e >= '0' && e <= '7') {
+            unsigned code = static_cast<unsigned>(e - '0');
+            for (int d = 1; d < 3 && i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7'; ++d) {
+              code = code * 8 + static_cast<unsigned>(raw[++i] - '0');
+            }
+            AppendUtf8(item, code);
+          } else {
+            item += e;  // \" \' \\ \? and anything else: the character itself
+          }
+      }
+      continue;
+    }
+    if (c == ',' && !quoted) {
+      endItem();
+      out += ',';
+      continue;
+    }
+    item += c;
+  }
+  endItem();
+  // Values that begin with "@" are written with it doubled; a string or byte array in the
+  // "@Type(...)" form is its content.
+  if (out.rfind("@@", 0) == 0) return out.substr(1);
+  for (const char* prefix : {"@String(", "@ByteArray("}) {
+    const size_t n = std::strlen(prefix);
+    if (out.size() > n && out.compare(0, n, prefix) == 0 && out.back() == ')') {
+      return out.substr(n, out.size() - n - 1);
+    }
+  }
+  if (out == "@Invalid()") return {};
+  return out;
+}
+
+std::string EntryLine(const std::string& key, const std::string& value) {
+  return key + "=" + IniEscapedValue(value);
+}
 
 }  // namespace
+
+std::string IniEscapedValue(const std::string& value) {
+  std::string v = value;
+  if (!v.empty() && v[0] == '@') v.insert(v.begin(), '@');
+  bool quote = !v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' ||
+                              v.back() == '\t');
+  std::string body;
+  for (char c : v) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      body += '\\';
+      body += c;
+      quote = true;
+    } else if (c == ',' || c == ';' || c == '=') {
+      body += c;
+      quote = true;
+    } else if (c == '\n') {
+      body += "\\n";
+    } else if (c == '\r') {
+      body += "\\r";
+    } else if (c == '\t') {
+      body += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%04x", u);
+      body += buf;
+    } else {
+      body += c;
+    }
+  }
+  return quote ? "\"" + body + "\"" : body;
+}
+
+IniDocument IniDocument::Parse(const std::string& text) {
+  IniDocument doc;
+  doc.sections.push_back({});
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string raw = text.substr(at, end - at);
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+    const std::string line = TrimBlanks(raw);
+    if (line.size() >= 2 && line[0] == '[' && line.find(']') != std::string::npos) {
+      Section s;
+      s.name = UnescapedName(line.substr(1, line.find(']') - 1));
+      s.header = raw;
+      doc.sections.push_back(std::move(s));
+      continue;
+    }
+    Line l;
+    l.raw = raw;
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos && eq > 0 && line[0] != ';' && line[0] != '#') {
+      l.key = UnescapedName(TrimBlanks(line.substr(0, eq)));
+      l.value = UnescapedValue(line.substr(eq + 1));
+    }
+    doc.sections.back().lines.push_back(std::move(l));
+  }
+  return doc;
+}
+
+std::string IniDocument::Text() const {
+  std::string out;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Section& s = sections[i];
+    if (i > 0) {
+      // An empty line between sections, as the file is usually laid out.
+      if (!out.empty() && out.size() >= 2 && out.compare(out.size() - 2, 2, "\n\n") != 0) out += "\n";
+      out += s.header + "\n";
+    }
+    for (const Line& l : s.lines) out += l.raw + "\n";
+  }
+  return out;
+}
+
+const std::string* IniDocument::Find(const std::string& section, const std::string& key) const {
+  for (size_t i = 1; i < sections.size(); ++i) {
+    if (!SameName(sections[i].name, section)) continue;
+    for (const Line& l : sections[i].lines) {
+      if (!l.key.empty() && SameName(l.key, key)) return &l.value;
+    }
+  }
+  return nullptr;
+}
+
+void IniDocument::Set(const std::string& section, const std::string& key, const std::string& value) {
+  // The first section of the name; later ones (any case) are joined into it.
+  size_t first = 0;
+  for (size_t i = 1; i < sections.size(); ++i) {
+    if (!SameName(sections[i].name, section)) continue;
+    if (first == 0) {
+      first = i;
+      continue;
+    }
+    std::vector<Line>& into = sections[first].lines;
+    while (!into.empty() && into.back().key.empty() && TrimBlanks(into.back().raw).empty()) {
+      into.pop_back();
+    }
+    for (Line& l : sections[i].lines) {
+      if (l.key.empty() && TrimBlanks(l.raw).empty()) continue;
+      into.push_back(std::move(l));
+    }
+    sections.erase(sections.begin() + static_cast<long>(i));
+    --i;
+  }
+  if (first == 0) {
+    Section s;
+    s.name = section;
+    s.header = "[" + section + "]";
+    sections.push_back(std::move(s));
+    first = sections.size() - 1;
+  }
+  std::vector<Line>& lines = sections[first].lines;
+  bool done = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].key.empty() || !SameName(lines[i].key, key)) continue;
+    if (done) {
+      lines.erase(lines.begin() + static_cast<long>(i));
+      --i;
+      continue;
+    }
+    lines[i].raw = EntryLine(lines[i].key, value);
+    lines[i].value = value;
+    done = true;
+  }
+  if (!done) {
+    // After the section's last value (blank lines and comments that follow stay last).
+    size_t at = lines.size();
+    while (at > 0 && lines[at - 1].key.empty() && TrimBlanks(lines[at - 1].raw).empty()) --at;
+    lines.insert(lines.begin() + static_cast<long>(at), Line{EntryLine(key, value), key, value});
+  }
+}
+
+// ---------------------------------------------------------------- the file
 
 std::string QtSettingsBackend::DefaultFolder() {
   const QByteArray env = qgetenv("VELMORA_CONFIG_DIR");
@@ -29,59 +287,151 @@ std::string QtSettingsBackend::DefaultFolder() {
   return (base + "/velmora").toStdString();
 }
 
-QtSettingsBackend::QtSettingsBackend(const std::string& folder) {
-  const QString dir = QString::fromStdString(folder.empty() ? DefaultFolder() : folder);
-  const QString file = dir + "/" + QString::fromUtf8(kSettingsApplication) + ".ini";
-  settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
+QtSettingsBackend::QtSettingsBackend(const std::string& folder)
+    : folder_(folder.empty() ? DefaultFolder() : folder),
+      file_(folder_ + "/" + kSettingsApplication + ".ini") {}
 
 QtSettingsBackend::~QtSettingsBackend() = default;
 
+namespace {
+
+bool ReadWhole(int fd, std::string& text) {
+  text.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    text.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// The folder and its parents, as `mkdir -p` makes them; 0 or errno.
+int MakeFolders(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    if (const int e = MakeFolders(folder.substr(0, slash)); e != 0) return e;
+  }
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
+}  // namespace
+
+bool QtSettingsBackend::Refresh() {
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) != 0) {
+    present_ = false;
+    readable_ = true;
+    doc_ = IniDocument::Parse("");
+    return true;
+  }
+  if (present_ && readable_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ &&
+      st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec) {
+    return true;
+  }
+  present_ = true;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtime_ = st.st_mtim;
+  std::string text;
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  readable_ = fd >= 0 && ReadWhole(fd, text);
+  if (fd >= 0) ::close(fd);
+  // A file that cannot be read is taken as empty here, and never rewritten.
+  doc_ = IniDocument::Parse(readable_ ? text : std::string());
+  return readable_;
+}
+
 std::optional<std::string> QtSettingsBackend::Read(const std::string& section,
                                                    const std::string& key) {
-  const auto unsaved = unsaved_.find({Lower(section), Lower(key)});
-  if (unsaved != unsaved_.end()) return unsaved->second;
-  const QString group = Existing(settings_->childGroups(), QString::fromStdString(section));
-  if (group.isEmpty()) return std::nullopt;
-  settings_->beginGroup(group);
-  const QString name = Existing(settings_->childKeys(), QString::fromStdString(key));
-  std::optional<std::string> out;
-  if (!name.isEmpty()) {
-    const QVariant v = settings_->value(name);
-    // A hand-written value with commas comes back as a list: take the line as written.
-    if (v.userType() == QMetaType::QStringList) {
-      out = v.toStringList().join(",").toStdString();
-    } else {
-      out = v.toString().toStdString();
-    }
-  }
-  settings_->endGroup();
-  return out;
+  Refresh();
+  if (const std::string* v = doc_.Find(section, key)) return *v;
+  return std::nullopt;
 }
 
 bool QtSettingsBackend::Write(const std::string& section, const std::string& key,
                               const std::string& value) {
-  // QSettings takes a file it may not read for an empty one, and its next write would replace
-  // the file with this session's values alone: such a file is left as it is.
-  const QFileInfo file(settings_->fileName());
-  // The value still holds for this session (a limit typed for a report applies to every day
-  // of it); the caller learns that it was not stored.
-  if (file.exists() && !file.isReadable()) {
-    unsaved_[{Lower(section), Lower(key)}] = value;
+  writeError_.clear();
+  auto fail = [&](const std::string& what, int e) {
+    writeError_ = what + " (" + std::strerror(e) + ")";
+    return false;
+  };
+  if (const int e = MakeFolders(folder_); e != 0) return fail("cannot make the folder " + folder_, e);
+
+  // The lock: a kernel lock, released when its owner ends however it ends.
+  const std::string lockName = file_ + ".lock";
+  int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock < 0 && (errno == EACCES || errno == EROFS)) lock = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock < 0) return fail("cannot write " + file_, errno);
+  struct LockHolder {
+    int fd;
+    ~LockHolder() {
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+    }
+  } holder{lock};
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
+  while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without locks: the file is still replaced in one step.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) return fail("cannot lock " + lockName, errno);
+    if (std::chrono::steady_clock::now() >= until) {
+      writeError_ = "another program holds the lock " + lockName;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  // The file as it is now, with the one value changed.
+  if (!Refresh()) {
+    // Rewriting a file that could not be read would replace the user's values with this
+    // session's alone: it is left as it is.
+    writeError_ = "cannot read " + file_;
     return false;
   }
-  unsaved_.erase({Lower(section), Lower(key)});
-  QString group = Existing(settings_->childGroups(), QString::fromStdString(section));
-  if (group.isEmpty()) group = QString::fromStdString(section);
-  settings_->beginGroup(group);
-  QString name = Existing(settings_->childKeys(), QString::fromStdString(key));
-  if (name.isEmpty()) name = QString::fromStdString(key);
-  settings_->setValue(name, QString::fromStdString(value));
-  settings_->endGroup();
-  settings_->sync();
-  return settings_->status() == QSettings::NoError;
-}
+  IniDocument doc = doc_;
+  doc.Set(section, key, value);
+  const std::string text = doc.Text();
 
-std::string QtSettingsBackend::Location() const { return settings_->fileName().toStdString(); }
+  // Written beside it under a name of this process and renamed over it.
+  struct stat old {};
+  const mode_t mode = ::stat(file_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  const std::string temporary = UniqueSiblingName(file_, "tmp");
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return fail("cannot write " + file_, errno);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return fail("cannot write " + file_, e);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return fail("cannot write " + file_, e);
+  }
+  ::close(fd);
+  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temporary.c_str());
+    return fail("cannot write " + file_, e);
+  }
+  Refresh();
+  return true;
+}
 
 }  // namespace velmora

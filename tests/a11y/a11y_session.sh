@@ -5,7 +5,8 @@
 # "TAB n: FOCUS: role | "name" | "description"".
 #   a11y_session.sh BIN [ARGS...]
 # Settings: A11Y_APP_NAME (part of the application's accessible name; default BIN's name),
-# A11Y_TREE_ARGS (e.g. --fail-on-unnamed), A11Y_TABS, A11Y_SETTLE (seconds after the window
+# A11Y_TREE_ARGS (e.g. --fail-on-unnamed), A11Y_TABS, A11Y_WINDOW (title, a regular expression,
+# of the window to give the keyboard; default: any of the program's), A11Y_SETTLE (seconds after the window
 # appears, default 2). Exit status that of the tree (1: unnamed controls with
 # --fail-on-unnamed), 2 when no window appeared, 77 when a tool is missing.
 set -u
@@ -20,7 +21,7 @@ name=${A11Y_APP_NAME:-$(basename "$bin")}
 session_start 1
 session_program "$bin" "$@"
 tree "$name" --wait 30 --focus >/dev/null || { SESSION_STATUS=2; exit 2; }
-session_window ''
+session_window "${A11Y_WINDOW:-}"
 sleep "${A11Y_SETTLE:-2}"
 # shellcheck disable=SC2086
 tree "$name" ${A11Y_TREE_ARGS:-}

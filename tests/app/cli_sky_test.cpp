@@ -2,12 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/commands.h"
+#include "app/json_text.h"
+#include "ephemeris/engine.h"
+#include "json_reader.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "prediction/modes.h"
 
 namespace velmora::app {
 namespace {
@@ -44,10 +54,152 @@ TEST_F(Cli, SkyJsonHasEveryFieldWithTheReferenceValues) {
   }
   EXPECT_NE(j.find("\"Moment\": \"2006-06-01T00:00:00Z\""), std::string::npos);
   EXPECT_NE(j.find("\"JD0\": 2453887.5,"), std::string::npos);
-  // The single-precision fields are written as the float value widened to double.
-  EXPECT_NE(j.find("\"CML3\": 50.349998474121094,"), std::string::npos) << j;
+  // The single-precision fields in their shortest form that reads back as the same float.
+  EXPECT_NE(j.find("\"CML3\": 50.35,"), std::string::npos) << j;
   EXPECT_NE(j.find("\"JupRAText\": \"14:35\""), std::string::npos);
   EXPECT_EQ(j.back(), '\n');
+  EXPECT_EQ(err.str(), "");
+}
+
+using velmora::testing::Json;
+using velmora::testing::JsonReader;
+
+TEST(JsonReaderOfTheTests, AcceptsJsonAndRejectsWhatIsNot) {
+  const std::pair<const char*, bool> rows[] = {
+      {"{\"a\": [1, -2.5e3, \"x\\u00e9\", null, true]}", true},
+      {"[]", true},
+      {"{\"a\": 1,}", false},
+      {"[1 2]", false},
+      {"{\"a\": nan}", false},
+      {"{\"a\": 01}", false},
+      {"{\"a\": 1} x", false},
+      {"{\"a\": 1, \"a\": 2}", false},
+      {"\"open", false},
+  };
+  for (const auto& [text, ok] : rows) EXPECT_EQ(JsonReader::Parse(text).has_value(), ok) << text;
+  EXPECT_EQ(JsonReader::Parse("{\"k\": \"x\\u00e9\"}")->operator[]("k").text, "x\xc3\xa9");
+}
+
+TEST(JsonNumbers, SinglesShortestThatReadBackAndNoNonFiniteNumbers) {
+  const std::pair<float, const char*> singles[] = {
+      {281.36f, "281.36"}, {50.35f, "50.35"},  {0.0f, "0"},     {-0.5f, "-0.5"},
+      {360.0f, "360"},     {1e-5f, "1e-05"},   {10.622639f, "10.622639"},
+      {std::nanf(""), "null"}, {INFINITY, "null"}, {-INFINITY, "null"},
+  };
+  for (const auto& [value, text] : singles) {
+    EXPECT_EQ(JsonSingle(value), text) << value;
+    if (std::isfinite(value)) EXPECT_EQ(std::strtof(text, nullptr), value) << text;
+  }
+  EXPECT_EQ(JsonNumber(2453887.5), "2453887.5");
+  EXPECT_EQ(JsonNumber(std::nan("")), "null");
+  EXPECT_EQ(JsonNumber(-INFINITY), "null");
+}
+
+// The engine's sky state for a moment and site, computed here.
+SkyState EngineSky(DateTime at, float lat, float lon) {
+  ObserverSite site{lat, lon, 0};
+  Engine e(site);
+  e.sky.Moment = at;
+  e.ComputeSiderealTime();
+  e.ComputeSkyState();
+  return e.sky;
+}
+
+std::string IsoOrNull(DateTime date, double hours) {
+  if (hours == -1) return "";
+  return FormatIso8601(date.AddDays(hours / 24).RoundedToSecond());
+}
+
+TEST_F(Cli, SkyJsonAddsHourAnglesActiveModesAndIsoRiseAndSet) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("velmora-sky-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  struct Row {
+    const char* at;
+    const char* lat;
+    const char* lon;
+    float latV, lonV;
+  } rows[] = {
+      {"2006-06-01T00:00:00Z", "40", "90", 40, 90},
+      {"1995-01-17T13:45:10Z", "-33.9", "-151.2", -33.9f, -151.2f},
+      {"2024-03-15T22:05:00Z", "69:36", "-19", 69.6f, -19},  // a high-latitude site
+      {"2031-10-02T06:30:00Z", "0", "0", 0, 0},
+      {"2026-12-21T12:00:00Z", "89.5", "100", 89.5f, 100},  // circumpolar or never rising
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.at);
+    const DateTime at = *ParseIso8601(r.at);
+    const SkyState k = EngineSky(at, r.latV, r.lonV);
+    // Modes around the moment's own CML III and Io phase, one that is never active and one
+    // whose Io window misses; the activity test decides on the whole degrees.
+    const int cml = static_cast<int>(std::floor(k.CML3)), io = static_cast<int>(std::floor(k.IoPhase));
+    const std::string file = (dir / "modes.jmf").string();
+    {
+      std::ofstream f(file);
+      f << "Here," << cml << "," << cml << "," << io << "," << io << "\n"
+        << "Never,10,20,300,100\n"
+        << "Io elsewhere,0,360," << (io + 181) % 360 << "," << (io + 181) % 360 << "\n"
+        << "\"Wide, through 0\"," << (cml + 10) % 360 << "," << (cml + 350) % 360 << ",0,360\n";
+    }
+    ModeTable modes;
+    RecordingMessageBoxes boxes;
+    ASSERT_EQ(LoadModeFile(file, modes, boxes), 0);
+    ASSERT_EQ(Run(RunSky, {"--json", "--at", r.at, "--lat", r.lat, "--lon", r.lon, "--modes", file}),
+              kExitOk)
+        << err.str();
+    std::string error;
+    const auto j = JsonReader::Parse(out.str(), &error);
+    ASSERT_TRUE(j) << error << "\n" << out.str();
+    EXPECT_EQ((*j)["SunHA"].number, HourAngle(k.LMST, k.SunRA));
+    EXPECT_EQ((*j)["JupHA"].number, HourAngle(k.LMST, k.JupRA));
+    EXPECT_LE(std::fabs((*j)["JupHA"].number), 12.0);
+    const DateTime date = at.Date();
+    const std::pair<const char*, double> riseSet[] = {
+        {"JupRiseUTC", k.JupRise}, {"JupSetUTC", k.JupSet}, {"SunRiseUTC", k.SunRise}, {"SunSetUTC", k.SunSet}};
+    for (const auto& [name, hours] : riseSet) {
+      const Json& v = (*j)[name];
+      if (hours == -1) {
+        EXPECT_TRUE(v.IsNull()) << name;
+      } else {
+        EXPECT_EQ(v.text, IsoOrNull(date, hours)) << name;
+        // The decimal hours stay beside it.
+        EXPECT_EQ((*j)[std::string(name).substr(0, std::string(name).size() - 3)].number, hours) << name;
+      }
+    }
+    std::vector<std::string> active;
+    for (const Json& m : (*j)["ActiveModes"].items) active.push_back(m.text);
+    std::vector<std::string> expected;
+    for (int m = 1; m <= modes.PredictedModeCount(); ++m) {
+      if (ModeActiveAt(modes, m, cml, io)) expected.push_back(modes.Mode(m).Name);
+    }
+    EXPECT_EQ(active, expected);
+    EXPECT_NE(std::find(active.begin(), active.end(), "Here"), active.end());
+    EXPECT_EQ(std::find(active.begin(), active.end(), "Never"), active.end());
+    EXPECT_EQ(std::find(active.begin(), active.end(), "Io elsewhere"), active.end());
+    // Single-precision fields read back as the engine's float, in at most nine significant
+    // digits (the widened double would need up to seventeen).
+    const std::pair<const char*, float> singles[] = {
+        {"LMST", k.LMST}, {"SiderealTimeAt0h", k.SiderealTimeAt0h}, {"CML3", k.CML3}, {"IoPhase", k.IoPhase}};
+    for (const auto& [name, value] : singles) {
+      const Json& v = (*j)[name];
+      EXPECT_EQ(static_cast<float>(v.number), value) << name << " " << v.text;
+      size_t digits = 0;
+      for (char c : v.text) digits += (c >= '0' && c <= '9') ? 1 : 0;
+      EXPECT_LE(digits, 9u) << name << " " << v.text;
+      char shorter[32];
+      const auto end = std::to_chars(shorter, shorter + sizeof shorter, value);
+      EXPECT_LE(v.text.size(), static_cast<size_t>(end.ptr - shorter)) << name << " " << v.text;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Cli, SkyJsonWithoutAReadableStoredModeFileHasNoActiveModes) {
+  // The stored mode file (in the program's folder, /opt/velmora here) does not exist.
+  ASSERT_EQ(Run(RunSky, {"--json", "--at", "2006-06-01T00:00:00Z"}), kExitOk) << err.str();
+  const auto j = JsonReader::Parse(out.str());
+  ASSERT_TRUE(j);
+  EXPECT_TRUE((*j)["ActiveModes"].IsNull());
   EXPECT_EQ(err.str(), "");
 }
 
@@ -67,12 +219,12 @@ TEST_F(Cli, SkyTextIsOneAlignedLinePerField) {
 }
 
 TEST_F(Cli, SkyUsesTheStoredSiteAndTheClock) {
-  setenv("TZ", "EST5", 1);  // the clock reads local time, five hours behind GMT
+  setenv("TZ", "EST5", 1);  // the zone five hours behind GMT does not move the clock's GMT reading
   settings.SetNumber(keys::Latitude, 40);
   settings.SetNumber(keys::Longitude, 90);
   ASSERT_EQ(Run(RunSky, {"--json"}), kExitOk);
   const std::string stored = out.str();
-  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T05:00:00Z"}),
+  ASSERT_EQ(Run(RunSky, {"--json", "--lat", "40", "--lon", "90", "--at", "2006-06-01T00:00:00Z"}),
             kExitOk);
   EXPECT_EQ(stored, out.str());
   unsetenv("TZ");
@@ -89,11 +241,17 @@ TEST_F(Cli, BadOptionsFailWithOneLineAndNothingOnStandardOutput) {
       {{"--lon", "400"}, "--lon 400"},
       {{"--lon", "-"}, "--lon -"},
       {{"--lon", "361:00"}, "--lon 361:00"},
+      {{"--lon", "82.3X"}, "--lon 82.3X"},
+      {{"--lat", "29.6E"}, "--lat 29.6E"},
+      {{"--lat", "-29.6S"}, "--lat -29.6S"},
       {{"--at", "2006-13-01T00:00:00Z"}, "--at 2006-13-01T00:00:00Z"},
       {{"--at", "tomorrow"}, "--at tomorrow"},
       {{"--at"}, "--at"},
       {{"--frobnicate"}, "--frobnicate"},
       {{"--json", "extra"}, "extra"},
+      {{"--json", "--modes", "/nonexistent/modes.jmf"}, "Error  76 Occurred Loading /nonexistent/modes.jmf. Path Not Found"},
+      {{"--json", "--modes", ""}, "--modes needs a file name"},
+      {{"--modes"}, "--modes"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(Run(RunSky, r.args), kExitUsage) << r.mentions;
@@ -130,6 +288,31 @@ TEST_F(Cli, SettingsListAndSet) {
     EXPECT_FALSE(err.str().empty());
   }
   EXPECT_EQ(settings.Text(keys::Latitude), " 40.5");
+}
+
+
+TEST_F(Cli, HemisphereLettersAreHonoured) {
+  struct Row {
+    std::vector<std::string> lettered, signedForm;
+  } rows[] = {
+      {{"--lat", "29.6S", "--lon", "82.3"}, {"--lat", "-29.6", "--lon", "82.3"}},
+      {{"--lat", "S29.6", "--lon", "82.3W"}, {"--lat", "-29.6", "--lon", "82.3"}},
+      {{"--lat", "29.6N", "--lon", "82.3E"}, {"--lat", "29.6", "--lon", "-82.3"}},
+      {{"--lat", "29.6", "--lon", "E 82:18"}, {"--lat", "29.6", "--lon", "-82:18"}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> a = r.lettered, b = r.signedForm;
+    for (auto* v : {&a, &b}) v->insert(v->end(), {"--json", "--at", "2026-12-19T05:21:00Z"});
+    ASSERT_EQ(Run(RunSky, a), kExitOk) << err.str();
+    const std::string lettered = out.str();
+    ASSERT_EQ(Run(RunSky, b), kExitOk) << err.str();
+    EXPECT_EQ(lettered, out.str()) << r.lettered[1] << " " << r.lettered[3];
+  }
+  // The north and south forms differ: the letter is not ignored.
+  ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6S"}), kExitOk);
+  const std::string south = out.str();
+  ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6"}), kExitOk);
+  EXPECT_NE(south, out.str());
 }
 
 }  // namespace

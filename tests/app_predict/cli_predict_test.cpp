@@ -4,21 +4,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "../prediction/literal_prediction.h"
 #include "../prediction/temp_folder.h"
+#include "../app/json_reader.h"
 #include "app/commands.h"
+#include "ephemeris/engine.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "prediction/minute_table.h"
+#include "prediction/next_storm.h"
 
 namespace velmora::app {
 namespace {
 
+using velmora::testing::Json;
+using velmora::testing::JsonReader;
 using velmora::testing::TempFolder;
+
+Json ParseOrFail(const std::string& text) {
+  std::string error;
+  auto j = JsonReader::Parse(text, &error);
+  EXPECT_TRUE(j) << error << "\n" << text.substr(0, 200);
+  return j ? *j : Json{};
+}
 
 const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
 
@@ -111,8 +126,222 @@ TEST_F(Cli, PredictJsonIsTheEventTableOfTheAlgorithmMinuteForMinute) {
     const ObserverSite site{r.latV, r.lonV, 0};
     const std::string want =
         ExpectedJson(site, *ParseIso8601(r.date), r.days, Load(r.modes), r.jupV, r.sunV);
-    EXPECT_EQ(out.str(), want);
+    // Each day is its date, the event table's rows cell for cell, and the day's events.
+    const Json got = ParseOrFail(out.str());
+    const Json expected = ParseOrFail(want);
+    ASSERT_EQ(got.items.size(), expected.items.size());
+    for (size_t k = 0; k < got.items.size(); ++k) {
+      const Json& day = got.items[k];
+      EXPECT_EQ(day.Keys(), (std::vector<std::string>{"date", "rows", "events"}));
+      EXPECT_EQ(day["date"].text, expected.items[k]["date"].text);
+      const Json& rowsGot = day["rows"];
+      const Json& rowsWant = expected.items[k]["rows"];
+      ASSERT_EQ(rowsGot.items.size(), rowsWant.items.size()) << k;
+      for (size_t row = 0; row < rowsWant.items.size(); ++row) {
+        ASSERT_EQ(rowsGot.items[row].items.size(), 7u);
+        for (size_t c = 0; c < 7; ++c) {
+          EXPECT_EQ(rowsGot.items[row].items[c].text, rowsWant.items[row].items[c].text)
+              << "day " << k << " row " << row << " column " << c;
+        }
+      }
+    }
+    EXPECT_EQ(out.str().back(), '\n');
   }
+}
+
+// x - y brought into -180..180 degrees.
+double AngleDifference(double x, double y) { return std::remainder(x - y, 360.0); }
+
+TEST_F(Cli, PredictJsonEventsAreTheTablePairsInTimeOrderWithTheirStartValues) {
+  struct Row {
+    std::string date, lat, lon, jup, sun;
+    float latV, lonV;
+    int days;
+  } rows[] = {
+      {"2006-03-15", "29.6", "81.5", "10", "-5", 29.6f, 81.5f, 3},
+      {"2024-02-28", "-33.9", "-151.2", "-90", "90", -33.9f, -151.2f, 2},
+      {"1999-12-31", "51.5", "0", "0", "0", 51.5f, 0, 2},
+  };
+  const ModeTable modes = Load(kData + "/UFMODES.JMF");
+  int eventsSeen = 0, outOfRowOrder = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.date);
+    ASSERT_EQ(Run(RunPredict, {"--date", r.date, "--days", std::to_string(r.days), "--lat", r.lat,
+                               "--lon", r.lon, "--jup-min", r.jup, "--sun-max", r.sun, "--json"}),
+              kExitOk)
+        << err.str();
+    const Json got = ParseOrFail(out.str());
+    for (const Json& day : got.items) {
+      const DateTime date = *ParseIso8601(day["date"].text);
+      // The table's begin/end pairs, row by row.
+      std::vector<std::tuple<std::string, std::string, std::string>> pairs;
+      for (size_t row = 1; row < day["rows"].items.size(); ++row) {
+        const Json& cells = day["rows"].items[row];
+        for (size_t c = 1; c < 7; c += 2) {
+          if (cells.items[c].text.size() == 5 && cells.items[c + 1].text.size() == 5) {
+            pairs.emplace_back(cells.items[0].text, cells.items[c].text, cells.items[c + 1].text);
+          }
+        }
+      }
+      std::vector<std::tuple<std::string, std::string, std::string>> events;
+      std::string previousBegin;
+      for (const Json& e : day["events"].items) {
+        ++eventsSeen;
+        EXPECT_EQ(e.Keys(), (std::vector<std::string>{"mode", "begin", "end", "durationMinutes",
+                                                     "cml3", "ioPhase"}));
+        const std::string begin = e["begin"].text, end = e["end"].text;
+        // ISO 8601 UTC of the day's date.
+        EXPECT_EQ(begin.substr(0, 11), day["date"].text + "T") << begin;
+        EXPECT_EQ(begin.substr(16), ":00Z") << begin;
+        EXPECT_GE(begin, previousBegin) << "time order";
+        previousBegin = begin;
+        events.emplace_back(e["mode"].text, begin.substr(11, 5), end.substr(11, 5));
+        const DateTime b = *ParseIso8601(begin), en = *ParseIso8601(end);
+        EXPECT_EQ(e["durationMinutes"].number, std::round((en.Days() - b.Days()) * 1440));
+        // The start values are those the activity test saw at the first active minute: the
+        // engine's, whole degrees, at that minute of the day's table.
+        int m = 1;
+        while (m <= modes.PredictedModeCount() && modes.Mode(m).Name != e["mode"].text) ++m;
+        ASSERT_LE(m, modes.PredictedModeCount()) << e["mode"].text;
+        const int cml = static_cast<int>(e["cml3"].number), io = static_cast<int>(e["ioPhase"].number);
+        EXPECT_TRUE(ModeActiveAt(modes, m, cml, io)) << e["mode"].text << " " << cml << " " << io;
+        ObserverSite site{r.latV, r.lonV, 0};
+        Engine engine(site);
+        const double minute = std::round((b.Days() - date.Days()) * 1440);
+        engine.sky.Moment = date.AddDays(kMinuteTableStart + minute / 1440);
+        engine.ComputeSiderealTime();
+        engine.ComputeSkyState();
+        EXPECT_LT(std::fabs(AngleDifference(cml + 0.5, engine.sky.CML3)), 1.5) << begin;
+        EXPECT_LT(std::fabs(AngleDifference(io + 0.5, engine.sky.IoPhase)), 1.5) << begin;
+      }
+      auto sortedPairs = pairs;
+      auto sortedEvents = events;
+      std::sort(sortedPairs.begin(), sortedPairs.end());
+      std::sort(sortedEvents.begin(), sortedEvents.end());
+      EXPECT_EQ(sortedEvents, sortedPairs) << "one event per pair of the table";
+      outOfRowOrder += events != pairs ? 1 : 0;
+    }
+  }
+  EXPECT_GT(eventsSeen, 10);
+  EXPECT_GT(outOfRowOrder, 0) << "the cases include days whose time order is not the row order";
+}
+
+TEST_F(Cli, NextIsTheSearchWithTheOptionsGivenAsJsonAndText) {
+  TempFolder dir;
+  const std::string up = dir.Write("up.jmf", "Up,0,360,0,360\n");
+  struct Row {
+    std::vector<std::string> args;
+    ObserverSite site;
+    StormSearch search;
+    std::string modes;
+  } rows[] = {
+      {{"--at", "2006-03-15T12:00:00Z", "--lat", "29.6", "--lon", "81.5", "--count", "3"},
+       {29.6f, 81.5f, 0}, {*ParseIso8601("2006-03-15T12:00"), 30, 3, 0, 0}, kData + "/UFMODES.JMF"},
+      {{"--at", "2024-02-28T23:59", "--lat", "-33.9", "--lon", "-151.2", "--jup-min", "5",
+        "--sun-max", "-6", "--days", "6", "--count", "10", "--modes", kData + "/UFMODES-IO.JMF"},
+       {-33.9f, -151.2f, 0}, {*ParseIso8601("2024-02-28T23:59"), 6, 10, 5, -6}, kData + "/UFMODES-IO.JMF"},
+      // A storm across midnight, in progress at the moment.
+      {{"--at", "2026-01-11T02:00:00Z", "--lat", "40", "--lon", "0", "--sun-max", "90", "--modes", up},
+       {40, 0, 0}, {*ParseIso8601("2026-01-11T02:00"), 30, 5, 0, 90}, up},
+  };
+  for (const Row& r : rows) {
+    std::string joined;
+    for (const auto& a : r.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const auto want = NextStorms(r.site, Load(r.modes), r.search);
+    ASSERT_FALSE(want.empty());
+    auto args = r.args;
+    args.push_back("--json");
+    ASSERT_EQ(Run(RunNext, args), kExitOk) << err.str();
+    const Json got = ParseOrFail(out.str());
+    ASSERT_EQ(got.items.size(), want.size());
+    std::string text;
+    for (size_t k = 0; k < want.size(); ++k) {
+      const Json& e = got.items[k];
+      const PredictedStorm& w = want[k];
+      EXPECT_EQ(e.Keys(), (std::vector<std::string>{"mode", "begin", "end", "durationMinutes",
+                                                   "cml3", "ioPhase"}));
+      EXPECT_EQ(e["mode"].text, w.mode);
+      EXPECT_EQ(e["begin"].text, FormatIso8601(w.begin));
+      EXPECT_EQ(e["end"].text, FormatIso8601(w.end));
+      EXPECT_EQ(e["durationMinutes"].number, w.DurationMinutes());
+      EXPECT_EQ(e["cml3"].number, w.cml3);
+      EXPECT_EQ(e["ioPhase"].number, w.ioPhase);
+      const bool sameDay = w.begin.Date() == w.end.Date();
+      text += FormatDate(w.begin, "YYYY-MM-DD HH:nn") + " to " +
+              FormatDate(w.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") + " UT  " + w.mode + "  " +
+              std::to_string(w.DurationMinutes()) + " min, CML III " + std::to_string(w.cml3) +
+              ", Io phase " + std::to_string(w.ioPhase) + "\n";
+    }
+    ASSERT_EQ(Run(RunNext, r.args), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), text);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST_F(Cli, NextNamesTheFirstEventOfTheDaysPredictionThatHasNotEnded) {
+  const char* moments[] = {"2006-03-15T00:00:00Z", "2006-03-15T09:30:00Z", "2012-12-21T23:00:00Z",
+                           "2031-07-04T18:45:00Z"};
+  for (const char* at : moments) {
+    SCOPED_TRACE(at);
+    const DateTime from = *ParseIso8601(at);
+    ASSERT_EQ(Run(RunNext, {"--at", at, "--lat", "40.5", "--lon", "75", "--count", "1", "--json"}), kExitOk);
+    const Json next = ParseOrFail(out.str());
+    ASSERT_EQ(next.items.size(), 1u);
+    ASSERT_EQ(Run(RunPredict, {"--date", FormatDate(from, "YYYY-MM-DD"), "--days", "30", "--lat",
+                               "40.5", "--lon", "75", "--json"}),
+              kExitOk);
+    const Json days = ParseOrFail(out.str());
+    const Json* first = nullptr;
+    for (const Json& day : days.items) {
+      for (const Json& e : day["events"].items) {
+        if (!first && *ParseIso8601(e["end"].text) > from) first = &e;
+      }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(next.items[0]["mode"].text, (*first)["mode"].text);
+    EXPECT_EQ(next.items[0]["begin"].text, (*first)["begin"].text);
+  }
+}
+
+TEST_F(Cli, NextWithoutAStormSaysSoAndTakesTheStoredLimits) {
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 30 days.\n");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90", "--days", "2"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 2 days.\n");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--jup-min", "90", "--json"}), kExitOk);
+  EXPECT_EQ(out.str(), "[]\n");
+  // The stored limits of the prediction window, when no option names them.
+  settings.SetText(keys::ReportJupAltMin, "90");
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z"}), kExitOk);
+  EXPECT_EQ(out.str(), "No storm predicted in the next 30 days.\n");
+  settings.SetText(keys::ReportJupAltMin, "10");
+  settings.SetText(keys::ReportSunAltMax, "-5");
+  settings.SetNumber(keys::Latitude, 29.6);
+  settings.SetNumber(keys::Longitude, 81.5);
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--json"}), kExitOk);
+  const std::string stored = out.str();
+  ASSERT_EQ(Run(RunNext, {"--at", "2006-03-15T00:00:00Z", "--json", "--jup-min", "10", "--sun-max",
+                          "-5", "--lat", "29.6", "--lon", "81.5"}),
+            kExitOk);
+  EXPECT_EQ(stored, out.str());
+  EXPECT_NE(stored, "[]\n");
+  // Without --at: the clock's moment, GMT whatever the zone. The clock stands in a storm that
+  // began at 07:11 GMT; five hours later it is over.
+  setenv("TZ", "EST5", 1);
+  clock.now = *DateTime::FromParts(2006, 3, 16, 8, 0, 0);
+  ASSERT_EQ(Run(RunNext, {"--json"}), kExitOk);
+  const std::string now = out.str();
+  const Json first = ParseOrFail(now);
+  ASSERT_FALSE(first.items.empty());
+  EXPECT_LT(first.items[0]["begin"].text, "2006-03-16T08:00:00Z") << "a storm in progress";
+  EXPECT_GT(first.items[0]["end"].text, "2006-03-16T08:00:00Z");
+  EXPECT_LT(first.items[0]["end"].text, "2006-03-16T13:00:00Z") << now;
+  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-16T08:00:00Z"}), kExitOk);
+  EXPECT_EQ(now, out.str());
+  ASSERT_EQ(Run(RunNext, {"--json", "--at", "2006-03-16T13:00:00Z"}), kExitOk);
+  EXPECT_NE(now, out.str()) << "the zone does not move the clock";
+  unsetenv("TZ");
 }
 
 TEST_F(Cli, PredictTextIsTheGridInAlignedColumns) {
@@ -186,6 +415,21 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
       {RunReport, {"--from", "2006-03-15", "--to"}, "--to needs a value"},
       {RunReport, {"--from", "2006-03-15", "--to", "2006-03-16", "--lat"}, "--lat needs a value"},
       {RunPredict, {"today"}, "unexpected argument today"},
+      {RunNext, {"--count", "0"}, "--count 0: not a whole number from 1 to 1000"},
+      {RunNext, {"--count", "2.5"}, "--count 2.5: not a whole number"},
+      {RunNext, {"--count", "many"}, "--count many: not a whole number"},
+      {RunNext, {"--days", "0"}, "--days 0: not a whole number from 1 to 3660"},
+      {RunNext, {"--days", "5000"}, "--days 5000: not a whole number"},
+      {RunNext, {"--at", "soon"}, "--at soon: not an ISO 8601 UTC time"},
+      {RunNext, {"--at", "1899-12-31T12:00:00Z"}, "--at 1899-12-31T12:00:00Z: not an ISO 8601 UTC time from 1900 on"},
+      {RunNext, {"--at", "9999-12-20T00:00:00Z"}, "the search runs past the year 9999"},
+      {RunNext, {"--lat", "91"}, "not a latitude"},
+      {RunNext, {"--sun-max", "high"}, "--sun-max high: not an altitude"},
+      {RunNext, {"--frob"}, "unknown option --frob"},
+      {RunNext, {"--count"}, "--count needs a value"},
+      {RunNext, {"3"}, "unexpected argument 3"},
+      {RunNext, {"--modes", dir.File("none.jmf")},
+       "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", dir.File("none.jmf")},
        "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", cut}, "Error  62 Occurred Loading " + cut + ". Input Past End of File"},

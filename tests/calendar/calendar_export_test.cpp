@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "prediction/calendar_export.h"
@@ -91,6 +92,24 @@ TEST(EventsOfDay, EveryPairOfTheTableWithTheValuesOfItsFirstMinute) {
     EXPECT_EQ(e.jupAlt, first % 90 - 45) << k;
     EXPECT_EQ(e.sunAlt, -(first % 80)) << k;
   }
+}
+
+TEST(InTimeOrder, ByDayAndBeginAcrossModesATieKeepsTheRowOrder) {
+  DayFixture f;
+  const DateTime day = *DateTime::FromDate(2024, 3, 15);
+  f.grid.SetCell(4, 1, "03:12");  // Non-Io-A begins with Io-B's second event
+  f.grid.SetCell(4, 2, "03:40");
+  auto events = EventsOfDay(day, f.grid, f.minutes);
+  // The next day's first event, given first: the day comes before the minute.
+  auto next = EventsOfDay(day.AddDays(1), f.grid, f.minutes);
+  events.insert(events.begin(), next.front());
+  const auto ordered = InTimeOrder(events);
+  std::vector<std::tuple<int, std::string, int>> got;
+  for (const auto& e : ordered) got.emplace_back(static_cast<int>(e.day.Days() - day.Days()), e.mode, e.beginMinute);
+  const std::vector<std::tuple<int, std::string, int>> want = {
+      {0, "Io-B", 0}, {0, "Io-B", 192}, {0, "Non-Io-A", 192}, {0, "Io-C", 660}, {0, "Io-B", 1430},
+      {1, "Io-B", 0}};
+  EXPECT_EQ(got, want);
 }
 
 TEST(IcsEscapeText, SpecialCharactersAndLineBreaks) {

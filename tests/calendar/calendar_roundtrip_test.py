@@ -4,7 +4,7 @@
 A month of predictions is written as JSON tables, an iCalendar file and a CSV file in one
 run. The iCalendar file is parsed with Debian's python3-icalendar, the CSV file with Python's
 csv module; their events must be exactly the begin/end pairs of the tables (times, summaries),
-in the same order, and the values "at the start" must satisfy the mode's window and the
+the calendar's in table order and the CSV rows in time order, and the values "at the start" must satisfy the mode's window and the
 altitude limits, as the first active minute of an event does.
 
     calendar_roundtrip_test.py PATH/TO/velmora PATH/TO/UFMODES.JMF
@@ -171,7 +171,11 @@ def month_of_predictions(velmora, modes_file, work):
               "CML III at begin (deg)", "Io phase at begin (deg)"]
     check(rows[:1] == [header], "CSV header", header, rows[:1])
     check(len(rows) - 1 == len(expected), "one CSV row per event", len(expected), len(rows) - 1)
-    for k, ((d, mode, b, e), row, v) in enumerate(zip(expected, rows[1:], values)):
+    # The CSV rows are in time order across the modes (day, then begin; a tie in table order).
+    in_time_order = sorted(zip(expected, values), key=lambda ev: (ev[0][0], ev[0][2]))
+    check(any(a != b for a, b in zip(expected, [ev for ev, _ in in_time_order])),
+          "the month has events whose table order is not their time order")
+    for k, (((d, mode, b, e), v), row) in enumerate(zip(in_time_order, rows[1:])):
         minutes = (at(d, e) - at(d, b)).seconds // 60
         want_row = [d.isoformat(), mode, b, e, str(minutes),
                     str(v[0]) if v else "?", str(v[1]) if v else "?"]

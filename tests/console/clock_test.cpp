@@ -65,7 +65,7 @@ TEST(Tick, EachStepSeesWhatTheEarlierStepsOfTheSameTickSet) {
 }
 
 TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
-  Fixture f(Local(2006, 6, 1, 23, 59, 58));
+  Fixture f(Gmt(2006, 6, 1, 21, 59, 58));
   f.systemTZ = -2.0;  // two hours east
   ConsoleModel& c = f.Load();
   Program& p = *f.program;
@@ -80,7 +80,7 @@ TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
   EXPECT_EQ(c.LBLSunDec, "DEC: " + p.engine.sky.SunDecText);
   EXPECT_EQ(c.LBLJupAlt, "EL: " + FormatNumber(p.engine.sky.JupAlt, "00.0"));
   EXPECT_EQ(c.LbLSGC, "Io Phase: " + FormatSingle(p.engine.sky.IoPhase, "000.00"));
-  // Local time shown: the boxes show the system clock.
+  // Local time shown: the clock's reading in the operating system's zone.
   p.UseGMT = false;
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2006-06-02 00:00:01");
@@ -209,6 +209,57 @@ TEST(Alert, OneActiveMode) {
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
 }
 
+// While no mode is active, "M", its aliases and the activity line of "J*" say so in words: for
+// the running clock, or for the fixed time shown, in the zone the display shows.
+TEST(Alert, NoActiveModeIsSaidInWords) {
+  struct Case {
+    const char* name;
+    std::string modes;                 // empty: no mode file
+    std::vector<const char*> typed;    // after the first tick
+    bool useGmt;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"running clock", kNever, {}, false, "No storm predicted now."},
+      {"no mode file", "", {}, false, "No storm predicted now."},
+      {"fixed time, GMT shown", kNever, {"FT", "14:30"}, true,
+       "No storm predicted at 06/01/2006 14:30."},
+      {"fixed time, local shown", kNever, {"TZ", "-5", "FT", "14:30"}, false,
+       "No storm predicted at 06/01/2006 09:30."},
+      {"fixed, then real time again", kNever, {"FT", "14:30", "RT"}, false,
+       "No storm predicted now."},
+      {"a mode active", kAlways, {"FT", "14:30"}, false, "Jupiter Possible Activity:     Always"},
+  };
+  for (const Case& k : cases) {
+    Fixture f;
+    if (!k.modes.empty()) f.ModeFile(k.modes);
+    ConsoleModel& c = f.Load();
+    f.program->UseGMT = k.useGmt;
+    c.Timer1_Timer();
+    for (const char* t : k.typed) f.Enter(t);
+    EXPECT_EQ(c.LBLQ.empty(), k.modes != kAlways) << k.name;
+    for (const char* word : {"M", "JS", "MODE", "m"}) {
+      EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
+    }
+    f.voice.heard.clear();
+    f.Enter("J*");
+    const std::vector<std::string> all = f.voice.Texts();
+    ASSERT_EQ(all.size(), 9u) << k.name;
+    EXPECT_EQ(all[6], k.said) << k.name;
+    // The periodic Jupiter report says the same (the clock of a fixed time stands still).
+    if (c.FixedTimeShown()) continue;
+    f.Enter("AD");
+    f.Enter("1");
+    f.Enter("AJ");
+    f.clock.Advance(61);
+    f.voice.heard.clear();
+    c.Timer1_Timer();
+    const std::vector<std::string> announced = f.voice.Texts();
+    ASSERT_EQ(announced.size(), 9u) << k.name;
+    EXPECT_EQ(announced[6], k.said) << k.name;
+  }
+}
+
 TEST(Alert, TwoActiveModes) {
   Fixture f;
   f.ModeFile("Io-A,0,360,0,360\r\nNever,0,360,400,500\r\nIo-B,0,360,0,360\r\n");
@@ -251,17 +302,18 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
   EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
 }
 
-TEST(Alert, NoActivityAtMinuteZeroAndWithoutModes) {
-  // Minute 0 of the GMT day has no flag: the alert is off from 00:00:00 to 00:00:59.
-  Fixture f(Local(2006, 6, 2, 0, 0, 30));
+TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
+  // 00:00 GMT is the minute the day's first flag describes: a storm through midnight is not
+  // interrupted there.
+  Fixture f(Gmt(2006, 6, 2, 0, 0, 30));
   f.ModeFile(kAlways);
   ConsoleModel& c = f.Load();
   c.Minimized = true;
   c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "");
-  EXPECT_FALSE(c.PicJupIconVisible);
-  EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
-  EXPECT_EQ(c.JisRecord().ActiveNames, "");
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+  EXPECT_TRUE(c.PicJupIconVisible);
+  EXPECT_EQ(c.WindowCaption, "   Always");
+  EXPECT_EQ(c.JisRecord().ActiveNames, "   Always");
   f.clock.Advance(30);
   c.Timer1_Timer();
   EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
@@ -370,11 +422,18 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   f.Enter("AD");
   f.Enter("10");
   f.Enter("AJ");
-  c.StopSpeech = true;  // muted: the report is not heard, but the switch is cleared after it
+  // An Escape before the announcement does not mute it; one during it stops the rest, and the
+  // switch is cleared after it.
+  c.Form_KeyUp(Key::Escape);
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 1) c.Form_KeyUp(Key::Escape);
+  };
   f.voice.heard.clear();
   c.Timer1_Timer();
-  EXPECT_TRUE(f.voice.heard.empty());
+  f.pending.onRun = {};
+  EXPECT_EQ(f.voice.heard.size(), 1u);
   EXPECT_FALSE(c.StopSpeech);
+  f.voice.heard.clear();
   f.clock.Advance(601);
   c.Timer1_Timer();
   std::vector<std::string> texts = f.voice.Texts();
@@ -447,6 +506,171 @@ TEST(FixedTime, SetWhileATickLetsEventsRunKeepsTheClockStopped) {
   c.Timer1_Timer();
   EXPECT_TRUE(typed);
   EXPECT_FALSE(c.Timer1Enabled);
+}
+
+
+// ---- The clock reads GMT; the zone only chooses how local times are shown ----------------
+
+TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
+  // 01:59:58 Eastern Standard Time, four seconds before the change to daylight time.
+  Fixture f(Gmt(2026, 3, 8, 6, 59, 58));
+  f.systemTZ = 5.0;
+  ConsoleModel& c = f.Load();
+  Program& p = *f.program;
+  p.UseGMT = false;
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2026-03-08 01:59:58");
+  f.clock.Advance(4);
+  f.systemTZ = 4.0;  // the operating system is in daylight time now
+  c.Timer1_Timer();
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2026-03-08 07:00:02");
+  EXPECT_EQ(Boxes(c), "2026-03-08 03:00:02");
+  EXPECT_EQ(p.Site.TZOffset, -4.0);
+  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 03/08/2026 07:00:02");
+  // A typed zone holds; the system's next change no longer moves what is shown.
+  f.Enter("TZ");
+  f.Enter("-6");
+  f.systemTZ = 5.0;
+  f.clock.Advance(1);
+  c.Timer1_Timer();
+  EXPECT_EQ(p.Site.TZOffset, -6.0);
+  EXPECT_EQ(Boxes(c), "2026-03-08 01:00:03");
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "07:00:03");
+}
+
+TEST(Zone, ATypedZoneNeverMovesTheMomentOrTheSky) {
+  // A machine whose zone is GMT (a headless receiver): TZ -5 changes the local display only.
+  Fixture plain(Gmt(2026, 12, 18, 21, 28, 21));
+  Fixture zoned(Gmt(2026, 12, 18, 21, 28, 21));
+  for (Fixture* f : {&plain, &zoned}) {
+    f->settings.SetText(keys::Latitude, " 29.6");
+    f->settings.SetText(keys::Longitude, " 82.3");
+    f->Load();
+    f->program->UseGMT = false;  // local times shown
+    f->console().Timer1_Timer();
+  }
+  zoned.Enter("TZ");
+  zoned.Enter("-5");
+  zoned.console().Timer1_Timer();
+  EXPECT_EQ(zoned.Reply("T"), "Real Time Mode.  Current Time 12/18/2026 21:28:21");
+  for (const char* word : {"S3", "JI", "JE", "SE", "JA", "LS", "JRA"}) {
+    EXPECT_EQ(zoned.Reply(word), plain.Reply(word)) << word;
+  }
+  // Rise and set, and the clock boxes, are shown in the typed zone.
+  EXPECT_EQ(plain.Reply("JRS"), "Jupiter Rise: 03:08  Set: 16:10");
+  EXPECT_EQ(zoned.Reply("JRS"), "Jupiter Rise: 22:08  Set: 11:10");
+  EXPECT_EQ(Boxes(zoned.console()), "2026-12-18 16:28:21");
+}
+
+// ---- Clock steps ---------------------------------------------------------------------------
+
+TEST(Announcements, KeepTheirPeriodWhenTheClockOrTheZoneSteps) {
+  struct Row {
+    const char* what;
+    double stepSeconds;  // the clock steps at second 100 of the run
+    double zoneAfter;    // the operating system's zone from second 100 (hours to add for GMT)
+    std::vector<int> expected;
+  } rows[] = {
+      {"steady", 0, 4.0, {0, 601, 1202}},
+      {"clock stepped back an hour: the period restarts at the step", -3600, 4.0, {0, 701, 1302}},
+      {"clock stepped forward three hours: one announcement, no burst", 3 * 3600, 4.0,
+       {0, 100, 701, 1302}},
+      {"autumn change of the zone: nothing stops", 0, 5.0, {0, 601, 1202}},
+  };
+  for (const Row& r : rows) {
+    Fixture f(Gmt(2026, 11, 1, 5, 58, 0));
+    f.systemTZ = 4.0;
+    f.Load();
+    f.program->UseGMT = false;
+    f.Enter("AD");
+    f.Enter("10");
+    f.Enter("AS");
+    const auto at = SunAnnouncements(f, 1400, [&](int t) {
+      if (t != 100) return;
+      f.clock.now = DateTime(f.clock.now.Days() + r.stepSeconds / 86400.0).RoundedToSecond();
+      f.systemTZ = r.zoneAfter;
+    });
+    EXPECT_EQ(at, r.expected) << r.what;
+  }
+}
+
+TEST(TodayFlags, AClockSteppedByExactlyAMonthGetsTheNewDaysFlags) {
+  Fixture f(Gmt(2026, 12, 18, 4, 50, 0));
+  f.ModeFile("CML,200,270,0,360\r\n");
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  // The same day of month and the same minute, one month later.
+  f.clock.now = Gmt(2027, 1, 18, 4, 50, 0);
+  c.Timer1_Timer();
+  Engine other(f.program->Site);
+  MinuteTable minutes;
+  ActivityFlags expected;
+  ComputeMinuteTable(other, minutes, *DateTime::FromDate(2027, 1, 18));
+  ComputeActivityFlags(minutes, f.program->Modes, expected);
+  EXPECT_EQ(c.TodayFlags, expected);
+}
+
+// Whether the CML-only mode "CML" (200..270) is active at a moment, from the moment's own
+// CML III, computed here by an engine of its own.
+bool CmlModeActiveAt(const ObserverSite& site, DateTime moment) {
+  Engine e(site);
+  e.sky.Moment = moment;
+  e.ComputeSiderealTime();
+  e.ComputeSkyState();
+  const double cml = std::floor(e.sky.CML3);
+  return cml >= 200 && cml <= 270;
+}
+
+TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
+  // The clock is on 2026-12-18; the fixed moments lie on the next day, at minutes where that
+  // day's activity differs from today's at the same hour and minute.
+  Fixture f(Gmt(2026, 12, 18, 12, 0, 0));
+  f.ModeFile("CML,200,270,0,360\r\n");
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  const ObserverSite site = f.program->Site;
+  std::optional<DateTime> activeThen, quietThen;
+  for (int m = 0; m < 1440 && !(activeThen && quietThen); m += 7) {
+    const DateTime then = Gmt(2026, 12, 19, 0, 0, 0).AddDays(m / 1440.0).RoundedToSecond();
+    const DateTime today = then.AddDays(-1).RoundedToSecond();
+    const bool a = CmlModeActiveAt(site, then), b = CmlModeActiveAt(site, today);
+    // Clear of the mode's edges: the neighbouring minutes agree.
+    const bool steady = CmlModeActiveAt(site, then.AddDays(-2 / 1440.0)) == a &&
+                        CmlModeActiveAt(site, then.AddDays(2 / 1440.0)) == a;
+    if (!steady || a == b) continue;
+    if (a && !activeThen) activeThen = then;
+    if (!a && !quietThen) quietThen = then;
+  }
+  ASSERT_TRUE(activeThen && quietThen);
+  f.Enter("FT");
+  f.Enter(FormatDate(*activeThen, "MM/DD/YYYY HH:nn"));
+  EXPECT_EQ(c.LBLQ, "Possible Activity:     CML");
+  EXPECT_EQ(f.Reply("M"), "Jupiter Possible Activity:     CML");
+  EXPECT_EQ(c.JisRecord().ActiveNames, "   CML");
+  f.Enter("FT");
+  f.Enter(FormatDate(*quietThen, "MM/DD/YYYY HH:nn"));
+  EXPECT_EQ(c.LBLQ, "");
+  EXPECT_EQ(c.JisRecord().ActiveNames, "");
+  // Back to real time: today's flags again, at the next tick.
+  f.Enter("REAL");
+  c.Timer1_Timer();
+  EXPECT_EQ(c.LBLQ.empty(), !CmlModeActiveAt(site, f.clock.now));
+}
+
+
+TEST(FixedTime, LocalBoxesShowTheStoppedMomentNotTheClock) {
+  Fixture f(Gmt(2026, 12, 18, 17, 0, 0));
+  f.systemTZ = 5.0;  // five hours west
+  ConsoleModel& c = f.Load();
+  f.program->UseGMT = false;
+  c.Timer1_Timer();
+  EXPECT_EQ(Boxes(c), "2026-12-18 12:00:00");
+  f.Enter("FT");
+  f.Enter("12/19/2026 05:21");  // GMT, as the reply says
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00");
+  f.clock.Advance(600);
+  c.DisplayTimes();
+  EXPECT_EQ(Boxes(c), "2026-12-19 00:21:00") << "the clock goes on, the stopped moment stays";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // values (SetKnownLabels), shared by the model's tests and the window's.
 #pragma once
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console_model.h"
@@ -84,7 +86,8 @@ inline const std::vector<CommandRow>& CommandTableRows() {
       {"VR", "Speech Rate  0", "VR"},
       {"VT", "Speech Type English. available voices are  0  English.  1  German. ", "VT"},
       {"T", "Real Time Mode.  Current Time 06/01/2006 17:00:00", ""},
-      {"xyz", "xyz not recognized. You are in Normal Mode.", ""},
+      // The first "not recognized" of a session says how to get help; later ones do not.
+      {"xyz", "xyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {" What? ", " What?  not recognized. You are in Normal Mode.", ""},
       {"", " not recognized. You are in Normal Mode.", ""},
       {"I", "I not recognized. You are in Normal Mode.", ""},
@@ -93,6 +96,26 @@ inline const std::vector<CommandRow>& CommandTableRows() {
       // A decimal comma makes no number: the text is taken as a command word.
       {"12,5", "12,5 not recognized. You are in Normal Mode.", ""},
   };  return rows;
+}
+
+// Whether a help text names the command word w as a word of its own: as written ("FIXED") or
+// spelled letter by letter as the help reads it ("J H A"), "*" said as "star".
+inline bool HelpNamesWord(const std::string& help, std::string_view w) {
+  std::string spelled;
+  for (char ch : w) {
+    if (!spelled.empty()) spelled += ' ';
+    spelled += ch == '*' ? std::string("star") : std::string(1, ch);
+  }
+  auto isWordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+  for (const std::string& form : {std::string(w), spelled}) {
+    for (size_t at = help.find(form); at != std::string::npos; at = help.find(form, at + 1)) {
+      const bool startsWord = at == 0 || !isWordChar(help[at - 1]);
+      const size_t end = at + form.size();
+      const bool endsWord = end == help.size() || !isWordChar(help[end]);
+      if (startsWord && endsWord) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace velmora::testing_console

@@ -16,7 +16,9 @@ struct CommandFixture : ::testing::Test {
   void SetUp() override {
     f.voice.voices = {"English", "German"};
     f.voice.current = 0;
+    // 12:00 local, five hours west: the clock reads 17:00 GMT.
     f.systemTZ = 5.0;
+    f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
     f.settings.SetText(keys::Latitude, " 40.5");
     f.settings.SetText(keys::Longitude, " 75.25");
     f.Load();
@@ -33,7 +35,7 @@ TEST_F(CommandFixture, CommandTableReplies) {
     c.LastCommand = "";
     f.voice.heard.clear();
     c.txtIn = row.typed;
-    c.txtIn_KeyPress(kKeyEnter);
+    c.txtIn_KeyPress(Key::Enter);
     ASSERT_EQ(f.voice.heard.size(), 1u) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].text, row.reply) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Wait) << "typed [" << row.typed << "]";
@@ -56,20 +58,42 @@ TEST_F(CommandFixture, AnnounceSwitches) {
   EXPECT_FALSE(c.AnnounceJupiter);
 }
 
-TEST_F(CommandFixture, RepliesLetPendingEventsRunAndAreMutedByEscape) {
+TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterrupts) {
   ConsoleModel& c = f.console();
   const int before = f.pending.calls;
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   EXPECT_EQ(f.pending.calls - before, 2);
-  c.Form_KeyUp(kKeyEscape);
-  EXPECT_TRUE(c.StopSpeech);
+  // Escape between two commands stops the voice; the next reply is heard.
+  const int stops = f.voice.stops;
+  c.Form_KeyUp(Key::Escape);
+  EXPECT_EQ(f.voice.stops, stops + 1);
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
+  EXPECT_EQ(f.Reply("SE"), "Sun  elevation  -05.3");
+  // Escape while a reply is prepared (its events run before it is spoken) mutes that reply,
+  // and only that one.
+  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
   EXPECT_EQ(f.Reply("JE"), "<nothing>");
   EXPECT_EQ(c.txtIn, "");
+  f.pending.onRun = {};
+  EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   // Value replies bypass the muting.
   f.Enter("TZ");
+  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
   EXPECT_EQ(f.Reply("2"), "Time Zone changed to 2");
-  // So do the composite reports' own clearing: J* says nothing muted, then unmutes.
-  EXPECT_EQ(f.Reply("J*"), "<nothing>");
+  f.pending.onRun = {};
+  // Escape during J* stops the rest of the report; the next command is heard.
+  bool pressed = false;
+  f.pending.onRun = [&](int) {
+    if (f.voice.heard.size() == 2 && !pressed) {
+      pressed = true;
+      c.Form_KeyUp(Key::Escape);
+    }
+  };
+  f.voice.heard.clear();
+  f.Enter("J*");
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Jupiter  azimuth  123.4",
+                                                       "Jupiter  elevation  12.3"}));
+  f.pending.onRun = {};
   EXPECT_FALSE(c.StopSpeech);
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
 }
@@ -78,7 +102,7 @@ TEST_F(CommandFixture, MenuPrefix) {
   const CommandRow rows[] = {
       {"a", "Jupiter  azimuth  123.4", ""},
       {"e", "Jupiter  elevation  12.3", ""},
-      {"i", "i not recognized. You are in Normal Mode.", ""},
+      {"i", "i not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {"S", "Sun Menu", "S"},
       {"a", "Sun  azimuth  301.0", "S"},
       {"e", "Sun  elevation  -05.3", "S"},
@@ -152,7 +176,7 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 17:00:00");
   for (const char* word : {"REAL", "RT", "REALTIME", "real time"}) {
     f.clock.Advance(60);
-    const std::string now = FormatDate(LocalToGmt(f.clock.Now(), -5.0), "MM/DD/YYYY HH:nn:ss");
+    const std::string now = FormatDate(f.clock.Now(), "MM/DD/YYYY HH:nn:ss");
     EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now) << word;
     EXPECT_EQ(c.LastCommand, ToUpper(word));
     EXPECT_TRUE(c.Timer1Enabled);
@@ -171,9 +195,9 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
 class FakeHooks : public PredictionModeHooks {
  public:
   void ShowPredictionScreen() override { ++shown; }
-  std::string PredictionCommand(const std::string& C, const std::string& typed) override {
+  Reply PredictionCommand(const std::string& C, const std::string& typed) override {
     commands.push_back(C + "|" + typed);
-    return "prediction reply " + C;
+    return {"prediction reply " + C};
   }
   std::optional<std::string> PredictionValue(const std::string& lastCommand,
                                              const std::string& C) override {
@@ -193,7 +217,10 @@ TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(f.view.activations, 1);
   EXPECT_EQ(c.PredictDays, 0.0);
-  EXPECT_EQ(f.Reply("a"), "a not recognized. You are in Predict Mode. Type N for normal mode.");
+  EXPECT_EQ(f.Reply("a"),
+            "a not recognized. You are in Predict Mode. Type N for normal mode. Type HELP or press "
+            "F1 for help.");
+  EXPECT_EQ(f.Reply("b"), "b not recognized. You are in Predict Mode. Type N for normal mode.");
   EXPECT_EQ(c.PredictDays, 1.0);
   EXPECT_EQ(f.Reply("P"), "You are in prediction mode.");
   EXPECT_EQ(f.Reply("n"), "Normal Mode Resumed. ");
@@ -244,8 +271,8 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
        [&] { EXPECT_EQ(p.Site.Latitude, -33.8f); }},
       {{"LAT", "-90", "Latitude changed to -90"}, [&] { EXPECT_EQ(p.Site.Latitude, -90.0f); }},
       {{"LAT", "90", "Latitude changed to 90"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
-      {{"LAT", "95", "95"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
-      {{"LAT", "90:00:01", "90:00:01"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+      {{"LAT", "95", "95 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+      {{"LAT", "90:00:01", "90:00:01 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
       {{"LNG", "-75:30", "Longitude changed to -75 degrees 30 minutes "},
        [&] { EXPECT_EQ(p.Site.Longitude, 284.5f); }},
       {{"LG", "-75.5", "Longitude changed to -75.5"},
@@ -253,7 +280,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
       {{"LNG", "360", "Longitude changed to 360"}, [&] { EXPECT_EQ(p.Site.Longitude, 360.0f); }},
       {{"LNG", "-360", "Longitude changed to -360"},
        [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
-      {{"LNG", "400", "400"}, [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
+      {{"LNG", "400", "400 is out of range. Longitude is from -360 to 360 degrees."}, [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
       {{"LONG", "12:30:36", "Longitude changed to 12 degrees 30 minutes 36 seconds "},
        [&] { EXPECT_FLOAT_EQ(p.Site.Longitude, 12.51f); }},
       {{"TZ", "-5", "Time Zone changed to -5"}, [&] { EXPECT_EQ(p.Site.TZOffset, -5.0); }},
@@ -261,25 +288,25 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
       {{"TIME ZONE", "9.5", "Time Zone changed to 9.5"},
        [&] { EXPECT_EQ(p.Site.TZOffset, 9.5); }},
       {{"TZ", "24", "Time Zone changed to 24"}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
-      {{"TZ", "-24.5", "-24.5"}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
+      {{"TZ", "-24.5", "-24.5 is out of range. Time zone is from -24 to 24 hours."}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
       {{"AD", "15", "Announce Delay changed to 15minutes."},
        [&] { EXPECT_EQ(c.AnnounceDelay, 15.0); }},
       {{"AD", "1440", "Announce Delay changed to 1440minutes."},
        [&] { EXPECT_EQ(c.AnnounceDelay, 1440.0); }},
       {{"AD", "0", "Announce Delay changed to 0minutes."},
        [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
-      {{"AD", "-1", "-1"}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
-      {{"AD", "1441", "1441"}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+      {{"AD", "-1", "-1 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+      {{"AD", "1441", "1441 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
       {{"VR", "2.5", "Speech Rate changed to 2.5"}, [&] { EXPECT_EQ(f.voice.rate, 2); }},
       {{"VR", "3.5", "Speech Rate changed to 3.5"}, [&] { EXPECT_EQ(f.voice.rate, 4); }},
       {{"VR", "-10", "Speech Rate changed to -10"}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
-      {{"VR", "11", "11"}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
+      {{"VR", "11", "11 is out of range. Speech rate is from -10 to 10."}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
       {{"VT", "1", "Speech Voice changed to German"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
       {{"VT", "0.5", "Speech Voice changed to English"}, [&] { EXPECT_EQ(f.voice.current, 0); }},
       {{"VT", "0.6", "Speech Voice changed to German"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
-      {{"VT", "1.4", "1.4"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
-      {{"VT", "2", "2"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
-      {{"VT", "-1", "-1"}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "1.4", "1.4 is out of range. Voice number is from 0 to 1."}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "2", "2 is out of range. Voice number is from 0 to 1."}, [&] { EXPECT_EQ(f.voice.current, 1); }},
+      {{"VT", "-1", "-1 is out of range. Voice number is from 0 to 1."}, [&] { EXPECT_EQ(f.voice.current, 1); }},
       {{"AS", "5", "5 not recognized."}, [] {}},
       {{"REAL", "5", "5 not recognized."}, [] {}},
   };
@@ -287,7 +314,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
     f.Enter(row.in.command);
     f.voice.heard.clear();
     c.txtIn = row.in.value;
-    c.txtIn_KeyPress(kKeyEnter);
+    c.txtIn_KeyPress(Key::Enter);
     const std::string where = std::string(row.in.command) + " then " + row.in.value;
     ASSERT_EQ(f.voice.heard.size(), 1u) << where;
     EXPECT_EQ(f.voice.heard[0].text, row.in.reply) << where;
@@ -336,7 +363,7 @@ TEST_F(CommandFixture, NoVoicesMeansNoVoiceValueIsInRange) {
   Fixture g;
   g.Load();
   EXPECT_EQ(g.Reply("VT"), "Speech Type . available voices are ");
-  EXPECT_EQ(g.Reply("0"), "0");
+  EXPECT_EQ(g.Reply("0"), "0 is out of range. No voices are installed.");
 }
 
 TEST_F(CommandFixture, FixedTimeValues) {
@@ -351,9 +378,9 @@ TEST_F(CommandFixture, FixedTimeValues) {
       {"FIXED", "23:59:59", "New Fixed Time. 01/02/2007 23:59:59"},
       {"FT", "12/31/9999 23:59:59", "New Fixed Time. 12/31/9999 23:59:59"},
       {"FT", "1/1/100", "New Fixed Time. 01/01/0100 00:00:00"},
-      {"FT", "5", "5"},
-      {"FT", "02/30/2006", "02/30/2006"},
-      {"FT", "25:00", "25:00"},
+      {"FT", "5", "5 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
+      {"FT", "02/30/2006", "02/30/2006 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
+      {"FT", "25:00", "25:00 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
   };
   for (const ValueRow& row : rows) {
     f.Enter(row.command);
@@ -458,16 +485,19 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
 TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   ConsoleModel& c = f.console();
   Program& p = *f.program;
+  p.UseGMT = false;  // local time shown
   f.Enter("TZ");
   f.Enter("5.5");
   c.Timer1_Timer();
-  // 12:00 local at 5.5 hours east is 06:30 GMT.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "06:30:00");
+  // The zone moves only what is shown: 17:00 GMT is 22:30 at 5.5 hours east.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "22:30:00");
   f.Enter("TZ");
   f.Enter("-3.123456");
   c.Timer1_Timer();
-  // 3.123456 hours is 3 h 7 min 24.4416 s: whole seconds only.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "15:07:24");
+  // 3.123456 hours is 3 h 7 min 24.4416 s: 13:52:35.5584, shown to the whole second.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
   const double seconds = p.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
 }

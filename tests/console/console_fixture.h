@@ -21,10 +21,11 @@
 
 namespace velmora::testing_console {
 
-// 2006-06-01 12:00:00 local clock time.
+// A clock reading (the clock reads GMT).
 inline DateTime Local(int y, int mo, int d, int h, int mi, int s) {
   return *DateTime::FromParts(y, mo, d, h, mi, s);
 }
+inline DateTime Gmt(int y, int mo, int d, int h, int mi, int s) { return Local(y, mo, d, h, mi, s); }
 
 class ProgramFolder {
  public:
@@ -133,7 +134,7 @@ struct Fixture {
   // Creates the program (not loaded).
   Program& Make(ProgramVersion version = {}) {
     program = std::make_unique<Program>(
-        ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return systemTZ; }},
+        ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return -systemTZ; }},
         version, folder.Path());
     program->SetJisService(jis);
     jis.model = &program->Form1;
@@ -154,7 +155,7 @@ struct Fixture {
   // Types text into the command box and presses Enter.
   void Enter(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(kKeyEnter);
+    console().txtIn_KeyPress(Key::Enter);
   }
   // Types and returns the texts heard meanwhile.
   std::vector<std::string> Say(const std::string& text) {
@@ -189,7 +190,7 @@ struct Fixture {
   LoggingJis jis{log};
   RecordingView view{&log};
   ScriptedPendingEvents pending;
-  double systemTZ = 0.0;  // hours to add to local time for GMT
+  double systemTZ = 0.0;  // the operating system's zone: hours to add to local time for GMT
   std::unique_ptr<Program> program;
 };
 

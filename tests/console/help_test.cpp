@@ -30,7 +30,7 @@ TEST(Help, F1ReadsTheLinesInOrder) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
   // A reading that ran to the end leaves the index at 1; F1 starts from line 0 again.
@@ -39,7 +39,7 @@ TEST(Help, F1ReadsTheLinesInOrder) {
   EXPECT_TRUE(c.SpeakHelp());
   EXPECT_EQ(f.voice.Texts(), std::vector<std::string>{"Two."});
   f.voice.heard.clear();
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
 }
 
@@ -48,9 +48,9 @@ TEST(Help, EscapeStopsAfterTheCurrentLine) {
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
   f.pending.onRun = [&](int) {
-    if (f.voice.heard.size() == 2) c.Form_KeyUp(kKeyEscape);
+    if (f.voice.heard.size() == 2) c.Form_KeyUp(Key::Escape);
   };
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two."}));
   EXPECT_FALSE(c.StopSpeech);  // the help operation that found it set cleared it
   // Replies are heard again.
@@ -58,24 +58,22 @@ TEST(Help, EscapeStopsAfterTheCurrentLine) {
   EXPECT_EQ(f.Reply("J"), "Jupiter Menu");
 }
 
-TEST(Help, F1WhileMutedOnlyUnmutes) {
+TEST(Help, F1AfterAnEscapeReadsTheWholeHelp) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  c.Form_KeyUp(kKeyEscape);
-  c.Form_KeyUp(kKeyF1);
-  EXPECT_TRUE(f.voice.heard.empty());
+  c.Form_KeyUp(Key::Escape);
+  c.Form_KeyUp(Key::Help);
+  EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   EXPECT_FALSE(c.StopSpeech);
-  c.Form_KeyUp(kKeyF1);
-  EXPECT_EQ(f.voice.heard.size(), 3u);
 }
 
 TEST(Help, F1AgainDuringTheReadingDoesNotStartASecondOne) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  f.pending.onRun = [&](int) { c.Form_KeyUp(kKeyF1); };
-  c.Form_KeyUp(kKeyF1);
+  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Help); };
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
 }
 
@@ -86,7 +84,7 @@ TEST(Help, PredictionModeReadsThePredictionHelp) {
   ConsoleModel& c = f.Load();
   f.Enter("P");
   f.voice.heard.clear();
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Type R to hear the predictions.",
                                                        "Type N for normal mode."}));
   EXPECT_EQ(c.PredictHelpIndex, 1);
@@ -97,7 +95,7 @@ TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
   Fixture f;
   ConsoleModel& c = f.Load();
   const int before = f.pending.calls;
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_TRUE(f.voice.heard.empty());
   EXPECT_EQ(f.pending.calls - before, 1001);
   EXPECT_EQ(c.HelpIndex, 1);
@@ -110,7 +108,7 @@ TEST(Help, ClosingDuringTheReadingEndsIt) {
   f.pending.onRun = [&](int) {
     if (!c.Unloaded()) f.Enter("Q");
   };
-  c.Form_KeyUp(kKeyF1);
+  c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(),
             (std::vector<std::string>{"One.", "Velmora Speech Edition Closing."}));
 }
@@ -134,7 +132,7 @@ TEST(Backquote, SpellsTheBoxWithPunctuation) {
     Fixture f;
     ConsoleModel& c = f.Load();
     c.txtIn = row.box;
-    c.txtIn_KeyPress(kKeyBackquote);
+    c.txtIn_KeyPress(Key::Spell);
     EXPECT_EQ(f.voice.Texts(), row.heard) << "box [" << row.box << "]";
     for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Punctuation);
     EXPECT_EQ(c.txtIn, row.after);
@@ -205,7 +203,7 @@ TEST(SpeakPrediction, IoOnlyAndEscape) {
   f.voice.heard.clear();
   c.SpeakIoOnly = false;
   f.pending.onRun = [&](int) {
-    if (f.voice.heard.size() == 2) c.Form_KeyUp(kKeyEscape);
+    if (f.voice.heard.size() == 2) c.Form_KeyUp(Key::Escape);
   };
   c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
   EXPECT_EQ(f.voice.Texts(),

@@ -39,8 +39,8 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(c.Timer1Interval, 1000);
   EXPECT_EQ(p.VersionText, "1.0.1");
   EXPECT_EQ(c.CaptionText, "Velmora Speech Edition.  1.0.1");
-  // Moment is the local clock time minus TZOffset hours: 12:00 local is 17:00 GMT.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 17:00:00");
+  // Moment is the clock's GMT reading, whatever the zone.
+  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
   EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
   EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
   EXPECT_EQ(f.view.focusRequests, 1);
@@ -243,7 +243,7 @@ TEST(Shutdown, QuitClosesWithoutAReply) {
   Fixture f;
   ConsoleModel& c = f.Load();
   c.txtIn = " q ";
-  c.txtIn_KeyPress(kKeyEnter);
+  c.txtIn_KeyPress(Key::Enter);
   EXPECT_EQ(f.view.closeRequests, 1);
   EXPECT_TRUE(f.program->Closing);
   ASSERT_EQ(f.voice.heard.size(), 1u);

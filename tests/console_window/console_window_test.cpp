@@ -21,7 +21,9 @@ class ConsoleWindowTest : public QObject {
     explicit Session(const std::function<void(Fixture&)>& prepare = {}) {
       f.voice.voices = {"English", "German"};
       f.voice.current = 0;
+      // 12:00 local, five hours west: the clock reads 17:00 GMT.
       f.systemTZ = 5.0;
+      f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
       f.settings.SetText(keys::Latitude, " 40.5");
       f.settings.SetText(keys::Longitude, " 75.25");
       if (prepare) prepare(f);
@@ -89,7 +91,8 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("15"), std::string("Announce Delay changed to 15minutes."));
     QCOMPARE(s.f.settings.Text(keys::AnnounceDelay), std::string(" 15"));
     QCOMPARE(s.Reply("lat"), std::string("Latitude -33 degrees 48 minutes 00.0 seconds "));
-    QCOMPARE(s.Reply("95"), std::string("95"));
+    QCOMPARE(s.Reply("95"),
+             std::string("95 is out of range. Latitude is from -90 to 90 degrees."));
     QCOMPARE(s.f.program->Site.Latitude, -33.8f);
     QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00"));
     QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00"));
@@ -97,13 +100,21 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.window->Box("txtN")->text(), QStringLiteral("30"));
   }
 
-  void escapeMutesReplies() {
+  void escapeStopsTheSpeechButNotTheNextReplies() {
     Session s;
+    SetKnownLabels(s.f.console());
+    const int stops = s.f.voice.stops;
     QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
-    QVERIFY(s.f.console().StopSpeech);
-    QVERIFY(s.Type("je").empty());
+    QCOMPARE(s.f.voice.stops, stops + 1);
+    // The replies typed after it are heard, each of them.
+    QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
     QCOMPARE(s.window->txtIn()->text(), QString());
-    // The value replies are not muted.
+    QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
+    // Escape while a reply is prepared mutes that one only.
+    s.f.pending.onRun = [&](int) { QTest::keyClick(s.window->txtIn(), Qt::Key_Escape); };
+    QVERIFY(s.Type("je").empty());
+    s.f.pending.onRun = {};
+    QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
     s.Type("tz");
     QCOMPARE(s.Reply("2"), std::string("Time Zone changed to 2"));
   }

@@ -90,7 +90,7 @@ expected=$(printf '%s\n' \
   $'background\tLatitude changed to 40 degrees 30 minutes ' \
   $'wait\tTime Zone  0' \
   $'background\tTime Zone changed to -5' \
-  $'wait\txyz not recognized. You are in Normal Mode.' \
+  $'wait\txyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.' \
   $'wait\tVelmora Speech Edition Closing.')
 got=$(spoken)
 if [ "$got" != "$expected" ]; then

@@ -1,7 +1,7 @@
 // The real main window on the real voice, offscreen: a scripted engine that takes its time for
 // every utterance, the window's events run while the voice speaks. Escape must act during the
-// utterance being spoken; any other key must be answered after that utterance, not after the
-// whole help or report it belongs to.
+// utterance being spoken (it cuts it and ends the reading); any other key must be answered
+// after that utterance, not after the whole help or report it belongs to.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -38,6 +38,7 @@ class SpokenWaitTest : public QObject {
       window->show();
       window->FocusCommandBox();
       engine->finished.clear();
+      engine->said.clear();
     }
     ~Session() {
       window.reset();
@@ -59,7 +60,10 @@ class SpokenWaitTest : public QObject {
     QElapsedTimer t;
     t.start();
     QTest::keyClick(box, Qt::Key_F1);
-    QCOMPARE(s.engine->finished, std::vector<std::string>{"First line of the help."});
+    // Escape cuts the line being spoken and ends the reading there.
+    std::string said;
+    for (const std::string& t : s.engine->said) said += "[" + t + "]";
+    QCOMPARE(QString::fromStdString(said), QStringLiteral("[First line of the help.]"));
     QVERIFY2(t.elapsed() < 600, "the help went on after Escape");
     QVERIFY(!s.program->Form1.StopSpeech);  // the help reading took it
   }

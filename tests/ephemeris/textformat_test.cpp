@@ -146,5 +146,61 @@ TEST(FileExists, FilesButNotFolders) {
   EXPECT_FALSE(FileExists("/tmp"));
 }
 
+
+TEST(SiteEntries, HemisphereLettersSignsAndForms) {
+  using E = CoordinateError;
+  struct Row {
+    const char* text;
+    bool latitude;  // read as a latitude, else as a longitude
+    E error;
+    float value;
+  } rows[] = {
+      {"29.6", true, E::None, 29.6f},
+      {"29.6S", true, E::None, -29.6f},
+      {"S29.6", true, E::None, -29.6f},
+      {" s 29.6 ", true, E::None, -29.6f},
+      {"29.6n", true, E::None, 29.6f},
+      {"29:36S", true, E::None, -29.6f},
+      {"-29:36", true, E::None, -29.6f},
+      {"82.3E", false, E::None, -82.3f},
+      {"E 82:18", false, E::None, 277.7f},  // as "-82:18": the D:M form of an east longitude
+      {"82.3W", false, E::None, 82.3f},
+      {"w82.3", false, E::None, 82.3f},
+      {"-82.3", false, E::None, -82.3f},
+      {"29.6X", true, E::Form, 0},
+      {"29.6 S S", true, E::Form, 0},
+      {"N29.6S", true, E::Form, 0},
+      {"-29.6S", true, E::Form, 0},
+      {"+29.6N", true, E::Form, 0},
+      {"29.6E", true, E::Form, 0},
+      {"82.3N", false, E::Form, 0},
+      {"82.3 EAST", false, E::Form, 0},
+      {"4O.5", true, E::Form, 0},
+      {"40:", true, E::Form, 0},
+      {"40:30:10:5", true, E::Form, 0},
+      {"", true, E::Form, 0},
+      {"S", true, E::Form, 0},
+      {"north", true, E::Form, 0},
+      {"95S", true, E::Range, 0},
+      {"1E300", true, E::Range, 0},
+      {"400E", false, E::Range, 0},
+      {"361:00", false, E::Range, 0},
+  };
+  for (const Row& r : rows) {
+    const CoordinateEntry got = r.latitude ? ReadLatitudeEntry(r.text) : ReadLongitudeEntry(r.text);
+    EXPECT_EQ(static_cast<int>(got.error), static_cast<int>(r.error)) << '"' << r.text << '"';
+    if (r.error == E::None) EXPECT_NEAR(got.value, r.value, 1e-4) << '"' << r.text << '"';
+  }
+}
+
+TEST(SiteEntries, WhatStartsLikeACoordinate) {
+  for (const char* yes : {"29.6", "-29", ".5", "S29.6", "e 82:18", "+1"}) {
+    EXPECT_TRUE(LooksLikeCoordinate(yes)) << yes;
+  }
+  for (const char* no : {"", "S", "SE", "JE", "east", "N X"}) {
+    EXPECT_FALSE(LooksLikeCoordinate(no)) << no;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

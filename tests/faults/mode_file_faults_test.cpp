@@ -128,7 +128,7 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     EXPECT_TRUE(f.console().Timer1Enabled);
     if (c.error != 0) {
       EXPECT_EQ(f.console().LBLQ, "");
-      EXPECT_EQ(f.Reply("M"), "Jupiter ");
+      EXPECT_EQ(f.Reply("M"), "No storm predicted now.");
     } else {
       EXPECT_EQ(f.console().LBLQ, "Possible Activity:     M1   M2" +
                                       std::string(c.modeCount > 2 ? "   M3   M4   M5   M6" : ""));

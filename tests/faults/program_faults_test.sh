@@ -123,7 +123,9 @@ report_case() {  # name folder reason
   if wait_heard "There was an error trying to save " 20; then
     local said
     said=$(spoken | grep -F "There was an error trying to save ")
-    [[ "$said" == *"JP.TXT  $reason" ]] && pass "$name: the failure is spoken: $said" ||
+    # The text written before the failure, if any, is kept under the partial name it says.
+    [[ "$said" == *"JP.TXT  $reason" || "$said" == *"JP.TXT  $reason The part written is kept as $dir/"*"JP.partial.TXT." ]] &&
+      pass "$name: the failure is spoken: $said" ||
       fail "$name: unexpected failure text: $said"
   else
     fail "$name: no failure spoken: $(spoken | tail -3)"
@@ -223,7 +225,7 @@ mode_case() {  # name path
   fi
   if focus_main && wait_heard "For Help Press F1."; then
     type_line m
-    wait_heard "Jupiter " && pass "$name: greets and answers, no mode active" ||
+    wait_heard "No storm predicted now." && pass "$name: greets and answers, no mode active" ||
       fail "$name: no answer"
     quit
     [[ "$rc" == 0 ]] && pass "$name: ends normally" || fail "$name: exit $rc"

@@ -109,7 +109,14 @@ TEST(ReportFaults, DiskFillsUpDuringTheReport) {
   // About 600 bytes a day: 8 KiB holds the header and a few days, not a month.
   const auto heard = SaveReport(rig, "40");
   ExpectFailureHeard(rig, heard, "Disk Full");
-  const std::string text = ReadFile(disk.Path() + "/20060315JP.TXT");
+  // The text written is kept under the partial name, which the failure names.
+  EXPECT_TRUE(AnyStartsWith(heard, "There was an error trying to save " +
+                                       rig.screen->ReportFileName() + "  Disk Full The part "
+                                       "written is kept as " + disk.Path() +
+                                       "/20060315JP.partial.TXT."))
+      << Joined(heard);
+  EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/20060315JP.TXT"));
+  const std::string text = ReadFile(disk.Path() + "/20060315JP.partial.TXT");
   EXPECT_NE(text.find("JUPITER EVENT PREDICTIONS"), std::string::npos) << "the header was written";
   EXPECT_EQ(text.find("End of Report"), std::string::npos) << "a cut report is never finished";
 }
@@ -123,19 +130,23 @@ TEST(ReportFaults, FolderThatCannotBeWritten) {
   EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/20060315JP.TXT"));
 }
 
-// An old report of the same name on a disk that is full now: the failed run leaves no file
-// that looks finished.
-TEST(ReportFaults, OldReportOfTheSameNameIsNotLeftLookingFinished) {
+// An old report of the same name on a disk that is full now: the failed run leaves the old
+// report as it was, and its own text under the partial name, never looking finished.
+TEST(ReportFaults, OldReportOfTheSameNameIsLeftAsItWas) {
   faults::TmpfsMount disk("size=8k");
   if (!disk.Mounted()) GTEST_SKIP() << disk.WhyNot();
+  const std::string old = "JUPITER EVENT PREDICTIONS\r\n\r\nEnd of Report\r\n\r\n";
   {
-    std::ofstream old(disk.Path() + "/20060315JP.TXT", std::ios::binary);
-    old << "JUPITER EVENT PREDICTIONS\r\n\r\nEnd of Report\r\n\r\n";
+    std::ofstream file(disk.Path() + "/20060315JP.TXT", std::ios::binary);
+    file << old;
   }
   ReportRig rig(disk.Path());
   const auto heard = SaveReport(rig, "40");
   ExpectFailureHeard(rig, heard, "Disk Full");
-  EXPECT_EQ(ReadFile(disk.Path() + "/20060315JP.TXT").find("End of Report"), std::string::npos);
+  EXPECT_EQ(ReadFile(disk.Path() + "/20060315JP.TXT"), old);
+  const std::string partial = ReadFile(disk.Path() + "/20060315JP.partial.TXT");
+  EXPECT_NE(partial.find("JUPITER EVENT PREDICTIONS"), std::string::npos);
+  EXPECT_EQ(partial.find("End of Report"), std::string::npos);
 }
 
 // After a failure a report to a folder that works is written and finished as usual.

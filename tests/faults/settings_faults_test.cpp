@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/program.h"
 #include "fault_helpers.h"
@@ -35,6 +36,8 @@ struct Started {
   bool greeted = false;
   bool clockRuns = false;
   std::string latitudeReply;
+  // What was said after the greeting: the stored values that were not used.
+  std::vector<std::string> told;
 
   std::string Text() const {
     char buf[512];
@@ -42,7 +45,9 @@ struct Started {
                   "lat %g lon %g dformat %d gmt %d west [%s] delay %g greeted %d clock %d [%s]",
                   latitude, longitude, dateFormat, useGmt, displayWest.c_str(), announceDelay,
                   greeted, clockRuns, latitudeReply.c_str());
-    return buf;
+    std::string out = buf;
+    for (const std::string& t : told) out += " | " + t;
+    return out;
   }
 };
 
@@ -55,7 +60,10 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
             ProgramVersion{}, folder);
   p.Form1.Form_Load();
   Started s;
-  s.greeted = !voice.heard.empty() && voice.heard.back().text == kWelcomeText;
+  for (const auto& u : voice.heard) {
+    if (s.greeted) s.told.push_back(u.text);
+    if (u.text == kWelcomeText) s.greeted = true;
+  }
   for (int i = 0; i < 2; ++i) {
     clock.Advance(61);
     p.Form1.Timer1_Timer();
@@ -68,11 +76,11 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
   s.displayWest = p.DisplayWest;
   s.announceDelay = p.Form1.AnnounceDelay;
   p.Form1.txtIn = "LAT";
-  p.Form1.txtIn_KeyPress(kKeyEnter);
+  p.Form1.txtIn_KeyPress(Key::Enter);
   s.latitudeReply = voice.heard.back().text;
   // A value typed now is stored in the file.
   p.Form1.txtIn = "40:30";
-  p.Form1.txtIn_KeyPress(kKeyEnter);
+  p.Form1.txtIn_KeyPress(Key::Enter);
   p.Form1.Form_Unload();
   return s;
 }
@@ -92,25 +100,31 @@ TEST(SettingsFaults, StartUpOnABadFile) {
        "[Settings]\nDFormat=99999999\nLatitude=north\nLongitude=1e999\nRunJIS=yes\n"
        "JISPort=70000\nReportMinDuration=\xff\xfe\n[Startup]\nUseGMT=maybe\nDisplayWest=\x01\n"
        "AnnounceDelay=-1e400\nModeFileName=\"\n",
-       // DFormat does not fit: 0 stays; north reads 0; 1e999 is not finite: 0 stays; a
-       // Boolean that is neither word nor number: local time; -1e400 is not finite: 0 stays.
-       {0, 0, 0, false, "\x01", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds "}},
+       // DFormat out of its range: the default 0; north reads 0; 1e999 is not finite: the
+       // default; a Boolean that is neither word nor number: local time; -1e400 is not finite:
+       // the default. Each number that was not used is told after the greeting, in the order
+       // of the settings table.
+       {0, 0, 0, false, "\x01", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds ",
+        {"The stored DFormat \"99999999\" is outside 0 to 2; the default 0 is used.",
+         "The stored AnnounceDelay \"-1e400\" is outside 0 to 1440; the default 0 is used.",
+         "The stored Longitude \"1e999\" is outside -360 to 360; the default 0 is used.",
+         "The stored JISPort \"70000\" is outside 1 to 65535; the default 4711 is used."}}},
       {"cut off in the middle of a key",
        full.substr(0, full.find("DisplayWest") + 4),
        // Startup has only UseGMT; DisplayWest and AnnounceDelay take their defaults.
        {40.5f, 75.25f, 2, false, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
       {"cut off in a section name",
        full.substr(0, full.find("[Startup]") + 4),
        {40.5f, 75.25f, 2, true, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
       {"cut off in the middle of a number",
        full.substr(0, full.find("75.25") + 3),
        {40.5f, 75.0f, 2, true, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds "}},
+        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
       {"nothing but binary bytes",
        std::string("\x00\x01\x02\xff[\xfe]\n=\n\x80\x81", 13),
-       {0, 0, 0, true, "W", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds "}},
+       {0, 0, 0, true, "W", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds ", {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,7 +173,7 @@ TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
       said);
   if (!ran) GTEST_SKIP() << said;
   const Started defaults{0, 0, 0, true, "W", 0, true, true,
-                         "Latitude 0 degrees 00 minutes 00.0 seconds "};
+                         "Latitude 0 degrees 00 minutes 00.0 seconds ", {}};
   EXPECT_EQ(said, defaults.Text() + " | stored [0]");
   // The file the user could not read is still there as it was, not replaced by the one
   // latitude typed in this session.

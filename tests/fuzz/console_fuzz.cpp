@@ -186,7 +186,7 @@ void Session::Setup() {
 
   pending_.onRun = [this](int) { OnPending(); };
   program_ = std::make_unique<Program>(
-      ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return systemTZ_; }},
+      ProgramPlatform{*settings_, voice_, clock_, boxes_, pending_, [this] { return -systemTZ_; }},
       ProgramVersion{}, folder_.scratch.Path().string());
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
@@ -202,7 +202,7 @@ void Session::OnPending() {
   ++pendingCalls_;
   if (pendingCalls_ >= escapeAfter_) {
     // The user gives up: Escape, and the report's cancel button.
-    console().Form_KeyUp(kKeyEscape);
+    console().Form_KeyUp(Key::Escape);
     if (screen_ && screen_->ReportRunning()) screen_->CmdCancelReport_Click();
   }
   if (tickEvery_ > 0 && pendingCalls_ % tickEvery_ == 0 && console().Timer1Enabled &&
@@ -220,7 +220,7 @@ void Session::OnPending() {
 void Session::Enter(const std::string& text, int depth) {
   if (Trim(ToUpper(text)) == "SR") reportAsked_ = true;
   console().txtIn = text;
-  console().txtIn_KeyPress(kKeyEnter);
+  console().txtIn_KeyPress(Key::Enter);
   if (depth == 0 && !console().Unloaded()) {
     FUZZ_CHECK(console().txtIn.empty(), "after Enter on " + Visible(text) + " the box holds " +
                                             Visible(console().txtIn));
@@ -263,13 +263,13 @@ void Session::Op(int depth) {
     case 4: {
       const uint8_t k = in_.Byte();
       if (k % 4 == 0) {
-        console().Form_KeyUp(kKeyEscape);
+        console().Form_KeyUp(Key::Escape);
       } else if (k % 4 == 1) {
-        console().Form_KeyUp(kKeyF1);
+        console().Form_KeyUp(Key::Help);
       } else {
         // Text typed, a backquote among it, the box spelled.
         console().txtIn = in_.Line(12) + "`";
-        console().txtIn_KeyPress(kKeyBackquote);
+        console().txtIn_KeyPress(Key::Spell);
         console().txtIn_KeyUp();
       }
       break;
@@ -308,7 +308,7 @@ void Session::Op(int depth) {
           console().Form_Resize();
           break;
         case 3:
-          console().Form_KeyUp(kKeyF1);
+          console().Form_KeyUp(Key::Help);
           break;
         default:
           console().SetTimerEnabled(true);

@@ -33,9 +33,9 @@ QCoreApplication& App() {
 }
 
 // settings_ini: a JISPort value with a line break (a quote left open in the file) wrote the
-// "does not fit" message over two lines, and control characters went to the terminal as
-// they were.
-TEST(FuzzRegression, JisSettingsMessageIsOneLineWhateverTheValueHolds) {
+// message about it over two lines, and control characters went to the terminal as they were.
+// The stored value that is not used is now told by the store, on one line.
+TEST(FuzzRegression, StoredValueMessageIsOneLineWhateverTheValueHolds) {
   App();
   struct Row {
     const char* what;
@@ -46,25 +46,23 @@ TEST(FuzzRegression, JisSettingsMessageIsOneLineWhateverTheValueHolds) {
       {"line feed", "70000\nb\"", "70000?b\""},
       {"carriage return and line feed", "99999\r\nRunJIS=1", "99999??RunJIS=1"},
       {"terminal escape", "1e9\x1b[2J", "1e9?[2J"},
-      {"delete and tab", "40000\x7f\tx", "40000??x"},
-      {"plain text stays as it is", "123456 ports", "123456 ports"},
+      {"delete and tab", "-40000\x7f\tx", "-40000??x"},
   };
   for (const Row& row : rows) {
     MemorySettingsBackend backend;
     SettingsStore store(backend, "/nowhere");
     store.SetText(keys::RunJIS, "1");
     store.SetText(keys::JISPort, row.value);
+    const std::vector<std::string> expected = {
+        "The stored JISPort \"" + row.shown + "\" is outside 1 to 65535; the default 4711 is used."};
+    EXPECT_EQ(store.StoredValueProblems(), expected) << row.what;
     FakeClock clock;
     ScriptedPendingEvents pending;
     std::ostringstream errors;
     JisServer jis(clock, pending, [] { return JisRecordInput{}; }, errors);
     jis.LoadJISSettings(store);
-    const std::string expected = "JIS settings: \"JISPort\" value \"" + row.shown +
-                                 "\" does not fit a 16-bit integer; the JIS settings from it "
-                                 "on are not read\n";
-    EXPECT_EQ(errors.str(), expected) << row.what;
     EXPECT_EQ(jis.RunJIS, 1) << row.what;
-    EXPECT_EQ(jis.JISPort, 0) << row.what << ": the key that does not fit stays 0";
+    EXPECT_EQ(jis.JISPort, 4711) << row.what << ": the default port";
   }
 }
 
@@ -115,7 +113,7 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.Enter("50");
     int calls = 0;
     f.pending.onRun = [&](int) {
-      if (++calls == 5) f.console().Form_KeyUp(kKeyEscape);
+      if (++calls == 5) f.console().Form_KeyUp(Key::Escape);
     };
     const auto heard = f.Say("R");
     int days = 0;

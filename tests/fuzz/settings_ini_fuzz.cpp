@@ -39,15 +39,6 @@ std::map<std::string, std::string> AllTexts(const SettingsStore& store) {
   return out;
 }
 
-// A value QSettings cannot keep through its rewrite of the file: a NUL or other control byte,
-// or a character it could not convert (written "?" or U+FFFD: an escape like "\\55555" in the
-// file makes half of a UTF-16 pair). No such value is text anyone typed; each reads as its
-// key's default or as the same number either way.
-bool NotKeptByQSettings(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }) ||
-         s.find('?') != std::string::npos || s.find("\xEF\xBF\xBD") != std::string::npos;
-}
-
 void CheckReads(const SettingsStore& store, const std::string& input) {
   for (const SettingKey* k : keys::All()) {
     const std::string text = store.Text(*k);
@@ -71,7 +62,14 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
   Program program(ProgramPlatform{store, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, folder);
   program.Form1.Form_Load();
-  FUZZ_CHECK(!voice.heard.empty() && voice.heard.back().text == kWelcomeText, input);
+  // The greeting, then one sentence for each stored value that was not used.
+  std::vector<std::string> afterGreeting;
+  bool greeted = false;
+  for (const auto& u : voice.heard) {
+    if (greeted) afterGreeting.push_back(u.text);
+    if (u.text == kWelcomeText) greeted = true;
+  }
+  FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
   FUZZ_CHECK(std::isfinite(program.Site.Latitude) && std::isfinite(program.Site.Longitude) &&
                  std::isfinite(program.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
              input);
@@ -97,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16 * 1024) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string input = "file " + Visible(bytes);
-  // A folder of its own per input: QSettings keeps what it parsed per file name.
+  // A folder of its own per input.
   const std::filesystem::path dir = scratch.Path() / std::to_string(++run);
   std::filesystem::create_directories(dir);
   {
@@ -122,17 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A write keeps every other value and reads back, here and in a new store on the file.
     const std::map<std::string, std::string> before = AllTexts(store);
-    std::map<std::string, std::string> defaults;
-    for (const SettingKey* k : keys::All()) {
-      defaults[std::string(k->section) + "/" + k->key] = store.Default(*k);
-    }
     store.SetNumber(keys::Latitude, 40.5);
     FUZZ_CHECK(store.Text(keys::Latitude) == " 40.5",
                "read back " + Visible(store.Text(keys::Latitude)) + " from " + input);
     std::map<std::string, std::string> after = AllTexts(store);
     after["Settings/Latitude"] = before.at("Settings/Latitude");
+    // Every value is kept as it was, whatever bytes it holds.
     for (const auto& [key, value] : before) {
-      if (NotKeptByQSettings(value)) continue;
       FUZZ_CHECK(after[key] == value, key + " was " + Visible(value) + ", after a write " +
                                           Visible(after[key]) + " in " + input);
     }
@@ -153,11 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> reread = AllTexts(again);
     after["Settings/Latitude"] = " 40.5";
     for (const auto& [key, value] : after) {
-      if (NotKeptByQSettings(value)) continue;
-      // A key that was not readable (its default stood in) may become readable when QSettings
-      // rewrites an odd section name ("[/Settings]" becomes Settings): nothing that was
-      // readable changes by that.
-      if (value == defaults.at(key)) continue;
       FUZZ_CHECK(reread[key] == value, key + " written " + Visible(value) + ", read again " +
                                            Visible(reread[key]) + " from " + input);
     }

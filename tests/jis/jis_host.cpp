@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   ObserverSite site;
   site.Latitude = 40.5f;
   site.Longitude = 75.0f;
-  site.TZOffset = -GetSystemTZOffset();
+  site.TZOffset = SystemZoneHoursEast();
   Engine engine(site);
 
   JisServer server(clock, pending, [&] {

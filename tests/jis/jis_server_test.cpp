@@ -263,28 +263,37 @@ void JisServerTest::loadSettings_data() {
                               << "5" << 1 << 1 << "192.168.1.5" << 4712 << 5 << 0;
   QTest::newRow("port 32767 fits") << "1" << "0" << none << "32767" << "3" << 1 << 0
                                    << "127.0.0.1" << 32767 << 3 << 0;
-  QTest::newRow("port 32768 ends the reading") << "1" << "1" << none << "32768" << "7" << 1 << 1
-                                               << "127.0.0.1" << 0 << 0 << 1;
-  QTest::newRow("port 40000 ends the reading") << "1" << "1" << "10.0.0.1" << "40000" << "7" << 1
-                                               << 1 << "10.0.0.1" << 0 << 0 << 1;
-  QTest::newRow("-32768 fits") << "-32768" << "0" << none << "-32768" << "-32768" << -32768 << 0
-                               << "127.0.0.1" << -32768 << -32768 << 0;
-  QTest::newRow("-32769 ends the reading") << "1" << "-32769" << "10.0.0.1" << "4711" << "5" << 1
-                                           << 0 << "" << 0 << 0 << 1;
-  QTest::newRow("RunJIS too large: nothing read") << "70000" << "1" << "10.0.0.1" << "4711" << "5"
-                                                  << 0 << 0 << "" << 0 << 0 << 1;
-  QTest::newRow("exponent form too large") << "1" << "1E6" << none << none << none << 1 << 0 << ""
-                                           << 0 << 0 << 1;
-  QTest::newRow("JISMin too large: the rest read") << "1" << "1" << none << "4711" << "99999" << 1
-                                                   << 1 << "127.0.0.1" << 4711 << 0 << 1;
+  // A number outside its key's range gives the key's default (the store tells the user at
+  // start-up); the reading goes on.
+  QTest::newRow("port 32768 is a port") << "1" << "1" << none << "32768" << "7" << 1 << 1
+                                        << "127.0.0.1" << 32768 << 7 << 0;
+  QTest::newRow("port 65535 is a port") << "1" << "1" << "10.0.0.1" << "65535" << "7" << 1
+                                        << 1 << "10.0.0.1" << 65535 << 7 << 0;
+  QTest::newRow("port 65536: the default") << "1" << "1" << "10.0.0.1" << "65536" << "7" << 1
+                                           << 1 << "10.0.0.1" << 4711 << 7 << 0;
+  QTest::newRow("port 0: the default") << "1" << "1" << none << "0" << "7" << 1 << 1
+                                       << "127.0.0.1" << 4711 << 7 << 0;
+  QTest::newRow("-32768 fits RunJIS, not the port nor JISMin")
+      << "-32768" << "0" << none << "-32768" << "-32768" << -32768 << 0 << "127.0.0.1" << 4711
+      << 10 << 0;
+  QTest::newRow("-32769: the default, the rest read") << "1" << "-32769" << "10.0.0.1" << "4711"
+                                                      << "5" << 1 << 0 << "10.0.0.1" << 4711
+                                                      << 5 << 0;
+  QTest::newRow("RunJIS too large: the default") << "70000" << "1" << "10.0.0.1" << "4711" << "5"
+                                                 << 0 << 1 << "10.0.0.1" << 4711 << 5 << 0;
+  QTest::newRow("exponent form too large") << "1" << "1E6" << none << none << none << 1 << 0
+                                           << "127.0.0.1" << 4711 << 10 << 0;
+  QTest::newRow("JISMin too large: the default") << "1" << "1" << none << "4711" << "99999" << 1
+                                                 << 1 << "127.0.0.1" << 4711 << 10 << 0;
   QTest::newRow("not a number reads 0 and goes on") << "yes" << "1" << none << "abc" << "5" << 0
-                                                    << 1 << "127.0.0.1" << 0 << 5 << 0;
+                                                    << 1 << "127.0.0.1" << 4711 << 5 << 0;
   QTest::newRow("leading number of a text") << " 12abc" << "1" << none << "4711 " << "2" << 12 << 1
                                             << "127.0.0.1" << 4711 << 2 << 0;
   QTest::newRow("halves round to even") << "1.5" << "2.5" << none << "4710.5" << "4711.5" << 2 << 2
                                         << "127.0.0.1" << 4710 << 4712 << 0;
-  QTest::newRow("32767.4 fits, 32767.5 does not") << "1" << "1" << none << "32767.4" << "32767.5"
-                                                  << 1 << 1 << "127.0.0.1" << 32767 << 0 << 1;
+  QTest::newRow("JISMin 32767.4 fits, 32767.5 does not") << "1" << "1" << none << "32767.4"
+                                                         << "32767.5" << 1 << 1 << "127.0.0.1"
+                                                         << 32767 << 10 << 0;
 }
 
 void JisServerTest::loadSettings() {
@@ -463,6 +472,13 @@ void JisServerTest::pushEveryJISMin_data() {
                                               << QList<int>{1, 2, 2, 3};
   QTest::newRow("JISMin 1, PushJIS any non-zero value")
       << 7 << 1 << QList<int>{30, 60, 61, 90, 121, 122} << QList<int>{1, 1, 2, 2, 2, 3};
+  // A clock stepped back an hour restarts the period at the step: the next push comes
+  // JISMin later, not when the clock has caught up with the last send.
+  QTest::newRow("clock stepped back an hour")
+      << 1 << 10 << QList<int>{-3600, -3000, -2999, -2398} << QList<int>{1, 1, 2, 3};
+  // One stepped forward by a day sends once, then keeps its period from there.
+  QTest::newRow("clock stepped forward a day")
+      << 1 << 10 << QList<int>{86400, 86401, 87000, 87001} << QList<int>{2, 2, 2, 3};
 }
 
 void JisServerTest::pushEveryJISMin() {

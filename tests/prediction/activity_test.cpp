@@ -1,12 +1,14 @@
 // The activity test of a mode, the activity flags and the minute table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "ephemeris/engine.h"
 #include "ephemeris/steps.h"
+#include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
 #include "literal_prediction.h"
@@ -219,9 +221,9 @@ TEST(MinuteTable, ElementsStandForTheInstantsOfTheDay) {
   ComputeMinuteTable(e, midnight, day);
   EXPECT_TRUE(t == midnight);
 
-  // CML and Io element 1 belong to the start instant 0h 10m itself.
+  // CML and Io element 1 belong to the start instant 0h 00m itself.
   Engine probe(site);
-  probe.sky.Moment = DateTime(day.Days() + 0.006944444);
+  probe.sky.Moment = DateTime(day.Days() + kMinuteTableStart);
   probe.ComputeSiderealTime();
   probe.ComputeSkyState();
   EXPECT_EQ(t.CML[1], static_cast<int16_t>(std::floor(probe.sky.CML3)));
@@ -270,6 +272,84 @@ TEST(MinuteTable, CmlAdvancesByItsRateAndCanReach360) {
     }
   }
   EXPECT_TRUE(saw360) << "no day in 30 reached a CML element of 360";
+}
+
+
+// Each flag names the minute it describes: element i of a day's flags is the mode test of
+// CML III and Io phase at i - 1 minutes after 0h GMT, the minute whose "hh:mm" a begin or end
+// time shows. Computed here step by step: an engine of its own at each labelled instant.
+TEST(MinuteTable, FlagsDescribeTheMinuteTheirTimeNames) {
+  struct Row {
+    const char* what;
+    ObserverSite site;
+    int year, month, day;
+  } rows[] = {
+      {"2026-12-19, 29.6 N 82.3 W", {29.6f, 82.3f, 0.0}, 2026, 12, 19},
+      {"2006-03-15, 40 N 90 W", {40.0f, 90.0f, 0.0}, 2006, 3, 15},
+      {"2024-07-01, 52 N 1 E", {52.0f, -1.0f, 0.0}, 2024, 7, 1},
+  };
+  // The four Io rectangles and the Io-independent one of the shipped file.
+  ModeTable modes;
+  modes.Modes[1] = Mode(200, 270, 205, 260, "Io-A");
+  modes.Modes[2] = Mode(105, 185, 80, 110, "Io-B");
+  modes.Modes[3] = Mode(300, 20, 225, 260, "Io-C");
+  modes.Modes[4] = Mode(0, 200, 95, 130, "Io-D");
+  modes.Modes[5] = Mode(230, 280, 0, 360, "Non-Io-A");
+  modes.ModeCount = 5;
+  modes.ModesLoaded = true;
+  for (const Row& r : rows) {
+    Engine e(r.site);
+    const DateTime day = *DateTime::FromDate(r.year, r.month, r.day);
+    MinuteTable t;
+    ComputeMinuteTable(e, t, day);
+    ActivityFlags flags;
+    ComputeActivityFlags(t, modes, flags);
+    // The table advances the start instant's angles at fixed rates (the CML within 0.3 degree
+    // of the instant's own value over a day, Io's phase within 1.2 degrees, since Io's motion
+    // is not uniform): a minute is checked where the instant's values are clearly inside or
+    // clearly outside the mode's rectangle. A table ten minutes off (6 degrees of CML, 1.4 of
+    // Io) fails at every edge of every event.
+    constexpr double kCmlMargin = 0.5, kIoMargin = 1.5;
+    // Position of v against whole-degree bounds low..high (inclusive: floor(v) in low..high):
+    // +1 clearly inside, -1 clearly outside, 0 too close to tell.
+    const auto side = [](double v, int low, int high, double margin) {
+      const double lo = low, hi = high + 1.0;
+      if (v >= lo + margin && v <= hi - margin) return 1;
+      if (v <= lo - margin || v >= hi + margin) return -1;
+      return 0;
+    };
+    int checked = 0, activeChecked = 0;
+    for (int i = 1; i <= kMinutesPerDay; ++i) {
+      Engine probe(r.site);
+      probe.sky.Moment = day.AddDays((i - 1) / 1440.0);
+      probe.ComputeSiderealTime();
+      probe.ComputeSkyState();
+      const double cml = probe.sky.CML3, io = probe.sky.IoPhase;
+      for (int m = 1; m <= modes.ModeCount; ++m) {
+        const EmissionMode& mode = modes.Modes[m];
+        int cmlSide;
+        if (mode.CMLHigh >= mode.CMLLow) {
+          cmlSide = side(cml, mode.CMLLow, mode.CMLHigh, kCmlMargin);
+        } else {  // through 360/0: inside one of the two pieces
+          const int a = side(cml, mode.CMLLow, 360, kCmlMargin);
+          const int b = side(cml, 0, mode.CMLHigh, kCmlMargin);
+          cmlSide = (a == 1 || b == 1) ? 1 : (a == -1 && b == -1) ? -1 : 0;
+        }
+        const int ioSide = side(io, mode.IoLow, mode.IoHigh, kIoMargin);
+        int expected = 0;
+        if (cmlSide == 1 && ioSide == 1) expected = 1;
+        if (cmlSide == -1 || ioSide == -1) expected = -1;
+        if (expected == 0) continue;
+        ++checked;
+        if (expected == 1) ++activeChecked;
+        ASSERT_EQ(flags.Get(m, i), expected == 1 ? 1 : 0)
+            << r.what << ", " << mode.Name << ", flag " << i << " (" << FormatMinuteOfDay(i - 1)
+            << " GMT): CML " << cml << " Io " << io;
+      }
+    }
+    EXPECT_GT(activeChecked, 20) << r.what << ": some active minutes are checked";
+    EXPECT_GT(checked, 5 * kMinutesPerDay * 9 / 10) << r.what << ": most minutes are checked";
+  }
 }
 
 }  // namespace

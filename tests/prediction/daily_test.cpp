@@ -232,18 +232,26 @@ TEST_F(Day, EventsFollowTheAltitudeLimitsOfTheRealDay) {
 }
 
 TEST_F(Day, LimitTextsAreReadStoredAndWrittenBack) {
+  // Each row follows the one before: a limit is written only when its text changed.
   struct Row {
     const char* jupText;
     const char* sunText;
     float jup, sun;
     const char* jupStored;
     const char* sunStored;
+    std::vector<std::vector<std::string>> writes;
   } rows[] = {
-      {"10", "-5", 10, -5, "10", "-5"},
-      {" 10.50 deg", "-5.5x", 10.5f, -5.5f, "10.5", "-5.5"},
-      {"abc", "", 0, 0, "0", "0"},
-      {"1e400", "-1e400", 0, 0, "0", "0"},
-      {"-120", "95", -120, 95, "-120", "95"},
+      {"10", "-5", 10, -5, "10", "-5",
+       {{"Settings", "ReportJupAltMin", "10"}, {"settings", "ReportSunAltMax", "-5"}}},
+      {" 10.50 deg", "-5.5x", 10.5f, -5.5f, "10.5", "-5.5",
+       {{"Settings", "ReportJupAltMin", "10.5"}, {"settings", "ReportSunAltMax", "-5.5"}}},
+      {"10.5", "-5", 10.5f, -5, "10.5", "-5", {{"settings", "ReportSunAltMax", "-5"}}},
+      {"abc", "", 0, 0, "0", "0",
+       {{"Settings", "ReportJupAltMin", "0"}, {"settings", "ReportSunAltMax", "0"}}},
+      {"1e400", "-1e400", 0, 0, "0", "0", {}},
+      {"-120", "95", -120, 95, "-120", "95",
+       {{"Settings", "ReportJupAltMin", "-120"}, {"settings", "ReportSunAltMax", "95"}}},
+      {"-120", "95", -120, 95, "-120", "95", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.jupText) + " / " + r.sunText);
@@ -255,10 +263,22 @@ TEST_F(Day, LimitTextsAreReadStoredAndWrittenBack) {
     EXPECT_EQ(day.SunAltMax, r.sun);
     EXPECT_EQ(day.txtJupAltMin, r.jupStored);
     EXPECT_EQ(day.txtSunAltMax, r.sunStored);
-    const std::vector<std::vector<std::string>> want = {
-        {"Settings", "ReportJupAltMin", r.jupStored}, {"settings", "ReportSunAltMax", r.sunStored}};
-    EXPECT_EQ(backend.writes, want);
+    EXPECT_EQ(backend.writes, r.writes);
   }
+}
+
+// A limit the store could not save still holds for the next day computed (a report reads its
+// limits back after every day).
+TEST_F(Day, LimitsThatCannotBeSavedHoldForTheSession) {
+  backend.failWrites = "the disk is read-only";
+  day.txtJupAltMin = "12";
+  day.txtSunAltMax = "-7";
+  ASSERT_TRUE(day.DoPredictions());
+  EXPECT_EQ(day.txtJupAltMin, "12");
+  EXPECT_EQ(day.txtSunAltMax, "-7");
+  EXPECT_EQ(day.JupAltMin, 12.0f);
+  EXPECT_EQ(day.SunAltMax, -7.0f);
+  EXPECT_TRUE(backend.writes.empty());
 }
 
 TEST_F(Day, DatesBefore1900AreRefusedAndNothingChanges) {

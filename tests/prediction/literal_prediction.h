@@ -19,7 +19,7 @@ inline void LiteralMinuteTable(Engine& e, MinuteTable& t, DateTime day) {
   t = MinuteTable{};
   const float lmst = e.sky.LMST;
   e.SaveMoment();
-  e.sky.Moment = DateTime(std::floor(day.Days()) + 0.006944444);
+  e.sky.Moment = DateTime(std::floor(day.Days()));
   e.ComputeSiderealTime();
   e.ComputeSunJupiterPositions();
   e.ComputeCML3(e.sky.Moment);

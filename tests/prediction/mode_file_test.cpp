@@ -80,6 +80,17 @@ std::vector<FileCase> FileCases() {
       {"a bound that is not a whole number: type mismatch", "A,1,2.5,3,4\n", 13, 10, false,
        {"A"}, {}},
       {"an empty bound: type mismatch", "A,1,,3,4\n", 13, 10, false, {"A"}, {}},
+      {"a UTF-8 byte-order mark at the start is not part of the first name",
+       "\xEF\xBB\xBFIo-A,200,270,205,260\r\nIo-B,105,185,80,110\r\n", 0, 2, true,
+       {"Io-A", "Io-B"}, {{200, 270, 205, 260}, {105, 185, 80, 110}}},
+      {"a byte-order mark before a quoted name", "\xEF\xBB\xBF\"Io-A, main\",1,2,3,4\n", 0, 1,
+       true, {"Io-A, main"}, {{1, 2, 3, 4}}},
+      {"a byte-order mark alone: input past end", "\xEF\xBB\xBF", err::kInputPastEnd, 10, false,
+       {}, {}},
+      {"only a whole mark is skipped: the first bytes of one stay in the name",
+       "\xEF\xBB" "A,1,2,3,4\n", 0, 1, true, {"\xEF\xBB" "A"}, {{1, 2, 3, 4}}},
+      {"a mark that is not at the start stays in its name", "A,1,2,3,4\n\xEF\xBB\xBF" "B,5,6,7,8\n",
+       0, 2, true, {"A", "\xEF\xBB\xBF" "B"}, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
   };
 }
 

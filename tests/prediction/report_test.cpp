@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -429,7 +430,10 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
       if (call == r.pressAtCall) report.CmdCancelReport_Click();
     };
     EXPECT_EQ(report.DoReport(), r.outcome);
-    const std::string text = dir.Read("20060315JP.TXT");
+    // A cancelled report's text is kept under the partial name; a finished one takes the name.
+    const std::string name = r.end ? "20060315JP.TXT" : "20060315JP.partial.TXT";
+    const std::string text = dir.Read(name);
+    std::filesystem::remove(dir.File(name));
     int blocks = 0;
     for (size_t at = 0; (at = text.find("< Year", at)) != std::string::npos; ++at) ++blocks;
     EXPECT_EQ(blocks, r.blocks);
@@ -437,7 +441,10 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
     EXPECT_EQ(text.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u) << "the header stays";
     ASSERT_EQ(boxes.shown.size(), r.boxShown ? 1u : 0u);
     if (r.boxShown) {
-      EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
+      EXPECT_EQ(boxes.shown[0].text,
+                "Report 20060315JP.TXT Canceled by User. The part written is kept as "
+                "20060315JP.partial.TXT.");
+      EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT")));
       EXPECT_EQ(boxes.shown[0].title, "Velmora Speaking Edition");
       EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
     }
@@ -449,6 +456,47 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
   }
 }
 
+// The folder's file names, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An earlier complete report of the same name stays as it was until a new one is complete:
+// a cancelled run leaves it and keeps its own text under the partial name (replacing an
+// earlier partial text); a finished run replaces it. No file of the run is left beside them.
+TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
+  const std::string earlier = "JUPITER EVENT PREDICTIONS\r\n\r\nEnd of Report\r\n\r\n";
+  dir.Write("20060315JP.TXT", earlier);
+  dir.Write("20060315JP.partial.TXT", "an older partial text");
+  for (bool console : {true, false}) {
+    SCOPED_TRACE(console ? "console" : "button");
+    pending.calls = 0;
+    PredictionReport report = Report(file);
+    pending.onRun = [&](int call) {
+      if (call == 1) report.CmdCancelReport_Click();
+    };
+    settings.ReportHeader = true;
+    EXPECT_EQ(console ? report.DoReport() : report.CmdReport_Click(), ReportOutcome::Canceled);
+    EXPECT_EQ(dir.Read("20060315JP.TXT"), earlier);
+    const std::string partial = dir.Read("20060315JP.partial.TXT");
+    EXPECT_EQ(partial.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u);
+    EXPECT_NE(partial.find("< Year 2006   Month 3   Day 15 >"), std::string::npos);
+    EXPECT_EQ(partial.find("End of Report"), std::string::npos);
+    EXPECT_EQ(report.PartialPath(), dir.File("20060315JP.partial.TXT"));
+    EXPECT_EQ(report.PartialFileName(), "20060315JP.partial.TXT");
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"20060315JP.TXT", "20060315JP.partial.TXT"}));
+  }
+  pending.onRun = nullptr;
+  PredictionReport report = Report(file);
+  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_EQ(dir.Read("20060315JP.TXT"), Lines(kReferenceReport));
+  EXPECT_TRUE(report.PartialPath().empty());
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"20060315JP.TXT", "20060315JP.partial.TXT"}));
+}
+
 TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   settings.ReportHeader = false;
   PredictionReport report = Report(file);
@@ -458,8 +506,10 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   EXPECT_EQ(report.CmdReport_Click(), ReportOutcome::Canceled);
   EXPECT_TRUE(voice.heard.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "Report 20060315JP.TXT Canceled by User.");
-  const std::string text = dir.Read("20060315JP.TXT");
+  EXPECT_EQ(boxes.shown[0].text,
+            "Report 20060315JP.TXT Canceled by User. The part written is kept as "
+            "20060315JP.partial.TXT.");
+  const std::string text = dir.Read("20060315JP.partial.TXT");
   EXPECT_EQ(text.rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
   EXPECT_EQ(text.find("End of Report"), std::string::npos);
   EXPECT_TRUE(report.ReportCanceled);

@@ -207,7 +207,7 @@ TEST(StepDays, KeepTheTimeOfDayOfTheShownDay) {
 
 TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
   // 20:30 local at 5 hours west of Greenwich is 01:30 GMT of the next day.
-  ScreenFixture s(Local(2006, 3, 15, 20, 30, 0));
+  ScreenFixture s(Local(2006, 3, 16, 1, 30, 0));  // the clock reads GMT
   s.program().Site.TZOffset = -5;
   s.host->OpenScreen();
   Form3Model& m = s.model();

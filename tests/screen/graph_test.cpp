@@ -113,13 +113,14 @@ TEST_F(DayGraph, TicksEveryTwentyMinutesAndEveryHour) {
   EXPECT_EQ(byColour["128,0,0"].back(), 82800);
 }
 
-TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesTwoMinutesRight) {
+TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesLieOverTheirOwnMinute) {
   const ActivityFlags& flags = s.program().Flags;
-  // Slot 2 (Non-Io-A, magenta) is active at some minutes and excluded at others.
+  // Slot 2 (Non-Io-A, magenta) is active at some minutes and excluded at others. The first
+  // minute of a run shows where a bar lies: the minute before has no bar of the slot.
   int active = -1, excluded = -1;
-  for (int i = 1; i <= 1440; ++i) {
-    if (flags.Get(2, i) == 1 && active < 0) active = i;
-    if (flags.Get(2, i) == -1 && excluded < 0) excluded = i;
+  for (int i = 2; i <= 1440; ++i) {
+    if (flags.Get(2, i) == 1 && flags.Get(2, i - 1) == 0 && active < 0) active = i;
+    if (flags.Get(2, i) == -1 && flags.Get(2, i - 1) == 0 && excluded < 0) excluded = i;
   }
   ASSERT_GT(active, 0);
   ASSERT_GT(excluded, 0) << "the Jupiter limit excludes some minutes of the fixture day";
@@ -127,9 +128,12 @@ TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesTwoMinutesRight) {
   for (int i : {active, excluded}) {
     int found = 0;
     for (const GraphBox& b : bars) {
-      if (b.x1 == 60.0 * (i + 1) && b.y1 == 2.5) {
+      if (b.y1 != 2.5) continue;
+      // Minute i's background box covers seconds 60(i - 1)..60 i; so does its bar.
+      EXPECT_FALSE(b.x1 == 60.0 * (i - 2)) << "no bar over the inactive minute before " << i;
+      if (b.x1 == 60.0 * (i - 1)) {
         ++found;
-        EXPECT_EQ(b.x2, 60.0 * (i + 2)) << "minute " << i;
+        EXPECT_EQ(b.x2, 60.0 * i) << "minute " << i;
         EXPECT_EQ(b.y2, 4.0) << "1.5 high, over the next slot's upper half";
         EXPECT_EQ(Str(b.colour), "255,0,255") << "the colour of legend label 1";
       }
@@ -140,7 +144,7 @@ TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesTwoMinutesRight) {
   for (int i = 1; i <= 1440; ++i) {
     if (flags.Get(4, i) != 0) continue;
     for (const GraphBox& b : bars) {
-      EXPECT_FALSE(b.x1 == 60.0 * (i + 1) && b.y1 == 4.5) << "slot 4 never active, minute " << i;
+      EXPECT_FALSE(b.x1 == 60.0 * (i - 1) && b.y1 == 4.5) << "slot 4 never active, minute " << i;
     }
     break;
   }

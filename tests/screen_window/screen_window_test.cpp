@@ -121,6 +121,23 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(r.window()->palette().color(QPalette::Window), QColor(192, 192, 192));
   }
 
+  // The limits typed into the command box are the window's boxes, and its grid follows them.
+  void limitCommandsFillTheWindowsBoxes() {
+    WindowRig r;
+    r.Type("P");
+    Form3Window* w = r.window();
+    r.Type("JM");
+    QCOMPARE(Q(r.Type("10").back()), QStringLiteral("Jupiter Minimum Altitude changed to 10 degrees."));
+    r.Type("SM");
+    QCOMPARE(Q(r.Type("-18").back()), QStringLiteral("Sun Maximum Altitude changed to -18 degrees."));
+    QCOMPARE(w->Box("txtJupAltMin")->text(), QStringLiteral("10"));
+    QCOMPARE(w->Box("txtSunAltMax")->text(), QStringLiteral("-18"));
+    QCOMPARE(r.ShownRows(), r.ExpectedRows(Day(2006, 3, 15), "10", "-18"));
+    // A limit typed into the window's box is what the command reads back.
+    SetBox(w->Box("txtJupAltMin"), "5");
+    QCOMPARE(Q(r.Type("JM").back()), QStringLiteral("Jupiter Minimum Altitude is 5 degrees."));
+  }
+
   void stepDaysWithTheButtonsAndNxt() {
     WindowRig r;
     r.Type("P");
@@ -149,7 +166,8 @@ class ScreenWindowTest : public QObject {
   }
 
   void nowShowsTheGmtDay() {
-    WindowRig r(nullptr, Local(2006, 3, 15, 22, 0, 0));
+    // 22:00 on the 15th at five hours west: the clock reads 03:00 GMT on the 16th.
+    WindowRig r(nullptr, Local(2006, 3, 16, 3, 0, 0));
     r.Type("tz");
     r.Type("-5");
     r.Type("P");
@@ -206,7 +224,9 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(Q(heard.back()), QStringLiteral("Saved Report 20060315JP.TXT"));
     const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
     QVERIFY(file.rfind("JUPITER EVENT PREDICTIONS\r\n", 0) == 0);
-    QVERIFY(file.find("< Year 2006   Month 3   Day 16 >") != std::string::npos);
+    // The duration is one day: the report holds the day shown, and only it.
+    QVERIFY(file.find("< Year 2006   Month 3   Day 15 >") != std::string::npos);
+    QVERIFY(file.find("< Year 2006   Month 3   Day 16 >") == std::string::npos);
     QVERIFY(file.find("End of Report\r\n") != std::string::npos);
     QCOMPARE(Q(r.Type("F").back()), QStringLiteral("Last Saved Prediction Report was 20060315JP.TXT ."));
   }
@@ -337,8 +357,9 @@ class ScreenWindowTest : public QObject {
     QTest::mouseClick(r.window()->Button("CmdReport"), Qt::LeftButton);
     r.f.pending.onRun = nullptr;
     QVERIFY(checked);
-    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User."));
-    const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
+    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User. "
+                                                                 "The part written is kept as 20060315JP.partial.TXT."));
+    const std::string file = ReadFile(r.f.folder.File("20060315JP.partial.TXT"));
     QVERIFY(file.find("End of Report") == std::string::npos);
     QVERIFY(!r.window()->Button("CmdCancelReport")->isVisible());
     QVERIFY(r.window()->Button("CmdNextDay")->isEnabled());
@@ -368,8 +389,9 @@ class ScreenWindowTest : public QObject {
     poll.stop();
     r.f.pending.onRun = nullptr;
     QVERIFY(ticksWhileRunning >= 3);
-    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User."));
-    const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
+    QCOMPARE(Q(r.f.boxes.shown.back().text), QStringLiteral("Report 20060315JP.TXT Canceled by User. "
+                                                                 "The part written is kept as 20060315JP.partial.TXT."));
+    const std::string file = ReadFile(r.f.folder.File("20060315JP.partial.TXT"));
     QVERIFY(file.find("End of Report") == std::string::npos);
     QVERIFY(file.find("Day 15 >") != std::string::npos);
     QVERIFY2(file.find("Month 12") == std::string::npos, "stopped long before the end");

@@ -21,7 +21,8 @@ import tempfile
 import time
 
 failures = []
-WELCOME = "Welcome to Velmora Speech Edition. For Help Press F1."
+WELCOME = "Welcome to Velmora Speech Edition. For Help type HELP."
+HELP_HINT = " Type HELP or press F1 for help."
 CLOSING = "Velmora Speech Edition Closing."
 ACTIVITY = "Possible Activity:  "
 
@@ -94,7 +95,9 @@ def help_lines(path):
 
 
 def windows_of(rows):
-    """Mode name -> [(first active minute, last active minute)] of a table without limits."""
+    """Mode name -> [(first active minute, last active minute)] of a table without limits, as
+    clock minutes of the day (minutes after 0h GMT): a begin time names the first active
+    minute, an end time the minute at which the activity has ended."""
     out = {}
     for row in rows[1:]:
         spans = []
@@ -102,7 +105,7 @@ def windows_of(rows):
             if re.fullmatch(r"\d\d:\d\d", row[c]) and re.fullmatch(r"\d\d:\d\d", row[c + 1]):
                 b = int(row[c][:2]) * 60 + int(row[c][3:])
                 e = int(row[c + 1][:2]) * 60 + int(row[c + 1][3:])
-                spans.append((b + 1, e))
+                spans.append((b, e - 1))
         out[row[0]] = spans
     return out
 
@@ -134,7 +137,8 @@ def commands_and_replies(velmora, version, data):
     io_phase = float(re.search(r"^IoPhase\s+(\S+)", sky.stdout.decode(), re.M).group(1))
 
     session = [
-        ("", [" not recognized. You are in Normal Mode."]),
+        # The first "not recognized" of a session says how to get help.
+        ("", [" not recognized. You are in Normal Mode." + HELP_HINT]),
         ("xyz", ["xyz not recognized. You are in Normal Mode."]),
         ("as", ["Announce Sun ON."]),
         ("nas", ["Announce Sun OFF."]),
@@ -179,7 +183,7 @@ def session_test(velmora, version, data):
     prediction = [
         ("FT", ["Fixed Time Mode.  Current Time " + start.strftime("%m/%d/%Y %H:%M:%S")]),
         ("03/15/2024 03:12", ["New Fixed Time. 03/15/2024 03:12:00"]),
-        ("p", ["Prediction Moded Entered.  Press F1 for Prediction Mode Help."] + texts[d15]),
+        ("p", ["Prediction Moded Entered.  Type HELP for Prediction Mode Help."] + texts[d15]),
         ("?", help_lines(os.path.join(data, "PredictHlp.txt"))),
         ("NXT", ["Prediction Start Date is Now. 03/16/2024"] + texts[d16]),
         ("D", ["Prediction Duration in Days is  1 ."]),
@@ -191,6 +195,7 @@ def session_test(velmora, version, data):
         ("T", ["Prediction Start Date 03/16/2024"]),
         ("03/20/2024", ["Prediction Start Date. 03/20/2024"] + texts[d20]),
         ("F", ["No prediction report has been saved yet."]),
+        ("zz", ["zz not recognized. You are in Predict Mode. Type N for normal mode." + HELP_HINT]),
         ("zz", ["zz not recognized. You are in Predict Mode. Type N for normal mode."]),
         ("N", ["Normal Mode Resumed. "]),
         ("Q", [CLOSING]),
@@ -220,8 +225,8 @@ def transcript_test(velmora, work):
         return
     spoken = [l.split("\t", 1)[1] for l in lines if not l.startswith("silent\t")]
     compare_lines("transcript and printed lines", printed, spoken)
-    expected = [WELCOME, "Announce Sun ON.", "Sun Menu", "xyz not recognized. You are in Normal Mode.",
-                CLOSING]
+    expected = [WELCOME, "Announce Sun ON.", "Sun Menu",
+                "xyz not recognized. You are in Normal Mode." + HELP_HINT, CLOSING]
     compare_lines("transcript session", expected, printed)
 
 
@@ -250,7 +255,7 @@ def alert_test(velmora):
     lines = []
     deadline = time.monotonic() + 20
     buffer = b""
-    while time.monotonic() < deadline and "Possible Activity ended." not in lines:
+    while time.monotonic() < deadline and "Possible Activity ended. No storm predicted now." not in lines:
         ready, _, _ = select.select([proc.stdout], [], [], 0.5)
         if ready:
             chunk = os.read(proc.stdout.fileno(), 4096)
@@ -262,7 +267,8 @@ def alert_test(velmora):
     out, err = proc.communicate(input=b"M\n", timeout=20)
     lines += (buffer + out).decode().splitlines()
     label = ACTIVITY + "   " + name
-    expected = [WELCOME, label, "Possible Activity ended.", "Jupiter ", CLOSING]
+    expected = [WELCOME, label, "Possible Activity ended. No storm predicted now.",
+                "No storm predicted now.", CLOSING]
     compare_lines("activity alert (%s ends at minute %d)" % (name, last), expected, lines)
     if proc.returncode != 0:
         fail("alert session exits 0", 0, (proc.returncode, err))

@@ -42,7 +42,7 @@ sleep 0.5   # the sink's last samples
 end_pid "$rec"
 
 [ "$PROGRAM_RC" = 0 ] || fail "the program ended with status $PROGRAM_RC: $(tail -5 "$E2E_WORK/program.err")"
-expected=$'Welcome to Velmora Speech Edition. For Help Press F1.\nAnnounce Sun ON.\nAnnounce Sun OFF.\nVelmora Speech Edition Closing.'
+expected=$'Welcome to Velmora Speech Edition. For Help type HELP.\nAnnounce Sun ON.\nAnnounce Sun OFF.\nVelmora Speech Edition Closing.'
 [ "$(cat "$E2E_WORK/program.out")" = "$expected" ] ||
     fail "printed lines: $(cat "$E2E_WORK/program.out")"
 if grep -q $'^silent\t' "$transcript"; then fail "the voice went silent: $(grep $'^silent\t' "$transcript")"; fi

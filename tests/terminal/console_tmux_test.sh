@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `velmora console` on a real terminal (a tmux pane of a private tmux server): the prompt, line
 # editing and history (also from the run before), Ctrl-C dropping the typed line, the spelled
-# line put back for editing, prediction mode's prompt and table, Ctrl-D and two Ctrl-C quitting.
+# line put back for editing, F1 reading the help, prediction mode's prompt and table, Ctrl-D and
+# two Ctrl-C quitting.
 #   console_tmux_test.sh PATH/TO/velmora
 set -u
 export LANG=C.UTF-8 TZ=UTC
@@ -54,12 +55,12 @@ start() {
   tmuxc new-session -d -s t -x 160 -y 50 \
     "${1:-} '$bin' --config-dir '$work/cfg' console --quiet; echo EXIT=\$?; sleep 600" ||
     fail "tmux did not start"
-  wait_for '^Type a command and press Enter\. HELP or \? reads the help'
+  wait_for '^Type a command and press Enter\. HELP, \? or F1 reads the help'
   wait_for '^> $'
 }
 
 start
-pane | grep -qx 'Welcome to Velmora Speech Edition. For Help Press F1.' || fail "no welcome"
+pane | grep -qx 'Welcome to Velmora Speech Edition. For Help type HELP.' || fail "no welcome"
 
 type_line "as"
 wait_for '^Announce Sun ON\.$'
@@ -84,14 +85,34 @@ type_line "xy\`"
 wait_for '^xy$'
 keys -l "z"
 keys Enter
-wait_for '^xyz not recognized\. You are in Normal Mode\.$'
+wait_for '^xyz not recognized\. You are in Normal Mode\. Type HELP or press F1 for help\.$'
+
+# F1 runs HELP through the line editor; the text typed before it waits on the next prompt.
+keys -l "A"
+keys F1
+wait_for '^> HELP$'
+wait_for '^End of help\.$'
+wait_for '^> A$'
+keys -l "S"
+keys Enter
+wait_count '^Announce Sun ON\.$' 3
+# P and ~ typed alone are themselves (they end the F1 sequences).
+type_line "P~"
+wait_for '^P~ not recognized\. You are in Normal Mode\.$'
+# The other form of F1, ESC [ 1 1 ~.
+keys Escape '[11~'
+wait_count '^End of help\.$' 2
 
 # Prediction mode: its own prompt and the day's table.
 type_line "p"
-wait_for '^Prediction Moded Entered\.  Press F1 for Prediction Mode Help\.$'
+wait_for '^Prediction Moded Entered\.  Type HELP for Prediction Mode Help\.$'
 wait_for '^Predicted events for [0-9]{2}/[0-9]{2}/[0-9]{4} \(GMT\):$'
 wait_for '^Never +NONE$'
 wait_for '^P> $'
+# F1 there reads the prediction mode's help.
+keys F1
+wait_for '^P> HELP$'
+wait_for '^End of prediction help\.$'
 type_line "n"
 wait_for '^Normal Mode Resumed\.'
 wait_for '^> $'
@@ -107,7 +128,7 @@ start
 keys Up
 wait_for '^> n$'
 keys Enter
-wait_for '^n not recognized\. You are in Normal Mode\.$'
+wait_for '^n not recognized\. You are in Normal Mode\. Type HELP or press F1 for help\.$'
 keys C-c
 sleep 0.3
 keys C-c

@@ -31,7 +31,7 @@
 namespace velmora {
 namespace {
 
-const std::string kWelcome = kWelcomeText;
+const std::string kWelcome = kTypedHelpWelcomeText;
 const std::string kClosing = kClosingText;
 
 TEST(TerminalConsole, PipedLinesAreRunInOrderAndEachReplyIsOneLine) {
@@ -45,7 +45,8 @@ TEST(TerminalConsole, PipedLinesAreRunInOrderAndEachReplyIsOneLine) {
       {"replies, then the end of input",
        "AS\nNAS\n\nxyz\n",
        {kWelcome, "Announce Sun ON.", "Announce Sun OFF.",
-        " not recognized. You are in Normal Mode.", "xyz not recognized. You are in Normal Mode.",
+        " not recognized. You are in Normal Mode. Type HELP or press F1 for help.",
+        "xyz not recognized. You are in Normal Mode.",
         kClosing}},
       {"CR LF lines and a last line without an end", "AJ\r\nNAJ",
        {kWelcome, "Announce Jupiter ON.", "Announce Jupiter OFF.", kClosing}},
@@ -54,7 +55,8 @@ TEST(TerminalConsole, PipedLinesAreRunInOrderAndEachReplyIsOneLine) {
       {"a value after its command", "AD\n15\n",
        {kWelcome, "Announce Delay. 0 minutes.", "Announce Delay changed to 15minutes.", kClosing}},
       {"the menu letter carries to the next line", "S\nI\n",
-       {kWelcome, "Sun Menu", "I not recognized. You are in Normal Mode.", kClosing}},
+       {kWelcome, "Sun Menu",
+        "I not recognized. You are in Normal Mode. Type HELP or press F1 for help.", kClosing}},
       {"a backquote spells the line", "ab,`\nAS\n", {kWelcome, "ab,", "Announce Sun ON.", kClosing}},
   };
   for (const Row& row : rows) {

@@ -23,7 +23,7 @@
 namespace velmora {
 namespace {
 
-const std::string kWelcome = kWelcomeText;
+const std::string kWelcome = kTypedHelpWelcomeText;
 const std::string kClosing = kClosingText;
 
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
@@ -98,7 +98,7 @@ TEST(TerminalPredictionMode, PAndNxtPrintTheTableNClosesTheScreen) {
   t.CloseInput();
   const auto printed = t.RunScreen();
   const std::vector<std::string> entered = {
-      "Prediction Moded Entered.  Press F1 for Prediction Mode Help."};
+      "Prediction Moded Entered.  Type HELP for Prediction Mode Help."};
   const auto expected =
       Join(std::vector<std::string>{kWelcome}, entered, Lines(Day(15), DayTable(t, Day(15))),
            std::vector<std::string>{"Prediction Start Date is Now. 03/16/2024"},
@@ -121,7 +121,7 @@ TEST(TerminalPredictionMode, CtrlCDuringRStopsTheReadingAndTheScreenGoesBackToTh
   const EventTable first = DayTable(t, Day(15));
   const auto expected = Join(
       std::vector<std::string>{kWelcome,
-                               "Prediction Moded Entered.  Press F1 for Prediction Mode Help."},
+                               "Prediction Moded Entered.  Type HELP for Prediction Mode Help."},
       Lines(Day(15), first),
       std::vector<std::string>{"Prediction Duration in Days is  1 .",
                                "Prediction Duration changed to  3days."},
@@ -150,11 +150,12 @@ TEST(TerminalPredictionMode, CtrlCDuringSrCancelsTheReport) {
   const std::vector<std::string> tail(started, printed.end());
   const std::vector<std::string> expected = {
       "Please Wait While report is Generated.", kInterruptHint,
-      "Report 20240315JP.TXT Canceled by User.", "Report Generation Canceled.",
+      "Report 20240315JP.TXT Canceled by User. The part written is kept as 20240315JP.partial.TXT.",
+      "Report Generation Canceled.",
       "Prediction Reed canceled.", "Last Saved Prediction Report was 20240315JP.TXT .", kClosing};
   EXPECT_EQ(tail, expected) << "expected:" << Show(expected) << "\ngot:" << Show(printed);
-  // The file was started and left without its end line.
-  std::ifstream file(t.folder.File(ReportFileNameFor(Day(15))), std::ios::binary);
+  // The file was started and left without its end line, under the partial name.
+  std::ifstream file(t.folder.File(PartialName(ReportFileNameFor(Day(15)))), std::ios::binary);
   ASSERT_TRUE(file) << "no report file";
   std::stringstream text;
   text << file.rdbuf();
@@ -174,7 +175,7 @@ TEST(TerminalPredictionMode, AfterSrTheTablePrintedIsTheLastReportDayUnderItsOwn
   const auto table = std::find_if(saved, printed.end(), [](const std::string& line) {
     return line.rfind("Predicted events for ", 0) == 0;
   });
-  const std::vector<std::string> want = Lines(Day(17), DayTable(t, Day(17)));
+  const std::vector<std::string> want = Lines(Day(16), DayTable(t, Day(16)));
   ASSERT_GE(static_cast<size_t>(printed.end() - table), want.size()) << Show(printed);
   const std::vector<std::string> got(table, table + static_cast<long>(want.size()));
   EXPECT_EQ(got, want) << "expected:" << Show(want) << "\ngot:" << Show(printed);

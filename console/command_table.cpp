@@ -1,0 +1,280 @@
+#include "console/command_table.h"
+
+#include "console/screen_reader_command.h"
+
+#include <cmath>
+
+#include "console/console_model.h"
+#include "console/datetime_entry.h"
+#include "console/next_storm_command.h"
+#include "console/prediction_hooks.h"
+#include "console/program.h"
+#include "console/speech_text.h"
+#include "ephemeris/numtext.h"
+#include "ephemeris/textformat.h"
+#include "platform/settings_store.h"
+#include "platform/voice.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kMomentMask = "MM/DD/YYYY HH:nn:ss";
+constexpr const char* kDateMask = "MM/DD/YYYY";
+
+using Typed = std::string_view;
+
+DateTime& MomentOf(ConsoleModel& m) { return m.program().engine.sky.Moment; }
+std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMomentMask); }
+
+// ---- value entries
+
+std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
+  Program& p = m.program();
+  const CoordinateEntry entry = ReadLatitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLatitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
+  p.Site.Latitude = v;
+  m.FillObLabel();
+  p.Settings.SetSingle(keys::Latitude, v);
+  std::string spoken = C;
+  return "Latitude changed to " + cvtLngSpoken(spoken);
+}
+
+std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) {
+  Program& p = m.program();
+  const CoordinateEntry entry = ReadLongitudeEntry(C);
+  if (entry.error == CoordinateError::Form) return C + " " + std::string(kLongitudeForms);
+  if (entry.error != CoordinateError::None) return std::nullopt;
+  const float v = entry.value;
+  p.Site.Longitude = v;
+  m.FillObLabel();
+  p.Settings.SetSingle(keys::Longitude, v);
+  std::string spoken = C;
+  return "Longitude changed to " + cvtLngSpoken(spoken);
+}
+
+std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
+  const double v = ReadNumber(C);
+  if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
+  m.program().Site.TZOffset = v;
+  m.ZoneFollowsSystem = false;  // a typed zone holds until the program ends
+  return "Time Zone changed to " + C;
+}
+
+std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
+  const double v = ReadNumber(C);
+  if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
+  m.AnnounceDelay = v;
+  m.program().Settings.SetNumber(keys::AnnounceDelay, v);
+  return "Announce Delay changed to " + C + "minutes.";
+}
+
+std::optional<std::string> TakeSpeechRate(ConsoleModel& m, const std::string& C) {
+  const double v = ReadNumber(C);
+  const auto rate = RoundHalfEven(v, -10, 10);
+  if (!(v >= -10.0 && v <= 10.0) || !rate) return std::nullopt;
+  m.program().SpeechVoice.SetRate(static_cast<int>(*rate));
+  return "Speech Rate changed to " + C;
+}
+
+std::optional<std::string> TakeVoice(ConsoleModel& m, const std::string& C) {
+  Program& p = m.program();
+  const double v = ReadNumber(C);
+  const double last = static_cast<double>(m.VoiceNames.size()) - 1.0;
+  const auto index = RoundHalfEven(v, 0, static_cast<long long>(m.VoiceNames.size()) - 1);
+  if (!(v >= 0.0 && v <= last) || !index) return std::nullopt;
+  p.SpeechVoice.SelectVoice(static_cast<int>(*index));
+  return "Speech Voice changed to " + p.SpeechVoice.CurrentVoiceDescription();
+}
+
+std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) {
+  std::string text = C;
+  // A time alone is a time of the day shown.
+  if (C.find('/') == std::string::npos) text = FormatDate(MomentOf(m), kDateMask) + "  " + C;
+  const auto parts = MomentOf(m).Parts();
+  const auto t = DateTimeFromText(text, parts ? parts->year : 2000);
+  if (!t) return std::nullopt;
+  MomentOf(m) = *t;
+  m.NewTime();
+  return "New Fixed Time. " + FormatDate(m.FixedMoment, kMomentMask);
+}
+
+// ---- command words
+
+std::string SetsLastCommand(ConsoleModel& m, const std::string& C, std::string reply) {
+  m.LastCommand = C;
+  return reply;
+}
+
+// The normal mode's commands, in lookup order. Each reply function does what its command does
+// and returns the text to speak; a command that asks for a value stores the word in
+// LastCommand and names its value row.
+constexpr NormalCommandRow kNormalCommands[] = {
+    {{"JE"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLJupAlt; }},
+    {{"VER"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.SpeakThis("Version ");
+       m.SpeakCharacters(m.program().VersionText);
+       return std::string();
+     }},
+    {{"P"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.PredictMode = true;
+       m.SwitchToFixedTime();
+       if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
+       m.ReturnFocusToMainWindow();
+       return std::string(m.PredictionEnteredText());
+     }},
+    {{"T"},
+     [](ConsoleModel& m, auto&, Typed) {
+       return std::string(m.program().RealTimeDisplay ? "Real Time Mode. "
+                                                      : "Fixed Time Mode. ") +
+              " Current Time " + MomentText(m);
+     }},
+    {{"FIX", "FT", "FIXED"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       // The reply names the moment at which the clock stops.
+       std::string reply = SetsLastCommand(m, C, "Fixed Time Mode.  Current Time " + MomentText(m));
+       m.SwitchToFixedTime();
+       return reply;
+     },
+     {TakeFixedTime,
+      "is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, "
+      "or both."}},
+    {{"REAL", "RT", "REALTIME", "REAL TIME"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       m.LastCommand = C;
+       m.SwitchToRealTime();
+       return "Real Time Mode.  Current Time " + MomentText(m);
+     }},
+    {{"J*"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.SpeakJupAll();
+       m.StopSpeech = false;
+       return std::string();
+     }},
+    {{"S*"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.SpeakSunAll();
+       m.StopSpeech = false;
+       return std::string();
+     }},
+    {{"LAT", "LT"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       std::string text = FormatLatitude(m.program().Site.Latitude);
+       return SetsLastCommand(m, C, "Latitude " + cvtLngSpoken(text));
+     },
+     {TakeLatitude, "is out of range. Latitude is from -90 to 90 degrees."}},
+    {{"VR"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       return SetsLastCommand(m, C, "Speech Rate " + StrNumber(m.program().SpeechVoice.Rate()));
+     },
+     {TakeSpeechRate, "is out of range. Speech rate is from -10 to 10."}},
+    {{"VT"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       std::string reply = "Speech Type " + m.program().SpeechVoice.CurrentVoiceDescription() +
+                           ". available voices are ";
+       for (size_t i = 0; i < m.VoiceNames.size(); ++i) {
+         reply += StrNumber(static_cast<double>(i)) + "  " + m.VoiceNames[i] + ". ";
+       }
+       return SetsLastCommand(m, C, reply);
+     },
+     {TakeVoice, "is out of range. Voice number is from 0 to {last voice}."}},
+    {{"LNG", "LG", "LONG"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       std::string text = FormatLongitude(m.program().Site.Longitude);
+       return SetsLastCommand(m, C, "Longitude " + cvtLngSpoken(text));
+     },
+     {TakeLongitude, "is out of range. Longitude is from -360 to 360 degrees."}},
+    {{"TIME ZONE", "TZ"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       return SetsLastCommand(m, C, "Time Zone " + StrNumber(m.program().Site.TZOffset));
+     },
+     {TakeTimeZone, "is out of range. Time zone is from -24 to 24 hours."}},
+    {{"AS"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.AnnounceSun = true;
+       return std::string("Announce Sun ON.");
+     }},
+    {{"NAS"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.AnnounceSun = false;
+       return std::string("Announce Sun OFF.");
+     }},
+    {{"AJ"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.AnnounceJupiter = true;
+       return std::string("Announce Jupiter ON.");
+     }},
+    {{"NAJ"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.AnnounceJupiter = false;
+       return std::string("Announce Jupiter OFF.");
+     }},
+    {{"AD"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.AnnounceDelay) + " minutes.");
+     },
+     {TakeAnnounceDelay, "is out of range. Announce delay is from 0 to 1440 minutes."}},
+    {{"SE"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunAlt; }},
+    {{"JA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJUPAZ; }},
+    {{"SA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunAz; }},
+    {{"JHA", "JH"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLJupHA; }},
+    {{"SHA", "SH"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunHA; }},
+    {{"JRA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJupRA; }},
+    {{"SRA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRA; }},
+    {{"JD"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJupDEC; }},
+    {{"SD"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunDec; }},
+    {{"LS", "LST", "ST", "LMST"}, [](ConsoleModel& m, auto&, Typed) { return m.LBLLMST; }},
+    {{"JRS"},
+     [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LbLJupRise + "  " + m.LbLJupSet; }},
+    {{"SRS"},
+     [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRise + " " + m.LbLSunSet; }},
+    {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return m.ActivitySentence(); }},
+    {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
+    {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
+    // The next predicted storms from the console's moment (the clock's, or the fixed one).
+    {{"NS", "NEXT", "NEXT STORM"},
+     [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.program(), MomentOf(m)); }},
+    {{"J"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.LastCommand = "J";
+       return std::string("Jupiter Menu");
+     }},
+    {{"S"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.LastCommand = "S";
+       return std::string("Sun Menu");
+     }},
+    // Replies through the user's screen reader on or off, said the new way.
+    {{"READER", "SCREEN READER"},
+     [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.program()); }},
+    // Reads the help, as F1 does.
+    {{"HELP"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.Form_KeyUp(Key::Help);
+       return std::string();
+     }},
+    // Ends the program; the closing sentence is spoken by the unload.
+    {{"Q"},
+     [](ConsoleModel& m, auto&, Typed) {
+       m.CloseProgram();
+       return std::string();
+     },
+     {},
+     ReplyVoice::None},
+};
+
+}  // namespace
+
+std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+bool IsCoordinateCommand(std::string_view word) {
+  for (std::string_view w : {"LAT", "LT", "LNG", "LG", "LONG"}) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+}  // namespace velmora

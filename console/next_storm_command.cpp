@@ -1,0 +1,31 @@
+#include "console/next_storm_command.h"
+
+#include <cmath>
+
+#include "console/program.h"
+#include "platform/settings_store.h"
+#include "prediction/next_storm.h"
+
+namespace velmora {
+namespace {
+
+// A stored limit as the prediction window reads it (0 when it is not a usable number).
+float StoredLimit(const SettingsStore& settings, const SettingKey& key) {
+  const double v = settings.Number(key);
+  return std::isfinite(v) && std::fabs(v) < 1e30 ? static_cast<float>(v) : 0.0f;
+}
+
+}  // namespace
+
+std::string NextStormCommandReply(const Program& program, DateTime nowGmt) {
+  StormSearch search;
+  search.from = nowGmt;
+  search.days = kNextStormDefaultDays;
+  search.count = kNextStormsSpoken;
+  search.jupAltMin = StoredLimit(program.Settings, keys::ReportJupAltMin);
+  search.sunAltMax = StoredLimit(program.Settings, keys::ReportSunAltMax);
+  const auto storms = NextStorms(program.Site, program.Modes, search);
+  return NextStormReply(storms, nowGmt, program.UseGMT, program.Site.TZOffset, search.days);
+}
+
+}  // namespace velmora

@@ -1,0 +1,129 @@
+// velmora settings set: values of the key's form and within its range are stored; anything
+// else is refused naming what is accepted; a value that cannot be saved is an error. And a
+// stored number outside its range is not what a command computes with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "../prediction/temp_folder.h"
+#include "app/commands.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+
+namespace velmora::app {
+namespace {
+
+using velmora::testing::TempFolder;
+
+const std::string kData = std::string(VELMORA_SOURCE_DIR) + "/data";
+
+struct SettingsCli : ::testing::Test {
+  TempFolder program;
+  MemorySettingsBackend backend;
+  SettingsStore settings{backend, program.path()};
+  FakeClock clock{*DateTime::FromParts(2006, 3, 15, 12, 0, 0)};
+  std::ostringstream out, err;
+
+  SettingsCli() {
+    std::filesystem::copy_file(kData + "/UFMODES.JMF", program.File("UFMODES.JMF"));
+  }
+  int Run(int (*command)(CliContext&), std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    CliContext ctx{std::move(args), out, err, settings, clock, program.path()};
+    return command(ctx);
+  }
+};
+
+TEST_F(SettingsCli, SetTakesValuesWithinTheKeysRangeAndRefusesOthersNamingIt) {
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* value;
+    int exit;
+    const char* stored;   // the stored text after a success
+    const char* message;  // standard error after a refusal
+  } rows[] = {
+      {"Settings", "JISPort", "40000", kExitOk, " 40000", ""},
+      {"Settings", "JISPort", "65535", kExitOk, " 65535", ""},
+      {"Settings", "JISPort", "1", kExitOk, " 1", ""},
+      {"Settings", "JISPort", "0", kExitUsage, nullptr,
+       "velmora settings set: Settings JISPort 0: out of range; JISPort is from 1 to 65535\n"},
+      {"Settings", "JISPort", "70000", kExitUsage, nullptr,
+       "velmora settings set: Settings JISPort 70000: out of range; JISPort is from 1 to 65535\n"},
+      {"Settings", "JISPort", "4711.5", kExitUsage, nullptr,
+       "velmora settings set: Settings JISPort 4711.5: needs a whole number from 1 to 65535\n"},
+      {"Settings", "Latitude", "1E300", kExitUsage, nullptr,
+       "velmora settings set: Settings Latitude 1E300: out of range; Latitude is from -90 to 90\n"},
+      {"Settings", "Latitude", "-90", kExitOk, "-90", ""},
+      {"settings", "latitude", "95", kExitUsage, nullptr,
+       "velmora settings set: settings latitude 95: out of range; Latitude is from -90 to 90\n"},
+      {"Settings", "Longitude", "360", kExitOk, " 360", ""},
+      {"Settings", "Longitude", "-360.5", kExitUsage, nullptr,
+       "velmora settings set: Settings Longitude -360.5: out of range; Longitude is from -360 to "
+       "360\n"},
+      {"Settings", "DFormat", "3", kExitUsage, nullptr,
+       "velmora settings set: Settings DFormat 3: out of range; DFormat is from 0 to 2\n"},
+      {"Startup", "AnnounceDelay", "1440", kExitOk, " 1440", ""},
+      {"Startup", "AnnounceDelay", "-1", kExitUsage, nullptr,
+       "velmora settings set: Startup AnnounceDelay -1: out of range; AnnounceDelay is from 0 to "
+       "1440\n"},
+      {"Settings", "ReportSunAltMax", "-6", kExitOk, "-6", ""},
+      {"Settings", "ReportSunAltMax", "1e39", kExitUsage, nullptr,
+       "velmora settings set: Settings ReportSunAltMax 1e39: out of range; ReportSunAltMax is from "
+       "-3.4E+38 to 3.4E+38\n"},
+      {"Settings", "ReportHeader", "2", kExitUsage, nullptr,
+       "velmora settings set: Settings ReportHeader 2: needs 0 or 1\n"},
+      {"Settings", "Latitude", "north", kExitUsage, nullptr,
+       "velmora settings set: Settings Latitude north: needs a number from -90 to 90\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.key) + " " + r.value);
+    const SettingKey* k = keys::Find(r.section, r.key);
+    ASSERT_NE(k, nullptr);
+    backend.writes.clear();
+    EXPECT_EQ(Run(RunSettings, {"set", r.section, r.key, r.value}), r.exit);
+    if (r.exit == kExitOk) {
+      EXPECT_EQ(settings.Text(*k), r.stored);
+      EXPECT_EQ(err.str(), "");
+    } else {
+      EXPECT_EQ(err.str(), r.message);
+      EXPECT_TRUE(backend.writes.empty()) << "nothing stored";
+      EXPECT_EQ(out.str(), "");
+    }
+  }
+}
+
+TEST_F(SettingsCli, SetThatCannotBeSavedExitsOneWithTheReason) {
+  backend.failWrites = "cannot write /ro/velmora/Velmora Speaking Edition.ini (Read-only file system)";
+  EXPECT_EQ(Run(RunSettings, {"set", "Settings", "Latitude", "20"}), kExitFailure);
+  EXPECT_EQ(out.str(), "") << "nothing presented as saved";
+  EXPECT_EQ(err.str(), "velmora settings set: Settings Latitude was not saved: " +
+                           backend.failWrites + "\n");
+}
+
+// A hand-edited latitude of 1E300 is no site: the command computes for the default instead
+// (and never converts 1E300 to single precision).
+TEST_F(SettingsCli, StoredNumbersOutsideTheirRangeAreNotComputedWith) {
+  const std::vector<std::string> args = {"--date", "2006-03-15", "--days", "2", "--json"};
+  settings.SetText(keys::Longitude, " 81.5");
+  ASSERT_EQ(Run(RunPredict, args), kExitOk);
+  const std::string atDefault = out.str();
+  ASSERT_EQ(Run(RunSky, {"--json"}), kExitOk);
+  const std::string skyAtDefault = out.str();
+  for (const char* stored : {"1E300", "-1e300", "1e999", "91"}) {
+    SCOPED_TRACE(stored);
+    settings.SetText(keys::Latitude, stored);
+    ASSERT_EQ(Run(RunPredict, args), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), atDefault);
+    ASSERT_EQ(Run(RunSky, {"--json"}), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), skyAtDefault);
+  }
+  settings.SetText(keys::Latitude, "45");
+  ASSERT_EQ(Run(RunPredict, args), kExitOk);
+  EXPECT_NE(out.str(), atDefault) << "the test would show nothing";
+}
+
+}  // namespace
+}  // namespace velmora::app

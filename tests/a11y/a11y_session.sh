@@ -28,6 +28,8 @@ tree "$name" ${A11Y_TREE_ARGS:-}
 status=$?
 previous=$(tree "$name" --focus)
 for (( t=1; t<=${A11Y_TABS:-0}; t++ )); do
+    # Another window of the program may have taken the keyboard meanwhile (it opened late).
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WINDOW" ] || xdotool windowfocus --sync "$WINDOW" 2>/dev/null
     xdotool key Tab
     # The focus moves through the event loops of the program and the bus: on a loaded
     # machine that takes a while, so a focus that has not moved yet is asked again.

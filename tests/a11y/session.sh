@@ -172,7 +172,7 @@ session_window() { # TITLE (a regular expression; empty: any visible window of t
     local w=
     for _ in $(seq 300); do
         if [ -n "$1" ]; then
-            w=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null | head -1)
+            w=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null | head -1)
         else
             w=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | head -1)
         fi

@@ -28,7 +28,7 @@ check_tabs() {
 out=$work/screen.txt
 A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=14 \
   A11Y_WINDOW='^Jupiter Radio Noise Storm Predictions$' \
-  timeout 150 bash "$tool" "$bin" >"$out" 2>&1
+  timeout 280 bash "$tool" "$bin" >"$out" 2>&1
 status=$?
 [ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then
@@ -55,7 +55,7 @@ end_part
 out=$work/dialog.txt
 A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=13 \
   A11Y_WINDOW='^Report Options$' \
-  timeout 150 bash "$tool" "$bin" --report-options >"$out" 2>&1
+  timeout 280 bash "$tool" "$bin" --report-options >"$out" 2>&1
 status=$?
 [ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then

@@ -117,23 +117,18 @@ struct Parser {
   }
 };
 
-// Everything one run computes with: the site, engine, mode table, the day's tables and the
-// prediction, with the limits kept in a store of their own (a command-line run leaves the
-// window's stored limits as they are).
+// Everything one run computes with: the site, engine, mode table and the two limits (a
+// command-line run leaves the window's stored limits as they are).
 struct Session {
   ObserverSite site;
   Engine engine{site};
   ModeTable modes;
-  MinuteTable minutes;
-  ActivityFlags flags;
-  ReportSettings report;
-  MemorySettingsBackend limitsBackend;
-  SettingsStore limits;
   RecordingMessageBoxes boxes;
-  NoPredictionDrawing drawing;
-  DailyPrediction day{engine, modes, minutes, flags, report, limits, boxes, drawing};
+  // The limits as their boxes would show them: the texts, and the values they stand for.
+  std::string jupAltMinText = "0", sunAltMaxText = "0";
+  DayLimits limits;
 
-  explicit Session(const std::string& programFolder) : limits(limitsBackend, programFolder) {}
+  PredictionContext Context() { return {engine, modes}; }
 
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
@@ -151,8 +146,10 @@ struct Session {
       }
       return PlainSingle(v);
     };
-    day.txtJupAltMin = limit(o.jupMin, keys::ReportJupAltMin);
-    day.txtSunAltMax = limit(o.sunMax, keys::ReportSunAltMax);
+    jupAltMinText = limit(o.jupMin, keys::ReportJupAltMin);
+    sunAltMaxText = limit(o.sunMax, keys::ReportSunAltMax);
+    limits.JupAltMin = LimitValue(jupAltMinText);
+    limits.SunAltMax = LimitValue(sunAltMaxText);
     const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
     if (LoadModeFile(file, modes, boxes) != 0) {
       std::string text = boxes.shown.empty() ? "cannot read " + file : boxes.shown.back().text;
@@ -313,7 +310,7 @@ int RunPredict(CliContext& ctx) {
       return kExitUsage;
     }
   }
-  Session s(ctx.dataFolder);
+  Session s;
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
@@ -347,8 +344,8 @@ int RunPredict(CliContext& ctx) {
     options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
     options.stamp = ctx.clock.Now().RoundedToSecond();
     options.siteText = "Site: latitude " + FormatLatitude(s.site.Latitude) + ", longitude " + lon +
-                       "; Jupiter at least " + s.day.txtJupAltMin + " degrees high, the Sun at most " +
-                       s.day.txtSunAltMax + " degrees.";
+                       "; Jupiter at least " + s.jupAltMinText + " degrees high, the Sun at most " +
+                       s.sunAltMaxText + " degrees.";
     options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
     icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
     icsWriter->Begin();
@@ -361,15 +358,16 @@ int RunPredict(CliContext& ctx) {
   const bool tables = !(ics && ics->ToStandardOutput()) && !(csv && csv->ToStandardOutput());
   if (json && tables) ctx.out << "[";
   for (long long k = 0; k < days; ++k) {
-    s.day.PredictionDate = first.AddDays(static_cast<double>(k));
-    if (!s.day.DoPredictions()) {
+    const DateTime predicted = first.AddDays(static_cast<double>(k));
+    const std::optional<DayResult> day = Predict(s.Context(), predicted, s.limits);
+    if (!day) {
       ctx.err << "velmora predict: the day cannot be computed\n";
       return kExitFailure;
     }
     // The calendar keeps the table's order (row by row); the CSV rows and the JSON events
     // are in time order across the modes.
     const std::vector<CalendarEvent> tableEvents =
-        EventsOfDay(s.day.PredictionDate, s.day.Grid, s.day.Minutes());
+        EventsOfDay(predicted, day->Grid, day->Minutes);
     const std::vector<CalendarEvent> events = InTimeOrder(tableEvents);
     if (icsWriter) {
       for (const CalendarEvent& e : tableEvents) icsWriter->Add(e);
@@ -378,13 +376,13 @@ int RunPredict(CliContext& ctx) {
       for (const CalendarEvent& e : events) csvWriter->Add(e);
     }
     if (!tables) continue;
-    const std::string dateText = FormatDate(s.day.PredictionDate, "YYYY-MM-DD");
+    const std::string dateText = FormatDate(predicted, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
-      PrintDayJson(ctx.out, dateText, s.day.Grid, events);
+      PrintDayJson(ctx.out, dateText, day->Grid, events);
     } else {
       if (k > 0) ctx.out << "\n";
-      PrintGridText(ctx.out, dateText, s.day.Grid);
+      PrintGridText(ctx.out, dateText, day->Grid);
     }
   }
   if (json && tables) ctx.out << "]\n";
@@ -443,7 +441,7 @@ int RunNext(CliContext& ctx) {
       return kExitUsage;
     }
   }
-  Session s(ctx.dataFolder);
+  Session s;
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
   search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
@@ -453,8 +451,8 @@ int RunNext(CliContext& ctx) {
   }
   search.days = static_cast<int>(days);
   search.count = static_cast<int>(count);
-  search.jupAltMin = static_cast<float>(ReadNumber(s.day.txtJupAltMin));
-  search.sunAltMax = static_cast<float>(ReadNumber(s.day.txtSunAltMax));
+  search.jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
+  search.sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
   const std::vector<PredictedStorm> storms = NextStorms(s.site, s.modes, search);
   if (json) {
     ctx.out << "[";
@@ -544,24 +542,28 @@ int RunReport(CliContext& ctx) {
     p.Fail("the range is longer than " + std::to_string(kMaxDays) + " days");
     return kExitUsage;
   }
-  Session s(ctx.dataFolder);
+  Session s;
   if (!s.Set(common, ctx, "report")) return kExitUsage;
-  s.report = options;
-  s.report.ReportStartDate = *from;
-  s.report.ReportEndDate = *to;
-
-  const ReportHeaderTexts header = MakeReportHeaderTexts(
-      s.site, ctx.settings.Text(keys::DisplayWest),
-      ctx.settings.Integer16(keys::DFormat).value_or(0), VersionText());
-  DailyPredictionWindow window(s.day, header);
-  const auto parts = from->Parts();
-  window.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));
-  window.OnShowReportOptions = [] { return false; };  // the options are the command's own
+  ReportRequest request;
+  request.First = *from;
+  request.Last = *to;
+  request.Options = options;
+  request.JupAltMin = s.limits.JupAltMin;
+  request.SunAltMax = s.limits.SunAltMax;
+  request.JupAltMinText = s.jupAltMinText;
+  request.SunAltMaxText = s.sunAltMaxText;
+  request.Header = MakeReportHeaderTexts(s.site, ctx.settings.Text(keys::DisplayWest),
+                                         ctx.settings.Integer16(keys::DFormat).value_or(0),
+                                         VersionText());
 
   FileReportOutput file;
   RecordingVoice voice;
   ScriptedPendingEvents pending;
-  PredictionReport report(window, s.report, file, voice, s.boxes, pending);
+  NoReportWindow window;
+  const PredictionContext context = s.Context();
+  PredictionReport report(
+      window, [&](DateTime day, const DayLimits& limits) { return Predict(context, day, limits); },
+      file, voice, s.boxes, pending);
   report.ProgramFolder = ctx.dataFolder;
   if (outDir) {
     report.ReportFolder = *outDir;
@@ -571,7 +573,7 @@ int RunReport(CliContext& ctx) {
     report.ReportFolder = ChooseReportFolder(exeError ? std::string() : exe.parent_path().string(),
                                              ctx.dataFolder, startupFolder);
   }
-  const ReportOutcome outcome = report.CmdReport_Click();
+  const ReportOutcome outcome = report.WriteReport(request);
   if (outcome != ReportOutcome::Finished) {
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
             << (report.LastError().empty() ? "not finished" : report.LastError());

@@ -1,6 +1,7 @@
 #include "prediction/daily.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <cmath>
 
@@ -115,33 +116,45 @@ DailyPrediction::DailyPrediction(Engine& engine, const ModeTable& modes, MinuteT
       boxes_(boxes),
       drawing_(&drawing) {}
 
-namespace {
-
-// The leading number of a limit text as a single; 0 when it has none or it does not fit.
 float LimitValue(const std::string& text) {
   float v = 0.0f;
   steps::Set(v, ReadNumber(text));
   return v;
 }
 
-}  // namespace
+float LimitAsShown(float limit) { return LimitValue(PlainSingle(limit)); }
 
-bool DailyPrediction::DoPredictions() {
-  // 1. Dates before 1900 are refused.
-  const auto parts = PredictionDate.Parts();
-  if (!parts) return false;
-  if (parts->year < 1900) {
-    boxes_.Show(kDatePriorTo1900Text, kSettingsApplication, MessageIcon::None);
-    return false;
+std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
+                                 const DayLimits& limits) {
+  // Dates before 1900 are not predicted.
+  const auto parts = day.Parts();
+  if (!parts || parts->year < 1900) return std::nullopt;
+  std::optional<DayResult> result(std::in_place);
+  DayResult& r = *result;
+  r.Day = day.Date();
+  ctx.engine.SaveMoment();
+  // The minute table of the day, then the flags of its minutes.
+  ComputeMinuteTable(ctx.engine, r.Minutes, day);
+  ComputeReportEvents(r.Minutes, ctx.modes, limits.JupAltMin, limits.SunAltMax,
+                      limits.ReportRunning, limits.ReportMinDuration, r.Flags);
+  // The table's rows and titles, then each mode's name and events.
+  const int count = ctx.modes.PredictedModeCount();
+  r.Grid.SetRows(count + 1);
+  for (int c = 1; c < EventTable::kColumns; ++c) r.Grid.SetCell(0, c, kEventTableTitles[c]);
+  for (int m = 1; m <= count; ++m) {
+    r.Grid.SetCell(m, 0, ctx.modes.Modes[m].Name);
+    ExtractEvents(r.Flags, m, r.Grid, m);
   }
-  PredictionDrawing& draw = *drawing_;
-  // 2.-4.
-  draw.ClearGraphAndShowWait();
-  engine_.SaveMoment();
-  flags_.Clear();
-  // 5. The minute table of the day.
-  ComputeMinuteTable(engine_, minutes_, PredictionDate);
-  // 6.-7. The limits, and their settings.
+  ctx.engine.RestoreMoment();
+  return result;
+}
+
+DayLimits DailyPrediction::LimitsOfBoxes() const {
+  return {LimitValue(txtJupAltMin), LimitValue(txtSunAltMax), ReportRunning,
+          report_.ReportMinDuration};
+}
+
+void DailyPrediction::StoreLimits() {
   JupAltMin = LimitValue(txtJupAltMin);
   SunAltMax = LimitValue(txtSunAltMax);
   // A limit is stored when it changed: a report computes day after day with the same two.
@@ -149,25 +162,19 @@ bool DailyPrediction::DoPredictions() {
                                    std::pair{&keys::ReportSunAltMax, SunAltMax}}) {
     if (settings_.Text(*key) != PlainSingle(value)) settings_.SetPlainSingle(*key, value);
   }
-  // 8.-10.
+}
+
+void DailyPrediction::Show(const DayResult& result) {
+  PredictionDrawing& draw = *drawing_;
+  // The shared tables hold the day's minutes and flags.
+  minutes_ = result.Minutes;
+  flags_ = result.Flags;
   draw.DrawBackgroundAndTicks(minutes_);
-  ComputeReportEvents(minutes_, modes_, JupAltMin, SunAltMax, ReportRunning,
-                      report_.ReportMinDuration, flags_);
   draw.DrawModeBars(flags_);
-  // 11. The table's rows and titles.
+  Grid = result.Grid;
   const int count = modes_.PredictedModeCount();
-  Grid.SetRows(count + 1);
-  for (int r = 1; r <= count; ++r) {
-    for (int c = 1; c < EventTable::kColumns; ++c) Grid.SetCell(r, c, "");
-  }
-  for (int c = 1; c < EventTable::kColumns; ++c) Grid.SetCell(0, c, kEventTableTitles[c]);
-  // 12. Mode names, legend captions and events.
-  for (int m = 1; m <= count; ++m) {
-    Grid.SetCell(m, 0, modes_.Modes[m].Name);
-    draw.SetLegendCaption(m - 1, modes_.Modes[m].Name);
-    ExtractEvents(flags_, m, Grid, m);
-  }
-  // 13. HourBar, ending with SunAltBar, which reloads the limits from the settings store.
+  for (int m = 1; m <= count; ++m) draw.SetLegendCaption(m - 1, modes_.Modes[m].Name);
+  // HourBar, ending with SunAltBar, which reloads the limits from the settings store.
   draw.DrawHourBands(engine_.Site().TZOffset);
   draw.DrawSunStrip(minutes_);
   SunAltMax = 0.0f;
@@ -176,11 +183,31 @@ bool DailyPrediction::DoPredictions() {
   JupAltMin = 0.0f;
   steps::Set(JupAltMin, settings_.Number(keys::ReportJupAltMin));
   txtJupAltMin = PlainSingle(JupAltMin);
-  // 14.
   draw.HideWaitAndSolidLines();
-  engine_.RestoreMoment();
-  PredictedDate = PredictionDate.Date();
+  PredictedDate = result.Day;
+}
+
+bool DailyPrediction::DoPredictions() {
+  // Dates before 1900 are refused.
+  const auto parts = PredictionDate.Parts();
+  if (!parts) return false;
+  if (parts->year < 1900) {
+    boxes_.Show(kDatePriorTo1900Text, kSettingsApplication, MessageIcon::None);
+    return false;
+  }
+  drawing_->ClearGraphAndShowWait();
+  const DayLimits limits = LimitsOfBoxes();
+  const std::optional<DayResult> result = Predict(Context(), PredictionDate, limits);
+  if (!result) return false;
+  StoreLimits();
+  Show(*result);
   return true;
+}
+
+void DailyPrediction::ShowDay(const DayResult& result) {
+  drawing_->ClearGraphAndShowWait();
+  StoreLimits();
+  Show(result);
 }
 
 }  // namespace velmora

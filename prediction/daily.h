@@ -100,6 +100,41 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
 // columns 1..6: at most three begin/end pairs, or "NONE".
 void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row);
 
+// What a day's prediction computes with: the engine whose sky state the minute table is
+// computed on (its Moment is left as found; its other sky quantities stay as computed for the
+// day, as the console expects after a prediction) and the modes to predict.
+struct PredictionContext {
+  Engine& engine;
+  const ModeTable& modes;
+};
+
+// The limits a day's prediction applies.
+struct DayLimits {
+  float JupAltMin = 0.0f;          // degrees: minutes with Jupiter below are excluded
+  float SunAltMax = 0.0f;          // degrees: minutes with the Sun above are excluded
+  bool ReportRunning = false;      // the minimum-duration filter acts only during a report
+  float ReportMinDuration = 0.0f;  // minutes; 0 = no filter
+};
+
+// A day's prediction: its minute table, the flags of its minutes and its event table.
+struct DayResult {
+  DateTime Day;  // the date predicted (0h)
+  MinuteTable Minutes;
+  ActivityFlags Flags;
+  EventTable Grid;
+};
+
+// The leading number of a limit text as a single; 0 when it has none or it does not fit.
+float LimitValue(const std::string& text);
+// A limit as its box shows it after a prediction: read back from its plain text (up to seven
+// significant digits).
+float LimitAsShown(float limit);
+
+// The predicted events of the date of `day`, derived from the minute table and flags of that
+// date. Empty (nothing computed) when the date is before 1900 or cannot be decomposed.
+std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
+                                 const DayLimits& limits);
+
 // One day's prediction as the prediction window runs it. The window's state that the
 // computing steps read and write is held here; the window shows it.
 class DailyPrediction {
@@ -125,6 +160,14 @@ class DailyPrediction {
   // table and the graph. Leaves the engine's Moment as it found it. Returns false (and
   // changes nothing) when the date is before 1900 or cannot be decomposed.
   bool DoPredictions();
+  // The limits of the boxes' texts and the report state, as the next prediction applies them.
+  DayLimits LimitsOfBoxes() const;
+  // Shows a day predicted elsewhere (a report's day) as DoPredictions shows its own: the
+  // shared minute table and flags, the limits' round trip through the settings store, the
+  // event table and the graph.
+  void ShowDay(const DayResult& result);
+  // The shared prediction context: the window's engine and modes.
+  PredictionContext Context() { return {engine_, modes_}; }
 
   // Swaps the drawing (the window plugs in its graph).
   void SetDrawing(PredictionDrawing& drawing) { drawing_ = &drawing; }
@@ -144,6 +187,11 @@ class DailyPrediction {
   SettingsStore& settings_;
   MessageBoxes& boxes_;
   PredictionDrawing* drawing_;
+
+  // Steps 6-7: the limits of the boxes, stored in the settings when they changed.
+  void StoreLimits();
+  // Steps 8-14 after the computation: the tables, the graph and the limits read back.
+  void Show(const DayResult& result);
 };
 
 }  // namespace velmora

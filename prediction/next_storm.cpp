@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
+#include <optional>
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
-#include "platform/message_box.h"
-#include "platform/settings_store.h"
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
-#include "prediction/report_settings.h"
 
 namespace velmora {
 namespace {
@@ -72,17 +69,14 @@ std::vector<PredictedStorm> NextStorms(const ObserverSite& site, const ModeTable
                                        const StormSearch& search) {
   std::vector<PredictedStorm> found;
   if (search.days < 1) return found;
-  // A private copy of everything the daily prediction reads and writes.
+  // A private engine: the console's sky state stays as it is.
   ObserverSite ownSite = site;
   Engine engine(ownSite);
-  auto minutes = std::make_unique<MinuteTable>();
-  auto flags = std::make_unique<ActivityFlags>();
-  ReportSettings report;
-  MemorySettingsBackend limitsBackend;
-  SettingsStore limits(limitsBackend, "");
-  RecordingMessageBoxes boxes;
-  NoPredictionDrawing drawing;
-  DailyPrediction day(engine, modes, *minutes, *flags, report, limits, boxes, drawing);
+  const PredictionContext ctx{engine, modes};
+  // The limits as the window's boxes would show them.
+  DayLimits limits;
+  limits.JupAltMin = LimitAsShown(search.jupAltMin);
+  limits.SunAltMax = LimitAsShown(search.sunAltMax);
 
   const DateTime first = search.from.Date();
   std::vector<std::vector<CalendarEvent>> days;
@@ -96,11 +90,9 @@ std::vector<PredictedStorm> NextStorms(const ObserverSite& site, const ModeTable
   // The day before: a storm in progress at `from` may have begun before midnight.
   for (int k = -1; k < search.days; ++k) {
     const DateTime date = first.AddDays(k);
-    day.PredictionDate = date;
-    day.txtJupAltMin = PlainSingle(search.jupAltMin);
-    day.txtSunAltMax = PlainSingle(search.sunAltMax);
-    if (!day.DoPredictions()) continue;  // before 1900 or outside the calendar
-    days.push_back(EventsOfDay(date, day.Grid, day.Minutes()));
+    const std::optional<DayResult> day = Predict(ctx, date, limits);
+    if (!day) continue;  // before 1900 or outside the calendar
+    days.push_back(EventsOfDay(date, day->Grid, day->Minutes));
     if (search.count <= 0) continue;
     found = notEnded(StormsOfDays(days));
     if (static_cast<int>(found.size()) < search.count) continue;

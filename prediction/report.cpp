@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "ephemeris/numtext.h"
 #include "ephemeris/site.h"
@@ -155,11 +157,11 @@ std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
 
 // ---------------------------------------------------------------- the report
 
-PredictionReport::PredictionReport(ReportWindow& window, ReportSettings& settings,
+PredictionReport::PredictionReport(ReportWindow& window, DayPredictor predict,
                                    ReportOutput& output, Voice& voice, MessageBoxes& boxes,
                                    PendingEvents& pending)
     : window_(window),
-      settings_(settings),
+      predict_(std::move(predict)),
       output_(output),
       voice_(voice),
       boxes_(boxes),
@@ -171,8 +173,8 @@ std::string PredictionReport::ReportPath() const {
   return ReportFolder + "/" + fileName_;
 }
 
-void PredictionReport::StartFileName() {
-  fileName_ = ReportFileNameFor(window_.GetPredictionDate());
+void PredictionReport::StartFileName(DateTime firstDay) {
+  fileName_ = ReportFileNameFor(firstDay);
   // The name alone in the program's folder; with its folder anywhere else, so the user hears
   // and reads where it went.
   ReportFileName = ReportFolder == ProgramFolder ? fileName_ : ReportPath();
@@ -189,49 +191,41 @@ std::string PredictionReport::PartialFileName() const {
 
 bool PredictionReport::Fail(int errorNumber) { return Fail(ErrorText(errorNumber)); }
 
-ReportOutcome PredictionReport::DoReport() {
+ReportOutcome PredictionReport::DoReport(const ReportRequest& request) {
   if (ReportRunning) return ReportOutcome::NotStarted;
   ReportCanceled = false;
-  return Run(true, true);
+  return Run(request, true, true);
 }
 
-ReportOutcome PredictionReport::CmdReport_Click() {
+ReportOutcome PredictionReport::WriteReport(const ReportRequest& request) {
   if (ReportRunning) return ReportOutcome::NotStarted;
-  // 1. The day the window shows, from its date boxes.
-  const auto whole = [](const std::string& t) { return RoundHalfEven(ReadNumber(t), -32768, 32767); };
-  const auto y = whole(window_.YearText()), m = whole(window_.MonthText()),
-             d = whole(window_.DayText());
-  if (y && m && d) {
-    if (const auto day = DateTime::FromDate(*y, *m, *d)) window_.SetPredictionDate(*day);
-  }
-  // 2. The options dialog.
-  ReportCanceled = window_.ShowReportOptions();
-  if (ReportCanceled) {
-    ReportRunning = false;
-    window_.SetReportRunning(false);
-    return ReportOutcome::NotStarted;
-  }
-  return Run(false, settings_.ReportHeader);
+  return Run(request, false, request.Options.ReportHeader);
 }
 
-ReportOutcome PredictionReport::Run(bool speak, bool header) {
+ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bool header) {
   lastError_.clear();
   partialPath_.clear();
   ReportRunning = true;
   window_.SetReportRunning(true);
   window_.SetCancelReportVisible(true);
-  window_.SetPredictionDate(settings_.ReportStartDate);
-  StartFileName();
+  DateTime day = request.First;
+  window_.SetPredictionDate(day);
+  StartFileName(day);
   if (speak) SpeakThis(voice_, kPleaseWait);
+  ReportSettings settings = request.Options;
+  settings.ReportStartDate = request.First;
+  settings.ReportEndDate = request.Last;
+  // The minimum-duration filter acts during a report only.
+  DayLimits limits{request.JupAltMin, request.SunAltMax, true, settings.ReportMinDuration};
 
   bool ok = true;
   bool canceled = false;
   ok = [&] {
     if (const int e = output_.Create(ReportPath()); e != 0) return Fail(e);
     if (header) {
-      for (const std::string& line : ReportHeaderLines(settings_, window_.HeaderTexts(),
-                                                       window_.JupAltMinText(),
-                                                       window_.SunAltMaxText())) {
+      for (const std::string& line : ReportHeaderLines(settings, request.Header,
+                                                       request.JupAltMinText,
+                                                       request.SunAltMaxText)) {
         if (const int e = output_.WriteLine(line); e != 0) return Fail(e);
       }
     }
@@ -242,24 +236,35 @@ ReportOutcome PredictionReport::Run(bool speak, bool header) {
         return true;
       }
       window_.ClearGraph();
-      const auto parts = window_.GetPredictionDate().Parts();
+      const auto parts = day.Parts();
       if (!parts) return Fail(kBadDay);
-      window_.SetDateBoxes(StrNumber(parts->year), StrNumber(parts->month), StrNumber(parts->day));
-      if (!window_.DoPredictions()) return Fail(kBadDay);
-      const std::string block =
-          BuildDayBlock(window_.Grid(), window_.Minutes(), settings_, window_.YearText(),
-                        window_.MonthText(), window_.DayText(), [&] { pending_.RunPending(); });
+      const std::string year = StrNumber(parts->year), month = StrNumber(parts->month),
+                        dayText = StrNumber(parts->day);
+      window_.SetDateBoxes(year, month, dayText);
+      const std::optional<DayResult> result = predict_ ? predict_(day, limits) : std::nullopt;
+      if (!result) {
+        if (parts->year < 1900) {
+          boxes_.Show(kDatePriorTo1900Text, kSettingsApplication, MessageIcon::None);
+        }
+        return Fail(kBadDay);
+      }
+      window_.ShowDayResult(*result);
+      // From the second day on, the limits are read back from the texts the boxes show.
+      limits.JupAltMin = LimitAsShown(limits.JupAltMin);
+      limits.SunAltMax = LimitAsShown(limits.SunAltMax);
+      const std::string block = BuildDayBlock(result->Grid, result->Minutes, settings, year,
+                                              month, dayText, [&] { pending_.RunPending(); });
       if (block.find(':') != std::string::npos) {
         if (const int e = output_.WriteLine(block); e != 0) return Fail(e);
       }
-      window_.SetPredictionDate(window_.GetPredictionDate().AddDays(1));
-    } while (window_.GetPredictionDate() <= settings_.ReportEndDate);
+      day = day.AddDays(1);
+      window_.SetPredictionDate(day);
+    } while (day <= request.Last);
     if (const int e = output_.WriteLine(std::string(kReportEnd) + kCRLF); e != 0) {
       return Fail(e);
     }
     return true;
   }();
-
   // End of run: also after a cancel or a failure. A complete report takes its name; the text
   // of one that was not completed is kept under the partial name, and an earlier report of
   // that name stays as it was.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,38 +38,40 @@ struct ReportHeaderTexts {
 ReportHeaderTexts MakeReportHeaderTexts(const ObserverSite& site, const std::string& displayWest,
                                         int16_t dateFormatCode, const std::string& versionText);
 
-// What the report needs of the prediction window.
+// What the report tells the prediction window while it runs: the day it shows, the day's
+// prediction, and the state of the cancel button.
 class ReportWindow {
  public:
   virtual ~ReportWindow() = default;
-  virtual DateTime GetPredictionDate() const = 0;
   virtual void SetPredictionDate(DateTime day) = 0;
   // The date boxes txtYear, txtMonth, txtDay.
-  virtual std::string YearText() const = 0;
-  virtual std::string MonthText() const = 0;
-  virtual std::string DayText() const = 0;
   virtual void SetDateBoxes(const std::string& year, const std::string& month,
                             const std::string& day) = 0;
-  // The limit boxes txtJupAltMin and txtSunAltMax, as they stand.
-  virtual std::string JupAltMinText() const = 0;
-  virtual std::string SunAltMaxText() const = 0;
   // Clears the graph picture (before each day).
   virtual void ClearGraph() = 0;
-  // The daily prediction of PredictionDate; false when it refused the day.
-  virtual bool DoPredictions() = 0;
-  // The event table the last DoPredictions filled, and its minute table (hour angles).
-  virtual const EventTable& Grid() const = 0;
-  virtual const MinuteTable& Minutes() const = 0;
-  // The window's ReportRunning (the minimum-duration filter acts only while it is true).
+  // The day just predicted, shown as the window shows a prediction of its own.
+  virtual void ShowDayResult(const DayResult& result) = 0;
+  // The window's ReportRunning.
   virtual void SetReportRunning(bool running) = 0;
   virtual void SetCancelReportVisible(bool visible) = 0;
-  // Shows the report options dialog modally; returns the cancel request it leaves
-  // (true: not accepted; false: the report settings hold the accepted values).
-  virtual bool ShowReportOptions() = 0;
-  // Header texts for this run.
-  virtual ReportHeaderTexts HeaderTexts() const = 0;
 };
 
+// The daily prediction the report runs for each day of its range.
+using DayPredictor =
+    std::function<std::optional<DayResult>(DateTime day, const DayLimits& limits)>;
+
+// One report: its range, its options and the limits its days are predicted with.
+struct ReportRequest {
+  DateTime First;          // first day, whole day, inclusive
+  DateTime Last;           // last day, whole day, inclusive
+  ReportSettings Options;  // filters, header, hour angles, minimum duration (its dates unused)
+  float JupAltMin = 0.0f;  // degrees: minutes with Jupiter below are excluded
+  float SunAltMax = 0.0f;  // degrees: minutes with the Sun above are excluded
+  // The limits' texts as their boxes show them, for the header.
+  std::string JupAltMinText = "0";
+  std::string SunAltMaxText = "0";
+  ReportHeaderTexts Header;
+};
 
 enum class ReportOutcome {
   Finished,    // "End of Report" written and the file closed
@@ -100,8 +103,8 @@ std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
 
 class PredictionReport {
  public:
-  PredictionReport(ReportWindow& window, ReportSettings& settings, ReportOutput& output,
-                   Voice& voice, MessageBoxes& boxes, PendingEvents& pending);
+  PredictionReport(ReportWindow& window, DayPredictor predict, ReportOutput& output, Voice& voice,
+                   MessageBoxes& boxes, PendingEvents& pending);
 
   // Folder the file is created in, and the program's folder: ReportFileName carries the
   // folder only when the two differ.
@@ -112,12 +115,12 @@ class PredictionReport {
   bool ReportCanceled = false;  // cancel request
   bool ReportRunning = false;
 
-  // The console's report: the range in ReportStartDate..ReportEndDate, header always, spoken
-  // start and closing messages.
-  ReportOutcome DoReport();
-  // The report button: the options dialog first, header by ReportHeader, nothing spoken
-  // except an error.
-  ReportOutcome CmdReport_Click();
+  // The console's report: header always, spoken start and closing messages; an earlier cancel
+  // request is cleared first.
+  ReportOutcome DoReport(const ReportRequest& request);
+  // The report button's run once its options dialog was accepted: header by the options'
+  // ReportHeader, nothing spoken except an error.
+  ReportOutcome WriteReport(const ReportRequest& request);
   // The cancel button: the running report stops at the start of the next day.
   void CmdCancelReport_Click() { ReportCanceled = true; }
 
@@ -131,15 +134,15 @@ class PredictionReport {
   std::string PartialFileName() const;
 
  private:
-  ReportOutcome Run(bool speak, bool header);
-  void StartFileName();
+  ReportOutcome Run(const ReportRequest& request, bool speak, bool header);
+  void StartFileName(DateTime firstDay);
   // Notes the failure (spoken at the end of the run: "There was an error trying to save
   // ..."); returns false.
   bool Fail(int errorNumber);
   bool Fail(const std::string& description);
 
   ReportWindow& window_;
-  ReportSettings& settings_;
+  DayPredictor predict_;
   ReportOutput& output_;
   Voice& voice_;
   MessageBoxes& boxes_;
@@ -149,49 +152,40 @@ class PredictionReport {
   std::string partialPath_;
 };
 
-// A ReportWindow over a DailyPrediction, with date boxes and a cancel button of its own:
-// the command line's window, and the tests'.
+// A ReportWindow that shows nothing (the command line).
+class NoReportWindow : public ReportWindow {
+ public:
+  void SetPredictionDate(DateTime) override {}
+  void SetDateBoxes(const std::string&, const std::string&, const std::string&) override {}
+  void ClearGraph() override {}
+  void ShowDayResult(const DayResult&) override {}
+  void SetReportRunning(bool) override {}
+  void SetCancelReportVisible(bool) override {}
+};
+
+// A ReportWindow over a DailyPrediction, with date boxes and a cancel button of its own: the
+// report's days are shown on the prediction as the window shows them.
 class DailyPredictionWindow : public ReportWindow {
  public:
-  DailyPredictionWindow(DailyPrediction& day, ReportHeaderTexts header)
-      : day_(day), header_(std::move(header)) {}
+  explicit DailyPredictionWindow(DailyPrediction& day) : day_(day) {}
 
   std::string txtYear, txtMonth, txtDay;
   bool CancelReportVisible = false;
   int GraphClears = 0;
-  // The options dialog: returns ReportCanceled as the dialog leaves it (default: accepted).
-  std::function<bool()> OnShowReportOptions;
-  // Runs after each DoPredictions (tests press cancel here).
-  std::function<void()> AfterPrediction;
 
-  DateTime GetPredictionDate() const override { return day_.PredictionDate; }
   void SetPredictionDate(DateTime d) override { day_.PredictionDate = d; }
-  std::string YearText() const override { return txtYear; }
-  std::string MonthText() const override { return txtMonth; }
-  std::string DayText() const override { return txtDay; }
   void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
     txtYear = y;
     txtMonth = m;
     txtDay = d;
   }
-  std::string JupAltMinText() const override { return day_.txtJupAltMin; }
-  std::string SunAltMaxText() const override { return day_.txtSunAltMax; }
   void ClearGraph() override { ++GraphClears; }
-  bool DoPredictions() override {
-    const bool ok = day_.DoPredictions();
-    if (AfterPrediction) AfterPrediction();
-    return ok;
-  }
-  const EventTable& Grid() const override { return day_.Grid; }
-  const MinuteTable& Minutes() const override { return day_.Minutes(); }
+  void ShowDayResult(const DayResult& result) override { day_.ShowDay(result); }
   void SetReportRunning(bool running) override { day_.ReportRunning = running; }
   void SetCancelReportVisible(bool visible) override { CancelReportVisible = visible; }
-  bool ShowReportOptions() override { return OnShowReportOptions ? OnShowReportOptions() : false; }
-  ReportHeaderTexts HeaderTexts() const override { return header_; }
 
  private:
   DailyPrediction& day_;
-  ReportHeaderTexts header_;
 };
 
 }  // namespace velmora

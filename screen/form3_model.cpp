@@ -34,8 +34,12 @@ Form3Model::Form3Model(Program& program, Printer& printer, std::string reportFol
       printer_(printer),
       day_(program.engine, program.Modes, program.Minutes, program.Flags, program.Report,
            program.Settings, program.Boxes, graph_),
-      report_(*this, program.Report, reportOutput_, program.SpeechVoice, program.Boxes,
-              program.Pending) {
+      report_(
+          *this,
+          [this](DateTime day, const DayLimits& limits) {
+            return Predict(day_.Context(), day, limits);
+          },
+          reportOutput_, program.SpeechVoice, program.Boxes, program.Pending) {
   report_.ProgramFolder = program.ProgramFolder;
   report_.ReportFolder = reportFolder.empty() ? program.ProgramFolder : std::move(reportFolder);
 }
@@ -170,6 +174,38 @@ void Form3Model::LimitCorrection(std::string& box) {
 void Form3Model::CmdPredict_Click() {
   if (ReportRunning()) return;
   if (!ChkValidDate()) return;
+  PredictShownDay();
+}
+
+void Form3Model::PredictDay(DateTime day) {
+  if (ReportRunning()) return;
+  const auto parts = day.Parts();
+  const auto date = parts ? DateTime::FromDate(parts->year, parts->month, parts->day) : std::nullopt;
+  if (!date) {
+    // Past the calendar's end: the boxes keep the day they hold, and that day is predicted.
+    CmdPredict_Click();
+    return;
+  }
+  PutDateInBoxes(*date);
+  if (parts->year < kFirstPermittedYear) {
+    ShowDateMessage(kDatePriorTo1900Text, false);
+    return;
+  }
+  day_.PredictionDate = *date;
+  PredictShownDay();
+}
+
+void Form3Model::StepToDay(DateTime day) {
+  if (ReportRunning()) return;
+  ClearGraph();
+  if (day.Parts()) {
+    day_.PredictionDate = day;
+    PutDateInBoxes(day);
+  }
+  DoPredictions();
+}
+
+void Form3Model::PredictShownDay() {
   ClearGraph();
   DoPredictions();
   // The prediction used the typed limits; the corrected texts count from the next one.
@@ -227,14 +263,44 @@ void Form3Model::AfterReport() {
 
 void Form3Model::CmdReport_Click() {
   if (ReportRunning()) return;
-  report_.CmdReport_Click();
+  // 1. The day the window shows, from its date boxes: the dialog's default start.
+  if (const auto day = BoxesDate()) day_.PredictionDate = *day;
+  // 2. The options dialog; only an accepted OK clears the cancel request.
+  report_.ReportCanceled = ShowReportOptions();
+  if (report_.ReportCanceled) {
+    SetReportRunning(false);
+  } else {
+    report_.WriteReport(MakeReportRequest());
+  }
   AfterReport();
 }
 
 void Form3Model::DoReport() {
   if (ReportRunning()) return;
-  report_.DoReport();
+  report_.DoReport(MakeReportRequest());
   AfterReport();
+}
+
+void Form3Model::DoReport(DateTime first, DateTime last) {
+  if (ReportRunning()) return;
+  program_.Report.ReportStartDate = first;
+  program_.Report.ReportEndDate = last;
+  DoReport();
+}
+
+ReportRequest Form3Model::MakeReportRequest() const {
+  const ReportSettings& options = program_.Report;
+  ReportRequest request;
+  request.First = options.ReportStartDate;
+  request.Last = options.ReportEndDate;
+  request.Options = options;
+  const DayLimits limits = day_.LimitsOfBoxes();
+  request.JupAltMin = limits.JupAltMin;
+  request.SunAltMax = limits.SunAltMax;
+  request.JupAltMinText = day_.txtJupAltMin;
+  request.SunAltMaxText = day_.txtSunAltMax;
+  request.Header = HeaderTexts();
+  return request;
 }
 
 void Form3Model::CmdCancelReport_Click() { report_.CmdCancelReport_Click(); }
@@ -343,13 +409,16 @@ void Form3Model::ClearGraph() {
 
 bool Form3Model::DoPredictions() {
   const bool ok = day_.DoPredictions();
-  if (ok) dayMinutes_ = program_.Minutes;
   Notify();
   NotifyGraph();
   return ok;
 }
 
-const MinuteTable& Form3Model::Minutes() const { return dayMinutes_; }
+void Form3Model::ShowDayResult(const DayResult& result) {
+  day_.ShowDay(result);
+  Notify();
+  NotifyGraph();
+}
 
 void Form3Model::SetReportRunning(bool running) {
   day_.ReportRunning = running;

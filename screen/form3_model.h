@@ -155,6 +155,13 @@ class Form3Model : public ReportWindow {
   void CmdPredictPrint_Click();
   // The console's report: ReportStartDate..ReportEndDate, spoken messages.
   void DoReport();
+  // The console's report of first..last: the range becomes ReportStartDate and ReportEndDate.
+  void DoReport(DateTime first, DateTime last);
+  // "Predict Events" for a day given as a value: the day goes into the boxes, as the user
+  // sees it, and is predicted; a day before 1900 is refused with the boxes' message.
+  void PredictDay(DateTime day);
+  // Shows and predicts a day given as a value, as "Next Day" does for the day it steps to.
+  void StepToDay(DateTime day);
   // The day of the date boxes (numbers rounded, rolling over); empty when it cannot be formed.
   std::optional<DateTime> BoxesDate() const;
   // Writes the year, month and day of a date into the boxes (plain decimal numbers).
@@ -175,40 +182,38 @@ class Form3Model : public ReportWindow {
   void Grid1_CurrentCellChanged(int row, int col);
   void mnuAddToPlanner_Click();
 
-  // ---- ReportWindow (Minutes: the table of the day last predicted) ----
-  DateTime GetPredictionDate() const override { return day_.PredictionDate; }
+  // The console's report of ReportStartDate..ReportEndDate, as a request: the report
+  // settings, the limits of the boxes and the header texts.
+  ReportRequest MakeReportRequest() const;
+  ReportHeaderTexts HeaderTexts() const;
+
+  // ---- ReportWindow ----
   void SetPredictionDate(DateTime day) override;
-  std::string YearText() const override { return txtYear; }
-  std::string MonthText() const override { return txtMonth; }
-  std::string DayText() const override { return txtDay; }
   void SetDateBoxes(const std::string& year, const std::string& month,
                     const std::string& day) override;
-  std::string JupAltMinText() const override { return day_.txtJupAltMin; }
-  std::string SunAltMaxText() const override { return day_.txtSunAltMax; }
   void ClearGraph() override;
-  bool DoPredictions() override;
-  const EventTable& Grid() const override { return day_.Grid; }
-  const MinuteTable& Minutes() const override;
+  void ShowDayResult(const DayResult& result) override;
   void SetReportRunning(bool running) override;
   void SetCancelReportVisible(bool visible) override;
-  bool ShowReportOptions() override;
-  ReportHeaderTexts HeaderTexts() const override;
 
  private:
   void Notify();
   void NotifyGraph();
   void StepDays(double days);
+  // The prediction of PredictionDate as "Predict Events" runs it, limits corrected after.
+  void PredictShownDay();
   void LimitCorrection(std::string& box);
   void AfterReport();
   void ShowDateMessage(const std::string& text, bool exclamation);
+  // The day's prediction, with the window's notices.
+  bool DoPredictions();
+  // The report options dialog, modal; returns the cancel request it leaves.
+  bool ShowReportOptions();
 
   Program& program_;
   Printer& printer_;
   PredictionGraph graph_;
   DailyPrediction day_;
-  // The minute table of the day last predicted, for the report's hour angles: the console's
-  // clock may recompute the shared table for its own day while a report lets events run.
-  MinuteTable dayMinutes_;
   FileReportOutput reportOutput_;
   PredictionReport report_;
   Form3View* view_ = nullptr;

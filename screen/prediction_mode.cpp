@@ -82,8 +82,7 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
          t.EnsureScreen();
          if (t.screen_.ReportRunning()) return std::string(kReportBusy);
          const DateTime D = t.StartDate().AddDays(1);
-         t.screen_.PutDateInBoxes(D);
-         t.screen_.CmdPredict_Click();
+         t.screen_.PredictDay(D);
          return kStartDateIsNow + FormatDate(D, kReplyDateMask);
        }},
       {{"FN", "F"},
@@ -208,12 +207,9 @@ Reply PredictionModeTable::PredictionCommand(const std::string& C, const std::st
 std::string PredictionModeTable::SaveReport() {
   EnsureScreen();
   if (screen_.ReportRunning()) return kReportBusy;
-  ReportSettings& report = console_.program().Report;
   const DateTime S = StartDate();
   // The D days that "R" reads: S to S + D - 1, the last day inclusive.
-  report.ReportStartDate = S;
-  report.ReportEndDate = S.AddDays(console_.PredictDays - 1);
-  screen_.DoReport();
+  screen_.DoReport(S, S.AddDays(console_.PredictDays - 1));
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");
   return CheckStopped(kSavedReport + screen_.ReportFileName());
@@ -237,11 +233,10 @@ std::string PredictionModeTable::SpeakPredictions() {
     P = P.AddDays(1);
     // The calendar ends with the year 9999.
     if (!P.Parts()) break;
-    if (P <= E) screen_.CmdNextDay_Click();
+    if (P <= E) screen_.StepToDay(P);
   }
   // The screen shows the start day again.
-  screen_.PutDateInBoxes(S);
-  screen_.CmdPredict_Click();
+  screen_.PredictDay(S);
   return CheckStopped("");
 }
 
@@ -271,8 +266,11 @@ std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTabl
     const double days = ReadNumber(C);
     if (std::isfinite(days)) value = DateTime(days);
   }
-  if (entry && entry->hasDate && value) t.screen_.PutDateInBoxes(*value);
-  t.screen_.CmdPredict_Click();
+  if (entry && entry->hasDate && value) {
+    t.screen_.PredictDay(*value);
+  } else {
+    t.screen_.CmdPredict_Click();  // a time alone: the day of the boxes again
+  }
   t.console_.ReturnFocusToMainWindow();
   const std::string text = value ? FormatDate(*value, kReplyDateMask) : std::string();
   // A value that names no calendar day is refused.

@@ -348,6 +348,90 @@ TEST_F(Day, MinimumDurationActsOnlyWhileAReportRuns) {
   EXPECT_EQ(day.Grid.Cell(1, 1), "NONE");
 }
 
+// The window's prediction and a day predicted as a value, then shown on the window (as a
+// report shows its days), leave the same tables, boxes, settings and drawing.
+TEST_F(Day, PredictedValueShownOnTheWindowEqualsTheWindowsOwnPrediction) {
+  struct Row {
+    const char* what;
+    const char* jup;
+    const char* sun;
+    bool reportRunning;
+    float minDuration;
+  } rows[] = {
+      {"no limits", "0", "0", false, 0},
+      {"limits as typed", "10.0", "-5.50", false, 0},
+      {"during a report, minimum duration", "5", "-12", true, 30},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    report.ReportMinDuration = r.minDuration;
+    day.ReportRunning = r.reportRunning;
+    day.txtJupAltMin = r.jup;
+    day.txtSunAltMax = r.sun;
+    const std::string jupStored = settings.Text(keys::ReportJupAltMin);
+    const std::string sunStored = settings.Text(keys::ReportSunAltMax);
+    backend.writes.clear();
+    drawing.calls.clear();
+    ASSERT_TRUE(day.DoPredictions());
+    const EventTable grid = day.Grid;
+    const MinuteTable mt = minutes;
+    const ActivityFlags fl = flags;
+    const auto calls = drawing.calls;
+    const auto writes = backend.writes;
+    const std::string jupShown = day.txtJupAltMin, sunShown = day.txtSunAltMax;
+
+    // Back to the typed texts and a clean store, with other tables shown.
+    day.txtJupAltMin = r.jup;
+    day.txtSunAltMax = r.sun;
+    settings.SetText(keys::ReportJupAltMin, jupStored);
+    settings.SetText(keys::ReportSunAltMax, sunStored);
+    backend.writes.clear();
+    drawing.calls.clear();
+    minutes = MinuteTable{};
+    flags = ActivityFlags{};
+    day.Grid = EventTable{};
+    const DayLimits limits{LimitValue(r.jup), LimitValue(r.sun), r.reportRunning, r.minDuration};
+    const auto result = Predict(day.Context(), day.PredictionDate, limits);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->Day, day.PredictionDate);
+    EXPECT_TRUE(result->Grid == grid);
+    EXPECT_TRUE(result->Minutes == mt);
+    EXPECT_TRUE(result->Flags == fl);
+    day.ShowDay(*result);
+    EXPECT_TRUE(day.Grid == grid);
+    EXPECT_TRUE(minutes == mt) << "the shared minute table holds the day";
+    EXPECT_TRUE(flags == fl) << "the shared flags hold the day";
+    EXPECT_EQ(drawing.calls, calls);
+    EXPECT_EQ(backend.writes, writes);
+    EXPECT_EQ(day.txtJupAltMin, jupShown);
+    EXPECT_EQ(day.txtSunAltMax, sunShown);
+  }
+}
+
+TEST_F(Day, PredictLeavesTheMomentAndRefusesDaysBefore1900) {
+  const DateTime moment = engine.sky.Moment;
+  struct Row {
+    const char* what;
+    DateTime date;
+    bool computed;
+  } rows[] = {
+      {"1899-12-31", *DateTime::FromDate(1899, 12, 31), false},
+      {"1900-01-01", *DateTime::FromDate(1900, 1, 1), true},
+      {"2006-03-15 at noon", DateTime::FromDate(2006, 3, 15)->AddDays(0.5), true},
+      {"past the calendar", DateTime(1e7), false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const auto result = Predict(day.Context(), r.date, DayLimits{});
+    EXPECT_EQ(result.has_value(), r.computed);
+    if (result) {
+      EXPECT_EQ(result->Day, r.date.Date());
+    }
+    EXPECT_EQ(engine.sky.Moment, moment);
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << "the value function shows no message";
+}
+
 TEST(EventTable, CellsOutsideTheTableAreEmptyAndIgnored) {
   EventTable t;
   EXPECT_EQ(t.Rows(), 1);

@@ -50,60 +50,47 @@ EventTable Grid(const std::vector<EventTable::Row>& modeRows) {
   return t;
 }
 
-// A prediction window whose days hold prepared event tables and hour angles.
+// A prediction window, and the days it is shown: each day holds a prepared event table and
+// hour angles.
 class FixtureWindow : public ReportWindow {
  public:
   std::map<double, EventTable> grids;      // by day number; other days: `fallback`
   std::map<double, MinuteTable> minutes;
   EventTable fallback;
-  MinuteTable noMinutes;
   DateTime date;
   std::string year, month, day;
   std::string jupText = "10", sunText = "-5";
   bool running = false, cancelVisible = false, refuse = false;
-  bool optionsCanceled = false;
-  std::function<void()> onOptions;
-  std::function<void(DateTime)> afterPrediction;
   ReportHeaderTexts header;
   std::vector<std::string> log;
-  const EventTable* shown = &fallback;
-  const MinuteTable* shownMinutes = &noMinutes;
+  std::vector<DateTime> shownDays;
 
-  DateTime GetPredictionDate() const override { return date; }
   void SetPredictionDate(DateTime d) override { date = d; }
-  std::string YearText() const override { return year; }
-  std::string MonthText() const override { return month; }
-  std::string DayText() const override { return day; }
   void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
     year = y;
     month = m;
     day = d;
   }
-  std::string JupAltMinText() const override { return jupText; }
-  std::string SunAltMaxText() const override { return sunText; }
   void ClearGraph() override { log.push_back("clear"); }
-  bool DoPredictions() override {
-    log.push_back("predict " + FormatDate(date, "YYYY-MM-DD") + " running=" + (running ? "1" : "0"));
-    if (refuse) return false;
-    const double k = date.Date().Days();
-    shown = grids.count(k) ? &grids.at(k) : &fallback;
-    shownMinutes = minutes.count(k) ? &minutes.at(k) : &noMinutes;
-    if (afterPrediction) afterPrediction(date);
-    return true;
-  }
-  const EventTable& Grid() const override { return *shown; }
-  const MinuteTable& Minutes() const override { return *shownMinutes; }
+  void ShowDayResult(const DayResult& result) override { shownDays.push_back(result.Day); }
   void SetReportRunning(bool r) override { running = r; }
   void SetCancelReportVisible(bool v) override {
     cancelVisible = v;
     log.push_back(v ? "cancel shown" : "cancel hidden");
   }
-  bool ShowReportOptions() override {
-    log.push_back("options");
-    if (onOptions) onOptions();
-    return optionsCanceled;
+
+  // The day's prepared prediction.
+  std::optional<DayResult> Predict(DateTime d, const DayLimits& limits) {
+    log.push_back("predict " + FormatDate(d, "YYYY-MM-DD") + " running=" +
+                  (limits.ReportRunning ? "1" : "0"));
+    if (refuse) return std::nullopt;
+    const double k = d.Date().Days();
+    DayResult r;
+    r.Day = d.Date();
+    r.Grid = grids.count(k) ? grids.at(k) : fallback;
+    if (minutes.count(k)) r.Minutes = minutes.at(k);
+    return r;
   }
-  ReportHeaderTexts HeaderTexts() const override { return header; }
 };
 
 // Records every write; fails from write number `failAt` on (0: never).
@@ -167,8 +154,26 @@ struct Example : ::testing::Test {
     window.fallback = Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "NONE", "", "", "", "", ""}});
   }
 
+  DayPredictor Predictor() {
+    return [this](DateTime d, const DayLimits& limits) { return window.Predict(d, limits); };
+  }
+
+  // The report of the settings' range, with the window's limit texts and header.
+  ReportRequest Request() const {
+    ReportRequest request;
+    request.First = settings.ReportStartDate;
+    request.Last = settings.ReportEndDate;
+    request.Options = settings;
+    request.JupAltMin = LimitValue(window.jupText);
+    request.SunAltMax = LimitValue(window.sunText);
+    request.JupAltMinText = window.jupText;
+    request.SunAltMaxText = window.sunText;
+    request.Header = window.header;
+    return request;
+  }
+
   PredictionReport Report(ReportOutput& out) {
-    PredictionReport r(window, settings, out, voice, boxes, pending);
+    PredictionReport r(window, Predictor(), out, voice, boxes, pending);
     r.ReportFolder = dir.path();
     r.ProgramFolder = dir.path();
     return r;
@@ -201,7 +206,7 @@ const std::vector<std::string> kReferenceReport = {
 
 TEST_F(Example, ReferenceReportByteForByte) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   const std::string want = Lines(kReferenceReport);
   const std::string got = dir.Read("20060315JP.TXT");
   EXPECT_EQ(got, want) << Difference(want, got);
@@ -226,7 +231,7 @@ TEST_F(Example, OneWritePerDayBlockAndPendingEventsOncePerRow) {
       Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "01:00", "02:00", "", "", "", ""}});
   RecordingOutput out;
   PredictionReport report = Report(out);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   ASSERT_EQ(out.writes.size(), 7u + 2u + 1u);  // header, two day blocks, end
   EXPECT_EQ(out.writes[7].rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
   EXPECT_EQ(out.writes[8].rfind("< Year 2006   Month 3   Day 16 >\r\n", 0), 0u);
@@ -238,7 +243,7 @@ TEST_F(Example, OneWritePerDayBlockAndPendingEventsOncePerRow) {
 
 TEST_F(Example, SpokenMessagesOfTheConsoleReport) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   std::vector<std::string> want = {"Please Wait While report is Generated.",
                                    "Report Generation Finished. File "};
   for (const char* c : {"2", "0", "0", "6", "0", "3", "1", "5", "J", "P", "dot", "T", "X", "T"}) {
@@ -303,7 +308,7 @@ TEST_F(Example, DayBlockOptions) {
     window.minutes[D(2006, 3, 15).Days()] = mt;
     RecordingOutput out;
     PredictionReport report = Report(out);
-    ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+    ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
     ASSERT_EQ(out.writes.size(), r.lines.empty() ? 8u : 9u);
     if (!r.lines.empty()) {
       const std::string want = Lines(r.lines) + "\r\n";
@@ -323,7 +328,7 @@ TEST_F(Example, ModeNamesOutsideAsciiKeepTheColumns) {
             {"\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", "NONE", "", "", "", "", ""}});
   RecordingOutput out;
   PredictionReport report = Report(out);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   ASSERT_EQ(out.writes.size(), 9u);
   const std::string want = Lines({"< Year 2006   Month 3   Day 15 >", "",
                                   "           Begin      End      Begin      End      Begin      End     ",
@@ -369,33 +374,24 @@ TEST_F(Example, HeaderForms) {
   }
 }
 
-TEST_F(Example, ReportButtonFlow) {
+TEST_F(Example, ReportButtonRunWritesTheHeaderByItsOptionAndSpeaksNothing) {
   struct Row {
     const char* what;
-    bool dialogCanceled, header;
-    ReportOutcome outcome;
+    bool header;
     size_t writes;
   } rows[] = {
-      {"accepted, with header", false, true, ReportOutcome::Finished, 7 + 1 + 1},
-      {"accepted, without header", false, false, ReportOutcome::Finished, 1 + 1},
-      {"dialog not accepted", true, true, ReportOutcome::NotStarted, 0},
+      {"with header", true, 7 + 1 + 1},
+      {"without header", false, 1 + 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     voice.heard.clear();
-    window.SetDateBoxes("2006", "2", "30");  // rolls over into 2006-03-02
-    window.optionsCanceled = r.dialogCanceled;
-    DateTime seenByDialog;
-    window.onOptions = [&] {
-      seenByDialog = window.date;
-      settings.ReportHeader = r.header;
-    };
+    settings.ReportHeader = r.header;
     RecordingOutput out;
     PredictionReport report = Report(out);
-    EXPECT_EQ(report.CmdReport_Click(), r.outcome);
-    EXPECT_EQ(seenByDialog, D(2006, 3, 2)) << "the dialog's default start is the boxes' day";
+    EXPECT_EQ(report.WriteReport(Request()), ReportOutcome::Finished);
     EXPECT_EQ(out.writes.size(), r.writes);
-    EXPECT_EQ(out.created, !r.dialogCanceled);
+    EXPECT_TRUE(out.created);
     EXPECT_TRUE(voice.heard.empty()) << "the report button speaks nothing";
     EXPECT_FALSE(report.ReportRunning);
     EXPECT_FALSE(window.running);
@@ -429,7 +425,7 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
       EXPECT_TRUE(window.cancelVisible);
       if (call == r.pressAtCall) report.CmdCancelReport_Click();
     };
-    EXPECT_EQ(report.DoReport(), r.outcome);
+    EXPECT_EQ(report.DoReport(Request()), r.outcome);
     // A cancelled report's text is kept under the partial name; a finished one takes the name.
     const std::string name = r.end ? "20060315JP.TXT" : "20060315JP.partial.TXT";
     const std::string text = dir.Read(name);
@@ -479,7 +475,7 @@ TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
       if (call == 1) report.CmdCancelReport_Click();
     };
     settings.ReportHeader = true;
-    EXPECT_EQ(console ? report.DoReport() : report.CmdReport_Click(), ReportOutcome::Canceled);
+    EXPECT_EQ(console ? report.DoReport(Request()) : report.WriteReport(Request()), ReportOutcome::Canceled);
     EXPECT_EQ(dir.Read("20060315JP.TXT"), earlier);
     const std::string partial = dir.Read("20060315JP.partial.TXT");
     EXPECT_EQ(partial.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u);
@@ -491,7 +487,7 @@ TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
   }
   pending.onRun = nullptr;
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   EXPECT_EQ(dir.Read("20060315JP.TXT"), Lines(kReferenceReport));
   EXPECT_TRUE(report.PartialPath().empty());
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"20060315JP.TXT", "20060315JP.partial.TXT"}));
@@ -503,7 +499,7 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   pending.onRun = [&](int call) {
     if (call == 1) report.CmdCancelReport_Click();
   };
-  EXPECT_EQ(report.CmdReport_Click(), ReportOutcome::Canceled);
+  EXPECT_EQ(report.WriteReport(Request()), ReportOutcome::Canceled);
   EXPECT_TRUE(voice.heard.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
@@ -519,13 +515,13 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
 TEST_F(Example, ConsoleReportClearsAnEarlierCancelRequest) {
   PredictionReport report = Report(file);
   report.ReportCanceled = true;  // left by a dialog closed with Cancel
-  EXPECT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   EXPECT_NE(dir.Read("20060315JP.TXT").find("End of Report"), std::string::npos);
 }
 
 TEST_F(Example, MinimumDurationFilterRunsOnlyDuringTheReport) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   for (const auto& entry : window.log) {
     if (entry.rfind("predict", 0) == 0) {
       EXPECT_NE(entry.find("running=1"), std::string::npos) << entry;
@@ -552,11 +548,11 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
       SCOPED_TRACE(std::string(r.what) + (console ? " (console)" : " (button)"));
       voice.heard.clear();
       FileReportOutput out;
-      PredictionReport report(window, settings, out, voice, boxes, pending);
+      PredictionReport report(window, Predictor(), out, voice, boxes, pending);
       report.ReportFolder = r.folder;
       report.ProgramFolder = r.folder;
       settings.ReportHeader = true;
-      EXPECT_EQ(console ? report.DoReport() : report.CmdReport_Click(), ReportOutcome::Failed);
+      EXPECT_EQ(console ? report.DoReport(Request()) : report.WriteReport(Request()), ReportOutcome::Failed);
       const std::string said = "There was an error trying to save 20060315JP.TXT  " + r.description;
       std::vector<std::string> want;
       if (console) want.push_back("Please Wait While report is Generated.");
@@ -574,7 +570,7 @@ TEST_F(Example, UnwritableFolderIsPermissionDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   PredictionReport report = Report(file);
-  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
   EXPECT_EQ(report.LastError(), "Permission Denied");
 }
 
@@ -585,7 +581,7 @@ TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
     RecordingOutput out;
     out.failAt = failAt;
     PredictionReport report = Report(out);
-    EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+    EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
     EXPECT_EQ(out.writes.size(), static_cast<size_t>(failAt - 1));
     EXPECT_TRUE(out.closed);
     for (const auto& w : out.writes) EXPECT_EQ(w.find("End of Report"), std::string::npos);
@@ -595,7 +591,7 @@ TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
   RecordingOutput out;
   out.createError = err::kPermissionDenied;
   PredictionReport report = Report(out);
-  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
   EXPECT_TRUE(out.writes.empty());
   EXPECT_EQ(report.LastError(), "Permission Denied");
 }
@@ -604,17 +600,32 @@ TEST_F(Example, ARefusedDayIsAFailureNotAnotherDaysTable) {
   window.refuse = true;
   RecordingOutput out;
   PredictionReport report = Report(out);
-  EXPECT_EQ(report.DoReport(), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
   EXPECT_EQ(out.writes.size(), 7u);
+}
+
+// A day before 1900 is refused with the prediction window's message, then fails the report.
+TEST_F(Example, ADayBefore1900IsRefusedWithTheWindowsMessage) {
+  settings.ReportStartDate = D(1899, 12, 31);
+  window.refuse = true;
+  RecordingOutput out;
+  PredictionReport report = Report(out);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+  EXPECT_EQ(out.writes.size(), 7u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
+  EXPECT_EQ(window.year, " 1899");
+  EXPECT_EQ(voice.Texts().back(),
+            "There was an error trying to save 18991231JP.TXT  The report day is not a valid date.");
 }
 
 TEST_F(Example, NoSecondReportWhileOneRuns) {
   PredictionReport report = Report(file);
   ReportOutcome inner = ReportOutcome::Finished;
   pending.onRun = [&](int call) {
-    if (call == 1) inner = report.DoReport();
+    if (call == 1) inner = report.DoReport(Request());
   };
-  EXPECT_EQ(report.DoReport(), ReportOutcome::Finished);
+  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   EXPECT_EQ(inner, ReportOutcome::NotStarted);
 }
 
@@ -635,7 +646,7 @@ TEST_F(Example, FileNameAndFolder) {
   PredictionReport report = Report(file);
   report.ProgramFolder = "/usr/share/velmora";
   report.ReportFolder = startup.path();
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
   EXPECT_EQ(report.ReportFileName, startup.path() + "/20060315JP.TXT");
   EXPECT_TRUE(std::filesystem::exists(startup.path() + "/20060315JP.TXT"));
   EXPECT_EQ(voice.Texts()[1], "Report Generation Finished. File ");
@@ -676,14 +687,30 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   DailyPrediction day(engine, modes, minutes, flags, settings, store, boxes, drawing);
   day.txtJupAltMin = "10";
   day.txtSunAltMax = "-5";
-  DailyPredictionWindow window(day, MakeReportHeaderTexts(site, "W", 0, "1.0.12"));
+  DailyPredictionWindow window(day);
   RecordingVoice voice;
   ScriptedPendingEvents pending;
   TempFolder dir;
   FileReportOutput file;
-  PredictionReport report(window, settings, file, voice, boxes, pending);
+  const PredictionContext context = day.Context();
+  PredictionReport report(
+      window, [&](DateTime d, const DayLimits& limits) { return Predict(context, d, limits); },
+      file, voice, boxes, pending);
   report.ReportFolder = report.ProgramFolder = dir.path();
-  ASSERT_EQ(report.DoReport(), ReportOutcome::Finished);
+  ReportRequest request;
+  request.First = settings.ReportStartDate;
+  request.Last = settings.ReportEndDate;
+  request.Options = settings;
+  request.JupAltMin = 10;
+  request.SunAltMax = -5;
+  request.JupAltMinText = day.txtJupAltMin;
+  request.SunAltMaxText = day.txtSunAltMax;
+  request.Header = MakeReportHeaderTexts(site, "W", 0, "1.0.12");
+  ASSERT_EQ(report.DoReport(request), ReportOutcome::Finished);
+  // The window shows the last day computed, and the day after it as its prediction date.
+  EXPECT_EQ(day.ShownDate(), D(2006, 3, 16));
+  EXPECT_EQ(day.PredictionDate, D(2006, 3, 17));
+  EXPECT_EQ(window.txtDay, " 16");
   const std::string got = dir.Read("20060315JP.TXT");
   // The header is the reference report's, line for line.
   const std::string header = Lines({kReferenceReport.begin(), kReferenceReport.begin() + 9});

@@ -411,5 +411,56 @@ TEST(ReportButton, DialogNotAcceptedWritesNothing) {
   EXPECT_EQ(s.model().ReportFileName(), "");
 }
 
+TEST(ReportButton, TheBoxesDayIsTheDialogsStartAndTheHeaderFollowsItsOption) {
+  struct Row {
+    const char* what;
+    int header;
+    const char* begins;  // nullptr: the dialog is not accepted and no file is written
+  } rows[] = {
+      {"with header", 1, "JUPITER EVENT PREDICTIONS\r\n"},
+      {"without header", 0, "< Year 2006   Month 3   Day 2 >\r\n"},
+      {"dialog not accepted", 1, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ScreenFixture s;
+    s.host->OpenScreen();
+    s.model().txtYear = "2006";
+    s.model().txtMonth = "2";
+    s.model().txtDay = "30";  // rolls over into 2006-03-02
+    std::string start;
+    s.model().OnShowReportOptions = [&](ReportOptionsModel& d) {
+      start = d.txtSYear + "-" + d.txtSMonth + "-" + d.txtSDay;
+      d.txtEYear = "2006";
+      d.txtEMonth = "03";
+      d.txtEDay = "02";
+      d.chkHeader = r.header;
+      if (r.begins) {
+        d.cmdOK_Click();
+      } else {
+        d.cmdCancel_Click();
+      }
+    };
+    s.f.voice.heard.clear();
+    s.model().CmdReport_Click();
+    EXPECT_EQ(start, "2006-03-02") << "the dialog's default start is the boxes' day";
+    EXPECT_TRUE(s.f.voice.heard.empty()) << "the report button speaks nothing";
+    EXPECT_FALSE(s.model().ReportRunning());
+    EXPECT_FALSE(s.model().CmdCancelReportVisible);
+    if (!r.begins) {
+      EXPECT_FALSE(std::filesystem::exists(s.f.folder.File("20060302JP.TXT")));
+      EXPECT_TRUE(s.model().ReportCanceled());
+      continue;
+    }
+    std::ifstream in(s.f.folder.File("20060302JP.TXT"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind(r.begins, 0), 0u) << text.str().substr(0, 80);
+    EXPECT_NE(text.str().find("End of Report"), std::string::npos);
+    EXPECT_EQ(s.model().ReportFileName(), "20060302JP.TXT");
+    EXPECT_EQ(s.model().PredictionDate(), Day(2006, 3, 3));
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing_screen

@@ -634,7 +634,7 @@ void Form3Window::Refresh() {
   }
   // The cursor's values as the graph's name: a screen reader reads a name change of the
   // focused object (a description change reaches it without its text).
-  const QString graphName = Q(GraphAccessibleName(model_.Minutes(), model_.PointerX));
+  const QString graphName = Q(GraphAccessibleName(model_.Day().Minutes(), model_.PointerX));
   if (graph_->accessibleName() != graphName) graph_->setAccessibleName(graphName);
   Button("CmdCancelReport")->setVisible(model_.CmdCancelReportVisible);
   // While a report runs only its cancel button acts.
@@ -747,7 +747,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
         // After the graph has moved its cursor.
         QTimer::singleShot(0, cursorNotice_, [this] {
           cursorNotice_->hide();
-          const QString values = Q(GraphCursorText(model_.Minutes(), model_.PointerX));
+          const QString values = Q(GraphCursorText(model_.Day().Minutes(), model_.PointerX));
           cursorNotice_->setText(values);
           cursorNotice_->setAccessibleName(values);
           cursorNotice_->show();

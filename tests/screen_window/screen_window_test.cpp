@@ -579,7 +579,7 @@ class ScreenWindowTest : public QObject {
     WindowRig r;
     r.Type("P");
     GraphWidget* g = r.window()->Graph();
-    const MinuteTable& t = r.model().Minutes();
+    const MinuteTable& t = r.model().Day().Minutes();
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Home);
     QCOMPARE(g->accessibleName(),

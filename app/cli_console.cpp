@@ -29,14 +29,6 @@ namespace {
 
 constexpr const char* kHistoryFileName = "console_history";
 
-// Why the voice does not speak, or "" while it does.
-std::string SilentReason(Voice& voice) {
-  Voice* v = &voice;
-  if (auto* transcript = dynamic_cast<TranscriptVoice*>(v)) v = &transcript->Inner();
-  if (auto* qt = dynamic_cast<QtVoice*>(v)) return qt->SilentReason();
-  return {};
-}
-
 }  // namespace
 
 TerminalPredictionScreen::TerminalPredictionScreen(Form3Model& model) : model_(model) {
@@ -77,9 +69,10 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // As the window does.
   const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
-  TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet));
+  QtVoice* qtVoice = nullptr;
+  TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet, &qtVoice));
   if (!options.quiet) {
-    const std::string why = SilentReason(voice.Inner());
+    const std::string why = qtVoice->SilentReason();
     if (!why.empty()) ctx.err << "velmora console: " << why << "\n";
   }
   TerminalMessageBoxes boxes(voice);
@@ -91,6 +84,10 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   program.SetJisService(jis);
+  // The speech engine starts in the background; its voices are known once it is there.
+  const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
+    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+  });
 
   // Reports go where the window's go.
   NoPrinter printer;
@@ -120,6 +117,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
     code = console.Run();
   }
   program.Form1.SetPredictionHooks(nullptr);
+  qtVoice->RemoveStatusListener(voiceListener);
   std::cout.flush();
   return code;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_voice.h"
+#include "platform/screen_reader_voice.h"
 #include "platform/settings_store.h"
 #include "prediction/report.h"
 #include "screen/prediction_screen.h"
@@ -42,7 +44,12 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 
-  std::unique_ptr<Voice> voice = MakeProgramVoice(options.transcript, options.quiet);
+  // The speech engine starts in the background (it takes seconds, or never answers): the
+  // window is shown at once, and what is said meanwhile is spoken when the voice is ready.
+  QtVoice* qtVoice = nullptr;
+  ScreenReaderVoice* reader = nullptr;
+  std::unique_ptr<Voice> voice =
+      MakeProgramVoice(options.transcript, options.quiet, &qtVoice, &reader);
   QtMessageBoxes boxes;
   QtPendingEvents pending;
   Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
@@ -55,6 +62,13 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);
+  // Replies through the user's screen reader, when chosen: the window's reply notice.
+  reader->SetAnnounce(
+      [&window](const std::string& text, SpeakMode) { window.AnnounceToScreenReader(text); });
+  program.ReaderRoute = reader;
+  const std::optional<bool> throughReader =
+      ctx.settings.Boolean(keys::SpeakThroughScreenReader);
+  if (throughReader.value_or(false)) reader->SetThroughScreenReader(true);
   // The prediction screen, opened by the console's "P". Its report files go to the program's
   // folder when the data files sit beside the executable, else (an installed program) to the
   // folder the program was started in.
@@ -63,12 +77,30 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
       program, printer,
       ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
                          startupFolder));
+  auto showVoiceStatus = [&window, &program, qtVoice] {
+    // The installed voices are known only once the engine is there.
+    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+    window.ShowVoiceStatus(VoiceStatusText(qtVoice->Starting(), qtVoice->SilentReason()));
+  };
+  const int voiceListener = qtVoice->AddStatusListener(showVoiceStatus);
+  showVoiceStatus();
   program.Form1.Form_Load();
+  // The first tick's values are there before the window takes a key.
+  if (program.Form1.Timer1Enabled && !program.Form1.Unloaded()) program.Form1.Timer1_Timer();
   window.show();
   window.FocusCommandBox();
+  if (!throughReader) {
+    // Never chosen: when a screen reader runs, the voice proposes the route, once.
+    AskScreenReaderRunning(&window, [&program, &ctx](bool running) {
+      if (!running || program.Form1.Unloaded()) return;
+      ctx.settings.SetText(keys::SpeakThroughScreenReader, "False");
+      program.Form1.SpeakThis(kScreenReaderProposal);
+    });
+  }
   const int code = QApplication::exec();
   // A window system that ended the loop without closing the window still gets the goodbye.
   program.Form1.Form_Unload();
+  qtVoice->RemoveStatusListener(voiceListener);
   return code;
 }
 

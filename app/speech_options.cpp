@@ -1,6 +1,12 @@
 #include "app/speech_options.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QTimer>
 #include <QString>
 #include <clocale>
 #include <filesystem>
@@ -46,6 +52,30 @@ std::string EnterProgramFolder(SpeechOptions& options, const std::string& progra
   }
   std::filesystem::current_path(programFolder, ec);
   return startupFolder;
+}
+
+void AskScreenReaderRunning(QObject* context, std::function<void(bool)> answer) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    QTimer::singleShot(0, context, [answer] { answer(false); });
+    return;
+  }
+  QDBusMessage ask = QDBusMessage::createMethodCall(
+      QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  ask << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled");
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, 1000), context);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                   [answer](QDBusPendingCallWatcher* w) {
+                     const QDBusPendingReply<QDBusVariant> reply = *w;
+                     w->deleteLater();
+                     answer(!reply.isError() && reply.value().variant().toBool());
+                   });
+}
+
+std::string VoiceStatusText(bool starting, const std::string& silentReason) {
+  if (starting) return "The voice is starting.";
+  return silentReason;
 }
 
 }  // namespace velmora::app

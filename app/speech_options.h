@@ -1,9 +1,12 @@
 // The options of the two speaking front ends (the window and the terminal console).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+class QObject;
 
 namespace velmora::app {
 
@@ -27,5 +30,18 @@ void SettleQtApplication();
 // transcript name keeps meaning a file of the folder the program was started in, which is
 // returned.
 std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder);
+
+// Asks the accessibility bus whether a screen reader runs (its ScreenReaderEnabled state) and
+// calls `answer` with the result through the event loop; false when there is no such bus or
+// it does not answer within a second. Returns at once.
+void AskScreenReaderRunning(QObject* context, std::function<void(bool)> answer);
+
+// What start-up says once when a screen reader runs and the user has never chosen.
+inline constexpr const char* kScreenReaderProposal =
+    "A screen reader is running. Type READER and press Enter to hear the replies through it.";
+
+// The line the window shows about its voice: while the engine starts, that it does; when the
+// voice is silent, why (a sentence ending in "the program runs silently."); else nothing.
+std::string VoiceStatusText(bool starting, const std::string& silentReason);
 
 }  // namespace velmora::app

@@ -1,5 +1,7 @@
 #include "console/command_table.h"
 
+#include "console/screen_reader_command.h"
+
 #include <cmath>
 
 #include "console/console_model.h"
@@ -243,6 +245,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.LastCommand = "S";
        return std::string("Sun Menu");
      }},
+    // Replies through the user's screen reader on or off, said the new way.
+    {{"READER", "SCREEN READER"},
+     [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.program()); }},
     // Reads the help, as F1 does.
     {{"HELP"},
      [](ConsoleModel& m, auto&, Typed) {

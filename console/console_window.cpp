@@ -1,5 +1,7 @@
 #include "console/console_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -10,9 +12,11 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QFrame>
 #include <algorithm>
 #include <cmath>
 
+#include "console/accessible_text.h"
 #include "ephemeris/units.h"
 
 namespace velmora {
@@ -45,6 +49,29 @@ const char* DateBoxName(DateBox b) {
 }
 
 }  // namespace
+
+const char* const kNotificationProperty = "velmoraNotification";
+
+namespace {
+
+// The reply notice as a screen reader sees it: a notification, which Orca reads when it is
+// shown. Qt's own interface for a label would make it static text, which is read only when
+// reached.
+QAccessibleInterface* ReplyNoticeInterface(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || !widget->property(kNotificationProperty).toBool()) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Notification);
+}
+
+}  // namespace
+
+void InstallNotificationRole() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&ReplyNoticeInterface);
+    return true;
+  }();
+  (void)installed;
+}
 
 JupiterPicture::JupiterPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicJupIcon"));
@@ -127,13 +154,17 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   QLabel* label6 = AddLabel("Label6", nullptr, false);
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
-      auto* box = new QLineEdit(this);
+      // A framed label: it looks like a box, and a screen reader reads its name and value
+      // once on Tab instead of the selection chatter of a read-only text box.
+      auto* box = new QLabel(this);
       box->setObjectName(QString::fromUtf8(b.name));
-      box->setReadOnly(true);
+      box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      box->setAutoFillBackground(true);
+      box->setBackgroundRole(QPalette::Base);
+      box->setFocusPolicy(Qt::TabFocus);
       box->setToolTip(QString::fromUtf8(b.toolTip));
       box->setAccessibleName(QString::fromUtf8(b.toolTip));
       box->setAccessibleDescription(QString::fromUtf8(b.toolTip));
-      box->setMaxLength(8);
       box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
       box->setAlignment(Qt::AlignCenter);
       boxes_[b.name] = box;
@@ -193,6 +224,30 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
     labels_[name]->setFocusPolicy(Qt::TabFocus);
   }
 
+  InstallNotificationRole();
+  replyNotice_ = new QLabel(this);
+  replyNotice_->setProperty(kNotificationProperty, true);
+  replyNotice_->setObjectName(QStringLiteral("replyNotice"));
+  replyNotice_->setWordWrap(true);
+  replyNotice_->setVisible(false);
+  outer->addWidget(replyNotice_);
+  replyTimer_.setSingleShot(true);
+  replyTimer_.setInterval(0);
+  connect(&replyTimer_, &QTimer::timeout, this, [this] {
+    // Hidden and shown again: the screen reader is told of a notification being shown.
+    replyNotice_->hide();
+    replyNotice_->setText(pendingReply_);
+    replyNotice_->setAccessibleName(pendingReply_);
+    pendingReply_.clear();
+    replyNotice_->show();
+  });
+
+  voiceStatus_ = new QLabel(this);
+  voiceStatus_->setObjectName(QStringLiteral("voiceStatus"));
+  voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
+  voiceStatus_->setVisible(false);
+  outer->addWidget(voiceStatus_);
+
   // The window sees the key events of its controls first.
   txtIn_->installEventFilter(this);
   for (auto& [name, box] : boxes_) box->installEventFilter(this);
@@ -238,7 +293,7 @@ int Form1::DateBoxGap() const {
 void Form1::ArrangeBoxes() {
   if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
   for (int i = 0; i < 3; ++i) {
-    QLineEdit* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
+    QLabel* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
     dateGrid_->removeWidget(box);
     dateGrid_->addWidget(box, 1, i + 1);
   }
@@ -265,33 +320,46 @@ QLabel* Form1::Label(const std::string& name) const {
   return it == labels_.end() ? nullptr : it->second;
 }
 
-QLineEdit* Form1::Box(const std::string& name) const {
+QLabel* Form1::Box(const std::string& name) const {
   auto it = boxes_.find(name);
   return it == boxes_.end() ? nullptr : it->second;
 }
 
+void Form1::Name(QWidget* w, const std::string& name, const std::string& caption) {
+  if (TicksWithTheClock(name) && w->hasFocus()) return;
+  const QString n = Q(ConsoleAccessibleName(name, caption));
+  if (w->accessibleName() != n) w->setAccessibleName(n);
+}
+
 void Form1::Refresh() {
-  auto set = [](QLabel* label, const std::string& text) {
+  // The accessible name is set before the text: a label with a name of its own does not tell a
+  // screen reader that its text changed.
+  auto set = [this](const std::string& name, const std::string& text, bool named) {
+    QLabel* label = labels_[name];
+    if (named) Name(label, name, text);
     const QString t = Shown(text);
     if (label->text() != t) label->setText(t);
-    // An empty label that Tab reaches is named by its tool tip ("Activity").
-    const QString name = t.isEmpty() ? label->toolTip() : QString();
-    if (label->accessibleName() != name) label->setAccessibleName(name);
   };
   for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
-    for (const LabelInfo& l : *list) set(labels_[l.name], model_.*(l.caption));
+    bool heading = true;
+    for (const LabelInfo& l : *list) {
+      set(l.name, model_.*(l.caption), !heading);
+      heading = false;
+    }
   }
-  set(labels_["LBLLMST"], model_.LBLLMST);
-  set(labels_["LBLOB"], model_.LBLOB);
-  set(labels_["LBLQ"], model_.LBLQ);
-  set(labels_["LBLDate"], model_.LBLDate);
-  set(labels_["LBLDateFormat"], model_.LBLDateFormat);
-  set(labels_["Label5"], model_.Label5);
-  set(labels_["Label6"], model_.Label6);
+  set("LBLLMST", model_.LBLLMST, true);
+  set("LBLOB", model_.LBLOB, true);
+  set("LBLQ", model_.LBLQ, true);
+  set("LBLDate", model_.LBLDate, false);
+  set("LBLDateFormat", model_.LBLDateFormat, false);
+  set("Label5", model_.Label5, false);
+  set("Label6", model_.Label6, false);
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
+      QLabel* box = boxes_[b.name];
+      Name(box, b.name, model_.*(b.text));
       const QString t = Q(model_.*(b.text));
-      if (boxes_[b.name]->text() != t) boxes_[b.name]->setText(t);
+      if (box->text() != t) box->setText(t);
     }
   }
   ArrangeBoxes();
@@ -300,6 +368,19 @@ void Form1::Refresh() {
   }
   const QString caption = Q(model_.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+void Form1::AnnounceToScreenReader(const std::string& text) {
+  const QString t = Shown(text).simplified();
+  if (t.isEmpty()) return;
+  if (!pendingReply_.isEmpty()) pendingReply_ += QLatin1Char(' ');
+  pendingReply_ += t;
+  replyTimer_.start();
+}
+
+void Form1::ShowVoiceStatus(const std::string& text) {
+  voiceStatus_->setText(Q(text));
+  voiceStatus_->setVisible(!text.empty());
 }
 
 void Form1::TimerChanged() {

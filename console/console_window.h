@@ -18,6 +18,11 @@ class QGridLayout;
 
 namespace velmora {
 
+// A label whose property of this name is true is a notification for a screen reader (Orca
+// reads a notification when it is shown); InstallNotificationRole makes Qt say so, once.
+extern const char* const kNotificationProperty;
+void InstallNotificationRole();
+
 // The activity picture: a small Jupiter with its cloud bands and the Great Red Spot.
 class JupiterPicture : public QWidget {
  public:
@@ -44,10 +49,21 @@ class Form1 : public QMainWindow, public Form1View {
   void CloseOtherWindows() override;
   void CloseMainWindow() override;
 
+  // Shows `text` in the reply notice and tells the screen reader, which reads it at once (the
+  // notice is a notification; each reply shows it anew). Utterances of one command are read
+  // as one text.
+  void AnnounceToScreenReader(const std::string& text);
+  QLabel* ReplyNotice() const { return replyNotice_; }
+
+  // The line under the display that says how the voice is (starting, or silent and why).
+  void ShowVoiceStatus(const std::string& text);
+  QLabel* VoiceStatus() const { return voiceStatus_; }
+
   QLineEdit* txtIn() const { return txtIn_; }
   // A label or box by its control name (LBLSunAlt, txtY, ...); null when there is none.
   QLabel* Label(const std::string& name) const;
-  QLineEdit* Box(const std::string& name) const;
+  // The clock boxes are framed labels: read-only values that a screen reader reads by name.
+  QLabel* Box(const std::string& name) const;
   QWidget* PicJupIcon() const { return picture_; }
   const QTimer& Timer1() const { return timer_; }
   ConsoleModel& Model() { return model_; }
@@ -67,6 +83,9 @@ class Form1 : public QMainWindow, public Form1View {
   void ArrangeBoxes();
   void SetTabOrder();
   void SyncCommandBox();
+  // Sets the accessible name of `w` (the control `name`) unless it ticks with the clock and has
+  // the focus: a screen reader would read each second's change; it reads the name on Tab.
+  void Name(QWidget* w, const std::string& name, const std::string& caption);
   bool IsOwnWidget(QObject* object) const;
 
   ConsoleModel& model_;
@@ -74,8 +93,12 @@ class Form1 : public QMainWindow, public Form1View {
   QLineEdit* txtIn_ = nullptr;
   QGridLayout* dateGrid_ = nullptr;
   JupiterPicture* picture_ = nullptr;
+  QLabel* voiceStatus_ = nullptr;
+  QLabel* replyNotice_ = nullptr;
+  QString pendingReply_;   // utterances of the command being answered
+  QTimer replyTimer_;      // shows them when the command has ended
   std::map<std::string, QLabel*> labels_;
-  std::map<std::string, QLineEdit*> boxes_;
+  std::map<std::string, QLabel*> boxes_;
   std::array<DateBox, 3> shownOrder_{};
   bool arranged_ = false;
 };

@@ -21,6 +21,7 @@ class MessageBoxes;
 class PendingEvents;
 class SettingsStore;
 class Voice;
+class ScreenReaderRoute;
 
 struct ProgramVersion {
   int Major = 1;
@@ -75,6 +76,10 @@ class Program {
   MinuteTable Minutes;
   ActivityFlags Flags;
   ReportSettings Report;
+
+  // Where replies go when they are to reach the user's screen reader (null: no such route,
+  // the voice is the only way).
+  ScreenReaderRoute* ReaderRoute = nullptr;
 
   // The main window.
   ConsoleModel Form1;

@@ -14,7 +14,7 @@ const std::vector<const SettingKey*>& All() {
       &AnnounceDelay,  &Latitude,        &Longitude,       &RunJIS,
       &PushJIS,        &JISIP,           &JISPort,         &JISMin,
       &ReportSunAltMax, &ReportJupAltMin, &ReportIncludeHA, &ReportMinDuration,
-      &ReportHeader,   &ReportIoOnly,    &ReportNoNONE,
+      &ReportHeader,   &ReportIoOnly,    &ReportNoNONE,    &SpeakThroughScreenReader,
   };
   return kAll;
 }

@@ -76,6 +76,8 @@ inline constexpr SettingKey ReportMinDuration{kSectionSettings, "ReportMinDurati
 inline constexpr SettingKey ReportHeader{kSectionSettings, "ReportHeader", "1", ValueForm::CheckBox, 0, 1};
 inline constexpr SettingKey ReportIoOnly{kSectionSettings, "ReportIoOnly", "0", ValueForm::CheckBox, 0, 1};
 inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", ValueForm::CheckBox, 0, 1};
+// Replies go to the user's screen reader instead of the program's voice; empty: never asked.
+inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
 
 // Every key, in the order of the table.
 const std::vector<const SettingKey*>& All();

@@ -30,6 +30,8 @@ TranscriptVoice::TranscriptVoice(std::unique_ptr<Voice> inner, const std::string
 }
 
 TranscriptVoice::~TranscriptVoice() {
+  // The voice first: it may still speak what is queued, and note its silence here.
+  inner_.reset();
   if (file_ != nullptr) std::fclose(file_);
 }
 

@@ -34,6 +34,8 @@ class TranscriptVoice : public Voice {
   TranscriptVoice& operator=(const TranscriptVoice&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Writes the silent line now when the voice has become silent (once).
+  void NoteSilence();
   Voice& Inner() { return *inner_; }
 
   void Speak(const std::string& text, SpeakMode mode) override;
@@ -50,7 +52,6 @@ class TranscriptVoice : public Voice {
 
  private:
   void WriteLine(const std::string& line);
-  void NoteSilence();
 
   std::unique_ptr<Voice> inner_;
   SilenceProbe silence_;

@@ -1,6 +1,10 @@
 #include "screen/form3_window.h"
 
+#include "console/console_window.h"
+#include "screen/accessible_text.h"
+
 #include <QAccessible>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -227,10 +231,36 @@ QLabel* Form3Window::AddLabel(const std::string& name, const QString& text) {
   return label;
 }
 
+namespace {
+
+// The letter of each button that Alt and the letter press (underlined in the caption; the
+// caption's text stays as it is).
+struct Mnemonic {
+  const char* name;
+  char letter;
+};
+constexpr Mnemonic kMnemonics[] = {
+    {"cmdNow", 'n'},    {"CmdPredict", 'P'},      {"CmdNextDay", 'D'},      {"CmdPrevious", 'v'},
+    {"CmdReport", 'R'}, {"CmdCancelReport", 'C'}, {"CmdPredictPrint", 'i'}, {"CmdExit", 'x'},
+};
+
+QString WithMnemonic(const std::string& name, const char* caption) {
+  QString text = QString::fromUtf8(caption);
+  for (const Mnemonic& m : kMnemonics) {
+    if (name != m.name) continue;
+    const qsizetype at = text.indexOf(QLatin1Char(m.letter));
+    if (at >= 0) text.insert(at, QLatin1Char('&'));
+  }
+  return text;
+}
+
+}  // namespace
+
 QPushButton* Form3Window::AddButton(const std::string& name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), this);
+  auto* button = new QPushButton(WithMnemonic(name, caption), this);
   button->setObjectName(Q(name));
   button->setAutoDefault(false);
+  button->installEventFilter(this);
   controls_[name] = button;
   return button;
 }
@@ -239,8 +269,18 @@ QLineEdit* Form3Window::AddBox(const std::string& name, const QString& accessibl
   auto* box = new QLineEdit(this);
   box->setObjectName(Q(name));
   box->setAccessibleName(accessibleName);
+  box->setProperty("spokenName", accessibleName);
+  box->installEventFilter(this);
   controls_[name] = box;
   return box;
+}
+
+void Form3Window::NameBox(QLineEdit* box) {
+  // The value in the name (a screen reader cuts the box's own text by its last character);
+  // not changed while the box has the focus, where every keystroke would be announced again.
+  if (box->hasFocus()) return;
+  const QString name = box->property("spokenName").toString() + QLatin1Char(' ') + box->text();
+  if (box->accessibleName() != name.trimmed()) box->setAccessibleName(name.trimmed());
 }
 
 int Form3Window::DateBoxGap() const {
@@ -326,6 +366,14 @@ void Form3Window::BuildLayout() {
   graphGrid->addLayout(legend, 0, 0);
 
   graph_ = new GraphWidget(model_, this);
+  graph_->installEventFilter(this);
+  // The cursor's values for a screen reader, each move shown anew as a notification (a
+  // screen reader does not read a name change of the graph here).
+  InstallNotificationRole();
+  cursorNotice_ = new QLabel(this);
+  cursorNotice_->setObjectName(QStringLiteral("cursorNotice"));
+  cursorNotice_->setProperty(kNotificationProperty, true);
+  cursorNotice_->setVisible(false);
   graph_->setObjectName(QStringLiteral("Picture1"));
   graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
   graph_->setAccessibleDescription(
@@ -377,7 +425,8 @@ void Form3Window::BuildLayout() {
     QLabel* l = AddLabel(row.label, QString::fromUtf8(row.labelText));
     QLineEdit* box = AddBox(row.box, QString::fromUtf8(row.labelText));
     box->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("-00.00")) + 16);
-    l->setBuddy(box);
+    // No buddy: a screen reader would take the label's text as the box's name, without the
+    // value the name carries.
     QLabel* unit = AddLabel(row.unit, QString::fromUtf8(kDegLabel));
     limits->addWidget(l, r, 0, Qt::AlignRight);
     limits->addWidget(box, r, 1);
@@ -406,7 +455,12 @@ void Form3Window::BuildLayout() {
   buttons->addWidget(AddButton("CmdExit", kCmdExit));
   buttons->addStretch(1);
   gridRow->addLayout(buttons);
-  connect(Button("CmdReport"), &QPushButton::clicked, this, [this] { model_.CmdReport_Click(); });
+  connect(Button("CmdReport"), &QPushButton::clicked, this, [this] {
+    model_.CmdReport_Click();
+    // The report's outcome is said, and the keyboard is back where the user left it.
+    if (onReportDone_) onReportDone_();
+    if (Button("CmdReport")->isEnabled()) Button("CmdReport")->setFocus(Qt::OtherFocusReason);
+  });
   connect(cancel, &QPushButton::clicked, this, [this] { model_.CmdCancelReport_Click(); });
   connect(Button("CmdPredictPrint"), &QPushButton::clicked, this,
           [this] { model_.CmdPredictPrint_Click(); });
@@ -438,6 +492,7 @@ void Form3Window::BuildLayout() {
   outer->addLayout(gridRow);
 
   outer->addWidget(AddLabel("Label3", QString::fromUtf8(kLabel3)));
+  outer->addWidget(cursorNotice_);
 
   // The pop-up menus.
   mnuOtherScreens_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
@@ -505,10 +560,13 @@ void Form3Window::RefreshGrid() {
   for (int c = 0; c < titles.size(); ++c) {
     QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
     if (!h) {
-      grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(titles[c]));
+      h = new QTableWidgetItem(titles[c]);
+      grid_->setHorizontalHeaderItem(c, h);
     } else if (h->text() != titles[c]) {
       h->setText(titles[c]);
     }
+    // Heard without the title's blanks, and each title once: "Event 1 begins".
+    h->setData(Qt::AccessibleTextRole, Q(GridColumnAccessibleName(c + 1)));
   }
   for (int r = 1; r <= rows; ++r) {
     const QString name = Q(t.Cell(r, 0));
@@ -528,6 +586,11 @@ void Form3Window::RefreshGrid() {
       } else if (item->text() != text) {
         item->setText(text);
       }
+      // A listener landing on a cell hears its mode, which event and whether it begins or
+      // ends (the row headers are not read with the cell), and an empty cell is not silent.
+      const QString spoken = Q(GridCellAccessibleName(t, r, c));
+      if (item->data(Qt::AccessibleTextRole).toString() != spoken)
+        item->setData(Qt::AccessibleTextRole, spoken);
     }
   }
   // The model's current cell, when it is a cell of the table's body. The table has a current
@@ -546,10 +609,15 @@ void Form3Window::Refresh() {
     if (box->text() != q) box->setText(q);
   };
   setText(Box("txtYear"), model_.txtYear);
+  const auto nameBoxes = [this] {
+    for (const char* n : {"txtYear", "txtMonth", "txtDay", "txtJupAltMin", "txtSunAltMax"})
+      NameBox(Box(n));
+  };
   setText(Box("txtMonth"), model_.txtMonth);
   setText(Box("txtDay"), model_.txtDay);
   setText(Box("txtJupAltMin"), model_.txtJupAltMin());
   setText(Box("txtSunAltMax"), model_.txtSunAltMax());
+  nameBoxes();
   Label("LBLDateFormat")->setText(Q(model_.LBLDateFormat));
   const PredictionGraph& g = model_.Picture1();
   for (int i = 0; i < kFlagModes; ++i) {
@@ -564,8 +632,10 @@ void Form3Window::Refresh() {
                             std::pair{"LBLSunAlt", &model_.LBLSunAlt}}) {
     Label(name)->setText(Q(*text));
   }
-  graph_->setAccessibleDescription(Q(model_.LBLTime + ", " + model_.LBLJupHA + ", " +
-                                     model_.LBLJupAlt + ", " + model_.LBLSunAlt));
+  // The cursor's values as the graph's name: a screen reader reads a name change of the
+  // focused object (a description change reaches it without its text).
+  const QString graphName = Q(GraphAccessibleName(model_.Day().Minutes(), model_.PointerX));
+  if (graph_->accessibleName() != graphName) graph_->setAccessibleName(graphName);
   Button("CmdCancelReport")->setVisible(model_.CmdCancelReportVisible);
   // While a report runs only its cancel button acts.
   const bool idle = !model_.ReportRunning();
@@ -614,6 +684,12 @@ void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
   window.exec();
 }
 
+void Form3Window::FocusEvents() {
+  activateWindow();
+  raise();
+  grid_->setFocus(Qt::OtherFocusReason);
+}
+
 bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
   const MouseButton button = ButtonOf(event->button());
   const QPoint pos = event->position().toPoint();
@@ -640,6 +716,47 @@ bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
 }
 
 bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+      // Tab selects a box's whole text, which a screen reader reads as a selection, cut by
+      // its last character: the caret goes to the end instead.
+      QTimer::singleShot(0, box, [box] { box->end(false); });
+    } else if (event->type() == QEvent::FocusOut) {
+      NameBox(box);
+    }
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::KeyPress && typeToConsole_ &&
+      (watched == grid_ || watched == graph_ || qobject_cast<QPushButton*>(watched) != nullptr)) {
+    // A letter typed on the grid, the graph or a button is a command for the console: it goes
+    // to the console's command box with the focus (the date and limit boxes keep theirs).
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (typed) {
+      typeToConsole_(*key);
+      return true;
+    }
+  }
+  if (watched == graph_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_PageUp: case Qt::Key_PageDown:
+      case Qt::Key_Home: case Qt::Key_End:
+        // After the graph has moved its cursor.
+        QTimer::singleShot(0, cursorNotice_, [this] {
+          cursorNotice_->hide();
+          const QString values = Q(GraphCursorText(model_.Day().Minutes(), model_.PointerX));
+          cursorNotice_->setText(values);
+          cursorNotice_->setAccessibleName(values);
+          cursorNotice_->show();
+        });
+        break;
+      default:
+        break;
+    }
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     if (GridPress(watched, static_cast<QMouseEvent*>(event))) return true;
   } else if (watched == grid_ && event->type() == QEvent::FocusIn) {
@@ -649,6 +766,16 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
       refreshing_ = true;
       grid_->setCurrentCell(row, col);
       refreshing_ = false;
+      // Once the table has the focus, its current cell is made current again: a screen reader
+      // is told of the cell (it reads the first mode's row) and not only of the table, so the
+      // first Down does not seem to skip that row.
+      QTimer::singleShot(0, grid_, [this, row, col] {
+        if (!grid_->hasFocus()) return;
+        refreshing_ = true;
+        grid_->setCurrentIndex(QModelIndex());
+        grid_->setCurrentCell(row, col);
+        refreshing_ = false;
+      });
     }
   } else if (watched == grid_ && event->type() == QEvent::FocusOut) {
     refreshing_ = true;

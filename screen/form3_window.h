@@ -11,12 +11,14 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "screen/form3_model.h"
 
 class QMenu;
+class QKeyEvent;
 class QHBoxLayout;
 
 namespace velmora {
@@ -79,6 +81,16 @@ class Form3Window : public QMainWindow, public Form3View {
   void PopupGridActionsMenu() override;
   void ShowReportOptions(ReportOptionsModel& dialog) override;
 
+  // Activates the window and puts the focus on the grid of the day's events (its first cell is
+  // read; a letter typed there goes on to the console).
+  void FocusEvents();
+  // Called after the report button's dialog and report have ended.
+  void SetReportDone(std::function<void()> done) { onReportDone_ = std::move(done); }
+  // Receives a letter typed on the grid, the graph or a button (a command for the console).
+  void SetTypeToConsole(std::function<void(const QKeyEvent&)> type) {
+    typeToConsole_ = std::move(type);
+  }
+
   // Controls by their names (txtYear, CmdPredict, LBLMode0 ... LBLMode5, Grid1, ...).
   QWidget* Control(const std::string& name) const;
   QLineEdit* Box(const std::string& name) const;
@@ -106,6 +118,7 @@ class Form3Window : public QMainWindow, public Form3View {
   void ArrangeBoxes();
   void SetTabOrder();
   void RefreshGrid();
+  void NameBox(QLineEdit* box);
   bool GridPress(QObject* watched, QMouseEvent* event);
 
   Form3Model& model_;
@@ -114,12 +127,15 @@ class Form3Window : public QMainWindow, public Form3View {
   GraphWidget* graph_ = nullptr;
   SunStripWidget* strip_ = nullptr;
   QLabel* wait_ = nullptr;
+  QLabel* cursorNotice_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QMenu* mnuOtherScreens_ = nullptr;
   QMenu* mnuGridActions_ = nullptr;
   std::array<DateBoxKind, 3> shownOrder_{};
   bool arranged_ = false;
   bool refreshing_ = false;
+  std::function<void()> onReportDone_;
+  std::function<void(const QKeyEvent&)> typeToConsole_;
 };
 
 }  // namespace velmora

@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
 #include "console/program.h"
+#include "screen/accessible_text.h"
 
 namespace velmora {
 
@@ -25,17 +31,47 @@ void PredictionScreen::OpenScreen() {
     window_ = new Form3Window(model_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     model_.SetView(window_.data());
+    window_->SetTypeToConsole([this](const QKeyEvent& key) { TypeToConsole(key); });
+    window_->SetReportDone([this] {
+      program_.Form1.SpeakThis(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
+    });
   }
   if (!model_.Loaded()) model_.Form_Load();
   window_->Refresh();
   window_->GraphChanged();
   window_->show();
   window_->raise();
+  // The keyboard goes to the window just opened, once the console (which gives itself the
+  // focus back after "P") has finished with the command.
+  QTimer::singleShot(0, window_.data(), [w = window_] {
+    if (w && w->isVisible()) w->FocusEvents();
+  });
+}
+
+void PredictionScreen::TypeToConsole(const QKeyEvent& key) {
+  program_.Form1.ReturnFocusToMainWindow();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != QStringLiteral("Form1")) continue;
+    auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtIn"));
+    if (box == nullptr) return;
+    box->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                   static_cast<ushort>(key.count()));
+    QCoreApplication::sendEvent(box, &copy);
+    return;
+  }
 }
 
 void PredictionScreen::CloseScreen() {
   // A running report is cancelled first; the screen closes when it has ended.
   if (!model_.QueryUnload()) return;
+  // Closing the screen (its Exit button, or the window's close) leaves prediction mode as "N"
+  // does, saying so; "N" itself has left the mode already.
+  ConsoleModel& console = program_.Form1;
+  if (console.PredictMode && !program_.Closing) {
+    console.PredictMode = false;
+    console.SpeakCaption(std::string(kNormalModeResumed));
+  }
   model_.Form_Unload();
   model_.SetView(nullptr);
   if (window_) {

@@ -34,6 +34,10 @@ class PredictionScreen : public ScreenHost {
   Form3Window* Window() const { return window_.data(); }
 
  private:
+  // A letter typed on the prediction window's grid, graph or buttons goes to the console's
+  // command box, which takes the focus.
+  void TypeToConsole(const QKeyEvent& key);
+
   Program& program_;
   Form3Model model_;
   PredictionModeTable table_;

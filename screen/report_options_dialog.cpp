@@ -65,7 +65,8 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* par
     return c;
   };
   auto button = [this](const std::string& name) {
-    auto* b = new QPushButton(Q(Info(name).caption), this);
+    // Alt and the first letter presses the button; the caption reads as before.
+    auto* b = new QPushButton(QStringLiteral("&") + Q(Info(name).caption), this);
     b->setObjectName(Q(name));
     controls_[name] = b;
     return b;
@@ -166,8 +167,9 @@ void ReportOptionsDialog::Refresh() {
 
 void ReportOptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The first control of the keyboard order.
-  Button("cmdOK")->setFocus(Qt::OtherFocusReason);
+  // The dialog opens on its first field, the report's first day (the keyboard order still
+  // starts at OK, so Shift+Tab reaches the buttons at once).
+  Box("txtSYear")->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportOptionsDialog::OK() {

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 #include <QSemaphore>
 #include <QString>
 #include <QTextToSpeech>
@@ -167,54 +170,141 @@ class QtSpeechEngine : public SpeechEngine {
 
 }  // namespace
 
-std::unique_ptr<SpeechEngine> CreateQtSpeechEngine(const QtSpeechEngineOptions& options,
-                                                   std::string* why) {
-  auto fail = [why](const QString& reason) -> std::unique_ptr<SpeechEngine> {
-    if (why != nullptr) *why = reason.toStdString();
-    return nullptr;
-  };
-  if (QCoreApplication::instance() == nullptr) return fail("there is no application object");
+namespace {
 
-  QString engineName = QString::fromStdString(options.engine);
+// The engine name to ask for, or the reason there is none.
+bool ChooseEngine(const QtSpeechEngineOptions& options, QString& engineName, QString& why) {
+  if (QCoreApplication::instance() == nullptr) {
+    why = QStringLiteral("there is no application object");
+    return false;
+  }
+  engineName = QString::fromStdString(options.engine);
   if (engineName.isEmpty()) {
     if (QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
       engineName = QStringLiteral("speechd");
   } else if (!QTextToSpeech::availableEngines().contains(engineName)) {
-    return fail(QStringLiteral("the speech engine \"%1\" is not installed").arg(engineName));
+    why = QStringLiteral("the speech engine \"%1\" is not installed").arg(engineName);
+    return false;
   }
-  if (QTextToSpeech::availableEngines().isEmpty()) return fail("no speech engine is installed");
+  if (QTextToSpeech::availableEngines().isEmpty()) {
+    why = QStringLiteral("no speech engine is installed");
+    return false;
+  }
+  return true;
+}
+
+struct Launch {
+  QThread* thread = nullptr;
+  QObject* context = nullptr;  // lives in the speech thread
+  std::shared_ptr<Startup> startup;
+};
+
+// Starts the speech thread and posts the creation to it; `finished` runs in the speech thread
+// when the creation is over.
+Launch LaunchCreation(const QtSpeechEngineOptions& options, const QString& engineName,
+                      std::function<void()> finished) {
   const QLocale wanted =
       options.locale.empty() ? QLocale::system() : QLocale(QString::fromStdString(options.locale));
-
-  auto* thread = new QThread;
-  thread->setObjectName(QStringLiteral("speech"));
-  thread->start();
-  auto* context = new QObject;
-  context->moveToThread(thread);
-  auto startup = std::make_shared<Startup>();
-  QMetaObject::invokeMethod(context, [startup, engineName, wanted] {
+  Launch l;
+  l.thread = new QThread;
+  l.thread->setObjectName(QStringLiteral("speech"));
+  l.thread->start();
+  l.context = new QObject;
+  l.context->moveToThread(l.thread);
+  l.startup = std::make_shared<Startup>();
+  QMetaObject::invokeMethod(l.context, [startup = l.startup, engineName, wanted,
+                                        finished = std::move(finished)] {
     CreateInThread(*startup, engineName, wanted);
     startup->done.release();
+    if (finished) finished();
   }, Qt::QueuedConnection);
+  return l;
+}
 
-  if (!startup->done.tryAcquire(1, options.startTimeoutMs)) {
-    // The thread is stuck in the speech library: leave it (and what it holds) to the end of
-    // the process. It quits by itself should the library ever return.
-    thread->quit();
-    return fail(QStringLiteral("the speech engine did not answer within %1 seconds")
-                    .arg(options.startTimeoutMs / 1000));
-  }
-  if (!startup->error.isEmpty()) {
-    QTextToSpeech* tts = startup->tts;
+QString TimeoutText(int ms) {
+  return QStringLiteral("the speech engine did not answer within %1 seconds").arg(ms / 1000);
+}
+
+// The engine made by a finished creation, or null with the reason in *why (the creation's
+// leftovers are then cleared away).
+std::unique_ptr<SpeechEngine> TakeEngine(Launch& l, QString* why) {
+  if (!l.startup->error.isEmpty()) {
+    QTextToSpeech* tts = l.startup->tts;
+    QObject* context = l.context;
     QMetaObject::invokeMethod(context, [tts, context] {
       delete tts;
       delete context;
     }, Qt::QueuedConnection);
-    thread->quit();
-    if (thread->wait(2000)) delete thread;
-    return fail(startup->error);
+    l.thread->quit();
+    if (l.thread->wait(2000)) delete l.thread;
+    *why = l.startup->error;
+    return nullptr;
   }
-  return std::make_unique<QtSpeechEngine>(thread, context, std::move(startup));
+  return std::make_unique<QtSpeechEngine>(l.thread, l.context, std::move(l.startup));
+}
+
+}  // namespace
+
+std::unique_ptr<SpeechEngine> CreateQtSpeechEngine(const QtSpeechEngineOptions& options,
+                                                   std::string* why) {
+  QString engineName;
+  QString reason;
+  auto fail = [why](const QString& text) -> std::unique_ptr<SpeechEngine> {
+    if (why != nullptr) *why = text.toStdString();
+    return nullptr;
+  };
+  if (!ChooseEngine(options, engineName, reason)) return fail(reason);
+  Launch l = LaunchCreation(options, engineName, {});
+  if (!l.startup->done.tryAcquire(1, options.startTimeoutMs)) {
+    // The thread is stuck in the speech library: leave it (and what it holds) to the end of
+    // the process. It quits by itself should the library ever return.
+    l.thread->quit();
+    return fail(TimeoutText(options.startTimeoutMs));
+  }
+  std::unique_ptr<SpeechEngine> engine = TakeEngine(l, &reason);
+  return engine ? std::move(engine) : fail(reason);
+}
+
+void StartQtSpeechEngine(const QtSpeechEngineOptions& options, QObject* owner,
+                         EngineStarted done) {
+  QString engineName;
+  QString reason;
+  if (!ChooseEngine(options, engineName, reason)) {
+    // Still reported through the event loop, as every other outcome is.
+    QMetaObject::invokeMethod(owner, [done = std::move(done), reason] {
+      done(nullptr, reason.toStdString());
+    }, Qt::QueuedConnection);
+    return;
+  }
+  // Shared by the creation's report and the time limit; only the owner's thread touches
+  // `decided` and `launch`.
+  struct Pending {
+    Launch launch;
+    bool decided = false;
+    EngineStarted done;
+  };
+  auto pending = std::make_shared<Pending>();
+  pending->done = std::move(done);
+  QPointer<QObject> guard(owner);
+  pending->launch = LaunchCreation(options, engineName, [pending, guard] {
+    // In the speech thread: hand the outcome to the owner's thread (dropped with the owner).
+    if (guard.isNull()) return;
+    QMetaObject::invokeMethod(guard.data(), [pending] {
+      if (pending->decided) return;  // given up already; the thread is left to its end
+      pending->decided = true;
+      QString why;
+      std::unique_ptr<SpeechEngine> engine = TakeEngine(pending->launch, &why);
+      pending->done(std::move(engine), why.toStdString());
+    }, Qt::QueuedConnection);
+  });
+  const int limit = options.startTimeoutMs;
+  QTimer::singleShot(limit, owner, [pending, limit] {
+    if (pending->decided) return;
+    pending->decided = true;
+    // The thread is stuck in the speech library: left to the end of the process.
+    pending->launch.thread->quit();
+    pending->done(nullptr, TimeoutText(limit).toStdString());
+  });
 }
 
 }  // namespace velmora

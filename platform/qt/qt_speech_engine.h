@@ -5,10 +5,13 @@
 // after a time limit, and calls to a hung engine are only queued.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/qt/speech_engine.h"
+
+class QObject;
 
 namespace velmora {
 
@@ -25,5 +28,14 @@ struct QtSpeechEngineOptions {
 // Needs a QCoreApplication; call it on the thread that will use the engine.
 std::unique_ptr<SpeechEngine> CreateQtSpeechEngine(const QtSpeechEngineOptions& options,
                                                    std::string* why);
+
+// What a background start reports: the engine, or null and the reason.
+using EngineStarted = std::function<void(std::unique_ptr<SpeechEngine>, std::string why)>;
+
+// Starts creating the engine in its speech thread and returns at once. `done` is called once,
+// on the calling thread through its event loop, when the engine is ready, has failed or has
+// not answered within the time limit; never after `owner` has been destroyed.
+void StartQtSpeechEngine(const QtSpeechEngineOptions& options, QObject* owner,
+                         EngineStarted done);
 
 }  // namespace velmora

@@ -1,7 +1,11 @@
 #include "platform/qt/qt_voice.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
 #include <cstdio>
 #include <utility>
 
@@ -12,17 +16,113 @@ namespace {
 
 std::string Silently(const std::string& what) { return what + ": the program runs silently."; }
 
+// The longest a voice that is being destroyed waits for what it still has to say.
+constexpr int kDrainLimitMs = 30000;
+
+// The user's input: what InputHold keeps back.
+bool IsUserInput(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsEscape(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
+      e->type() != QEvent::ShortcutOverride)
+    return false;
+  return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
+}
+
 }  // namespace
+
+struct InputHold::Entry {
+  QPointer<QObject> receiver;
+  std::unique_ptr<QEvent> event;
+};
+
+InputHold::InputHold() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+}
+
+InputHold::~InputHold() {
+  if (QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::instance()->removeEventFilter(this);
+  for (Entry& h : held_) {
+    if (!h.receiver.isNull()) QCoreApplication::postEvent(h.receiver.data(), h.event.release());
+  }
+}
+
+std::size_t InputHold::Held() const { return held_.size(); }
+
+bool InputHold::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsUserInput(event) || IsEscape(event)) return false;
+  // A shortcut override only asks whether the key is wanted; the key itself comes next and
+  // is held then. Saying "wanted" keeps the shortcut (a button's mnemonic) from firing now.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  held_.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
+  return true;
+}
 
 QtVoice::QtVoice(std::unique_ptr<SpeechEngine> engine, std::string silentReason,
                  QtVoiceTiming timing)
-    : engine_(std::move(engine)), timing_(timing) {
+    : timing_(timing) {
   watchdog_.setSingleShot(true);
   settle_.setSingleShot(true);
-  if (!engine_) {
+  if (!engine) {
     silentReason_ = silentReason.empty() ? Silently("No speech engine") : std::move(silentReason);
     return;
   }
+  Attach(std::move(engine));
+}
+
+QtVoice::QtVoice(StartingTag, QtVoiceTiming timing) : timing_(timing), starting_(true) {
+  watchdog_.setSingleShot(true);
+  settle_.setSingleShot(true);
+}
+
+void QtVoice::EngineStarted(std::unique_ptr<SpeechEngine> engine, const std::string& why) {
+  if (!starting_) return;
+  starting_ = false;
+  if (!engine) {
+    GoSilent(Silently("No speech (" + (why.empty() ? std::string("no speech engine") : why) + ")"));
+    return;
+  }
+  const int wanted = rate_;
+  Attach(std::move(engine));
+  if (rateSetWhileStarting_) SetRate(wanted);
+  NotifyStatus();
+  SendNext();
+}
+
+void QtVoice::NotifyStatus() {
+  // A copy: a listener may add another.
+  const auto listeners = listeners_;
+  for (const auto& l : listeners) l.second();
+}
+
+void QtVoice::Drain(int limitMs) {
+  QElapsedTimer t;
+  t.start();
+  while ((starting_ || Pending() > 0) && Available() && t.elapsed() < limitMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+  }
+}
+
+void QtVoice::Attach(std::unique_ptr<SpeechEngine> engine) {
+  engine_ = std::move(engine);
   const std::vector<VoiceInfo>& voices = engine_->Voices();
   offered_ = OfferedVoices(voices);
   for (int i : offered_) descriptions_.push_back(VoiceDescription(voices[static_cast<std::size_t>(i)]));
@@ -44,6 +144,10 @@ QtVoice::QtVoice(std::unique_ptr<SpeechEngine> engine, std::string silentReason,
 }
 
 QtVoice::~QtVoice() {
+  // What was said while the engine started (the goodbye of a program that ends at once) is
+  // still spoken.
+  if (starting_ || Pending() > 0) Drain(kDrainLimitMs);
+  listeners_.clear();
   if (engine_) {
     engine_->SetStateListener({});
     if (Available() && (current_ || settling_)) engine_->Cancel();
@@ -57,19 +161,20 @@ void QtVoice::Speak(const std::string& text, SpeakMode mode) {
   const std::uint64_t id = ++lastId_;
   queue_.push_back({id, std::move(said)});
   SendNext();
-  if (mode != SpeakMode::Background) WaitFor(id);
+  // While the engine starts nothing is waited for: the program goes on answering.
+  if (mode != SpeakMode::Background && !starting_) WaitFor(id);
 }
 
 void QtVoice::WaitFor(std::uint64_t id) {
   // Bounded: every utterance up to `id` ends, is dropped by Stop, or runs out its watchdog.
-  while (Available() && doneId_ < id) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::WaitForMoreEvents);
+  InputHold hold;
+  while (Available() && !starting_ && doneId_ < id) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }
 
 void QtVoice::SendNext() {
-  if (!Available() || current_ || settling_ || queue_.empty()) return;
+  if (!Available() || starting_ || current_ || settling_ || queue_.empty()) return;
   current_ = std::make_unique<Item>(std::move(queue_.front()));
   queue_.pop_front();
   watchdog_.start(timing_.watchdogMs(current_->text.size(), rate_));
@@ -115,6 +220,7 @@ void QtVoice::Stop() {
 
 void QtVoice::GoSilent(const std::string& why) {
   if (!Available()) return;
+  starting_ = false;
   silentReason_ = why;
   watchdog_.stop();
   settle_.stop();
@@ -123,16 +229,18 @@ void QtVoice::GoSilent(const std::string& why) {
   settling_ = false;
   doneId_ = lastId_;
   std::fprintf(stderr, "velmora: %s\n", why.c_str());
+  NotifyStatus();
 }
 
 void QtVoice::SetRate(int rate) {
   rate_ = ClampRate(rate);
-  if (Available()) engine_->SetRate(EngineRate(rate_));
+  if (starting_) rateSetWhileStarting_ = true;
+  if (Available() && engine_) engine_->SetRate(EngineRate(rate_));
 }
 
 bool QtVoice::SelectVoice(int index) {
   if (index < 0 || index >= static_cast<int>(offered_.size())) return false;
-  if (Available()) engine_->SetVoice(offered_[static_cast<std::size_t>(index)]);
+  if (Available() && engine_) engine_->SetVoice(offered_[static_cast<std::size_t>(index)]);
   currentDescription_ = descriptions_[static_cast<std::size_t>(index)];
   return true;
 }
@@ -146,14 +254,31 @@ std::unique_ptr<QtVoice> MakeQtVoice(const QtVoiceOptions& options) {
   return std::make_unique<QtVoice>(std::move(engine), std::string(), options.timing);
 }
 
-std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet) {
-  std::unique_ptr<QtVoice> voice =
+std::unique_ptr<QtVoice> StartQtVoice(const QtVoiceOptions& options) {
+  auto voice = std::make_unique<QtVoice>(QtVoice::StartingTag{}, options.timing);
+  QtVoice* v = voice.get();
+  StartQtSpeechEngine(options.engine, v->StartContext(),
+                      [v](std::unique_ptr<SpeechEngine> engine, std::string why) {
+                        v->EngineStarted(std::move(engine), why);
+                      });
+  return voice;
+}
+
+std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet,
+                                        QtVoice** qtVoice, ScreenReaderVoice** reader) {
+  std::unique_ptr<QtVoice> qt =
       quiet ? std::make_unique<QtVoice>(nullptr, Silently("Speech is switched off"))
-            : MakeQtVoice();
+            : StartQtVoice();
+  QtVoice* probe = qt.get();
+  if (qtVoice != nullptr) *qtVoice = probe;
+  auto voice = std::make_unique<ScreenReaderVoice>(std::move(qt));
+  if (reader != nullptr) *reader = voice.get();
   if (transcriptPath.empty()) return voice;
-  QtVoice* probe = voice.get();
   auto transcript = std::make_unique<TranscriptVoice>(std::move(voice), transcriptPath,
                                                       [probe] { return probe->SilentReason(); });
+  // The silent line is written when the voice gives up, not only at the next utterance.
+  TranscriptVoice* t = transcript.get();
+  probe->AddStatusListener([t] { t->NoteSilence(); });
   if (!transcript->IsOpen()) {
     std::fprintf(stderr, "velmora: cannot write the speech transcript %s\n",
                  transcriptPath.c_str());

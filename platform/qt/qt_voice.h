@@ -5,8 +5,9 @@
 // when the engine has reported the last one finished.
 //
 //  - Wait: queued after what is waiting, and Speak returns when it has been spoken. Meanwhile
-//    a local event loop runs what is safe (the engine's reports, timers, painting) and holds
-//    user input back (QEventLoop::ExcludeUserInputEvents): typed keys arrive afterwards.
+//    a local event loop runs the engine's reports, timers and painting; the Escape key is
+//    delivered at once, and every other key or click is held back until the utterance ends
+//    (InputHold), then delivered in the order it came.
 //  - Background: queued, and Speak returns at once.
 //  - Punctuation: the punctuation marks rewritten as words (PunctuationAsWords), then Wait.
 //
@@ -15,17 +16,27 @@
 // forever) is taken for dead: the voice drops its queue, never calls the engine again and is
 // silent from then on, so nothing waits for it. A voice without an engine is silent from the
 // start. Available() and SilentReason() tell which.
+//
+// A voice may also start without its engine and be given it later (StartQtVoice creates the
+// engine in the background): until then it is Starting(), everything said is queued, and
+// Speak returns at once even for Wait, so the program answers while the engine starts; the
+// queue is spoken in order once the engine is there. Destroying the voice first lets what is
+// queued be spoken (bounded by the start limit and the watchdogs).
 #pragma once
 
+#include <QObject>
 #include <QTimer>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/qt_speech_engine.h"
 #include "platform/qt/speech_engine.h"
+#include "platform/screen_reader_voice.h"
 #include "platform/voice.h"
 
 namespace velmora {
@@ -37,8 +48,29 @@ struct QtVoiceTiming {
   int settleMs = 1500;
 };
 
+// Holds the user's keys and clicks back while it lives, except the Escape key; when it ends
+// they are posted again to their receivers, in the order they came.
+class InputHold : public QObject {
+ public:
+  InputHold();
+  ~InputHold() override;
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+  std::size_t Held() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Entry;
+  std::vector<Entry> held_;
+};
+
 class QtVoice : public Voice {
  public:
+  struct StartingTag {};
+  // A voice whose engine is still being created: give it with EngineStarted.
+  QtVoice(StartingTag, QtVoiceTiming timing = {});
   // A voice on `engine`; with a null engine, a silent voice that gives `silentReason`.
   explicit QtVoice(std::unique_ptr<SpeechEngine> engine, std::string silentReason = {},
                    QtVoiceTiming timing = {});
@@ -53,6 +85,24 @@ class QtVoice : public Voice {
   std::vector<std::string> VoiceDescriptions() const override { return descriptions_; }
   std::string CurrentVoiceDescription() const override { return currentDescription_; }
   bool SelectVoice(int index) override;
+
+  // The engine of a Starting() voice, or null and why there is none.
+  void EngineStarted(std::unique_ptr<SpeechEngine> engine, const std::string& why);
+  bool Starting() const { return starting_; }
+  // The object a background start reports through (gone with the voice).
+  QObject* StartContext() { return &owner_; }
+  // Called when a starting voice is ready or has given up, and when a voice goes silent,
+  // until removed by the number returned.
+  int AddStatusListener(std::function<void()> listener) {
+    listeners_.push_back({++lastListener_, std::move(listener)});
+    return lastListener_;
+  }
+  void RemoveStatusListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+  }
+  // Waits (running events) until everything queued has been spoken or the voice is silent,
+  // at most `limitMs`.
+  void Drain(int limitMs);
 
   // False when the voice is silent (no engine, or the engine died).
   bool Available() const { return silentReason_.empty(); }
@@ -69,6 +119,8 @@ class QtVoice : public Voice {
     bool started = false;  // the engine has reported Speaking for it
   };
 
+  void Attach(std::unique_ptr<SpeechEngine> engine);
+  void NotifyStatus();
   void OnEngineState(EngineState state);
   void SendNext();
   void GoSilent(const std::string& why);
@@ -85,6 +137,11 @@ class QtVoice : public Voice {
   QTimer watchdog_;
   QTimer settle_;
   int rate_ = 0;
+  bool starting_ = false;
+  bool rateSetWhileStarting_ = false;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int lastListener_ = 0;
+  QObject owner_;  // context of the background start
   std::vector<int> offered_;  // engine voice index of each description
   std::vector<std::string> descriptions_;
   std::string currentDescription_;
@@ -99,8 +156,16 @@ struct QtVoiceOptions {
 // had. Creating it takes seconds (speech-dispatcher lists its voices): do it once.
 std::unique_ptr<QtVoice> MakeQtVoice(const QtVoiceOptions& options = {});
 
-// The program's voice: the Qt voice (or, with `quiet`, a silent one that does not touch the
-// speech engine at all), wrapped in a TranscriptVoice when `transcriptPath` is not empty.
-std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet);
+// A Starting() voice at once, its engine created in the background: it is ready, or silent
+// saying why, once the event loop has run long enough.
+std::unique_ptr<QtVoice> StartQtVoice(const QtVoiceOptions& options = {});
+
+// The program's voice: the Qt voice started in the background (or, with `quiet`, a silent one
+// that does not touch the speech engine at all), behind a ScreenReaderVoice (off until told),
+// wrapped in a TranscriptVoice when `transcriptPath` is not empty. `qtVoice` and `reader`,
+// when given, receive the Qt voice and the screen-reader route inside.
+std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool quiet,
+                                        QtVoice** qtVoice = nullptr,
+                                        ScreenReaderVoice** reader = nullptr);
 
 }  // namespace velmora

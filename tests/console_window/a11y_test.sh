@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The main window as a screen reader sees it (AT-SPI, in a private X server and bus): every
 # control named, the command box focused at start, and Tab walking through every value.
-#   a11y_test.sh PATH/TO/velmora PATH/TO/a11y-session.sh
-# Exits 77 (skipped) when the session tool is not there.
+#   a11y_test.sh PATH/TO/velmora PATH/TO/a11y_session.sh
+# Exits 77 (skipped) when a tool of the session is not installed.
 set -u
 export LANG=C.UTF-8
 bin=$1
 tool=$2
-[ -f "$tool" ] || { echo "no accessibility session tool at $tool: skipped"; exit 77; }
 work=$(mktemp -d /tmp/velmora-a11y.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 out=$work/tree.txt
-A11Y_APP_NAME="Velmora Speaking Edition" A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=26 \
+A11Y_APP_NAME="Velmora Speaking Edition" A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=26 \
   timeout 150 bash "$tool" "$bin" --config-dir "$work/cfg" --quiet >"$out" 2>&1
 status=$?
+[ $status -eq 77 ] && { cat "$out"; exit 77; }
 fail() { echo "FAIL: $*"; cat "$out"; exit 1; }
 [ $status -eq 0 ] || fail "session status $status"
 grep -q '^SUMMARY: .*unnamed_interactive=0' "$out" || fail "unnamed controls"

@@ -236,24 +236,100 @@ class ConsoleWindowTest : public QObject {
     const Row boxes[] = {{"txtY", "", "Year"},  {"txtM", "", "Month"},   {"txtD", "", "Day"},
                          {"txtH", "", "Hour"},  {"txtN", "", "Minutes"}, {"txtS", "", "Seconds"}};
     for (const Row& row : boxes) {
-      QLineEdit* box = s.window->Box(row.name);
+      QLabel* box = s.window->Box(row.name);
       QVERIFY2(box != nullptr, row.name);
       QCOMPARE(box->text(), QString());
       QCOMPARE(box->toolTip(), QString::fromUtf8(row.toolTip));
+      // Nothing to read yet: the box is named by what it is.
       QCOMPARE(box->accessibleName(), QString::fromUtf8(row.toolTip));
-      QVERIFY(box->isReadOnly());
+      QVERIFY(box->focusPolicy() & Qt::TabFocus);
     }
     QVERIFY(!s.window->txtIn()->accessibleName().isEmpty());
-    // The empty activity label is named by its tool tip for a screen reader.
-    QCOMPARE(s.window->Label("LBLQ")->accessibleName(), QStringLiteral("Activity"));
+    // The empty activity label says so to a screen reader.
+    QCOMPARE(s.window->Label("LBLQ")->accessibleName(), QStringLiteral("Activity: none"));
     QVERIFY(!s.window->PicJupIcon()->isVisible());
     // After the first tick the labels show values.
     s.f.console().Timer1_Timer();
     QVERIFY(s.window->Label("LBLSunAlt")->text().startsWith(QStringLiteral("EL: ")));
     QCOMPARE(s.window->Box("txtY")->text(), QStringLiteral("2006"));
+    QCOMPARE(s.window->Box("txtY")->accessibleName(), QStringLiteral("Year 2006"));
     QCOMPARE(s.window->Label("LBLLMST")->text(),
              QString::fromStdString(s.f.console().LBLLMST));
-    QVERIFY(s.window->Label("LBLLMST")->accessibleName().isEmpty());  // named by its text
+  }
+
+  void accessibleNamesSayWhatAndTheValue() {
+    Session s;
+    SetKnownLabels(s.f.console());
+    s.f.console().txtS = "07";
+    s.window->Refresh();
+    struct Row {
+      const char* name;
+      const char* accessible;
+    };
+    const Row rows[] = {
+        {"LBLSunAlt", "Sun elevation -05.3 degrees"},
+        {"LbLSunAz", "Sun azimuth 301.0 degrees"},
+        {"LBLSunHA", "Sun hour angle -01:05"},
+        {"LbLSunRA", "Sun right ascension 04:40"},
+        {"LBLSunDec", "Sun declination 22:05"},
+        {"LbLSunRise", "Sun rise 04:30"},
+        {"LbLSunSet", "Sun set 19:25"},
+        {"LBLJupAlt", "Jupiter elevation 12.3 degrees"},
+        {"LblJUPAZ", "Jupiter azimuth 123.4 degrees"},
+        {"LBLJupHA", "Jupiter hour angle 01:15"},
+        {"LblJupRA", "Jupiter right ascension 12:34"},
+        {"LblJupDEC", "Jupiter declination -13:45"},
+        {"LbLJupRise", "Jupiter rise 05:12"},
+        {"LbLJupSet", "Jupiter set 17:40"},
+        {"LbLSGC", "Io phase 123.45 degrees"},
+        {"LBlCMIII", "Central meridian longitude 200.5 degrees"},
+        {"LBLLMST", "Local mean sidereal time 07:59:56"},
+        {"LBLQ", "Possible Activity: Io-B"},
+        {"LBLOB", "Observer site, latitude 40:30:00.0, longitude 75:15:00.0 W"},
+    };
+    for (const Row& row : rows) {
+      QWidget* w = s.window->Label(row.name);
+      QVERIFY2(w != nullptr, row.name);
+      QCOMPARE(w->accessibleName(), QString::fromUtf8(row.accessible));
+    }
+    // The visible captions stay as they are.
+    QCOMPARE(s.window->Label("LBLSunAlt")->text(), QStringLiteral("EL: -05.3"));
+    QCOMPARE(s.window->Box("txtS")->accessibleName(), QStringLiteral("Seconds 07"));
+
+    // A focused value keeps the name it had when it got the focus (a screen reader would
+    // announce every change); its text goes on changing, and the name catches up on leaving.
+    s.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    s.window->Box("txtS")->setFocus();
+    s.window->Label("LBLSunAlt")->setFocus();
+    QVERIFY(s.window->Label("LBLSunAlt")->hasFocus());
+    s.f.console().LBLSunAlt = "EL: -05.4";
+    s.f.console().txtS = "08";
+    s.window->Refresh();
+    QCOMPARE(s.window->Label("LBLSunAlt")->text(), QStringLiteral("EL: -05.4"));
+    QCOMPARE(s.window->Label("LBLSunAlt")->accessibleName(),
+             QStringLiteral("Sun elevation -05.3 degrees"));
+    QCOMPARE(s.window->Box("txtS")->accessibleName(), QStringLiteral("Seconds 08"));
+    s.window->txtIn()->setFocus();
+    s.window->Refresh();
+    QCOMPARE(s.window->Label("LBLSunAlt")->accessibleName(),
+             QStringLiteral("Sun elevation -05.4 degrees"));
+  }
+
+  void repliesForTheScreenReaderAreShownOnceAsOneNotice() {
+    Session s;
+    QLabel* notice = s.window->ReplyNotice();
+    QVERIFY(!notice->isVisible());
+    // The utterances of one command ("VER" spells the version) are one text.
+    s.window->AnnounceToScreenReader("Version ");
+    s.window->AnnounceToScreenReader("1");
+    s.window->AnnounceToScreenReader("dot");
+    QVERIFY(!notice->isVisible());  // shown when the command has ended
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 2000);
+    QCOMPARE(notice->text(), QStringLiteral("Version 1 dot"));
+    QCOMPARE(notice->accessibleName(), QStringLiteral("Version 1 dot"));
+    s.window->AnnounceToScreenReader("Jupiter  elevation  20.5");
+    QTRY_COMPARE_WITH_TIMEOUT(notice->text(), QStringLiteral("Jupiter elevation 20.5"), 2000);
   }
 
   void dateBoxesFollowTheDateFormat() {

@@ -22,6 +22,8 @@ fi
 
 bin=$2
 work=$3
+# The program draws on this X server whatever platform the caller's environment names.
+export QT_QPA_PLATFORM=xcb
 transcript=$work/t.txt
 "$bin" --config-dir "$work/cfg" --quiet --transcript "$transcript" >"$work/stdout" 2>"$work/stderr" &
 pid=$!

@@ -36,7 +36,7 @@ TEST(SettingsStore, EveryKeyHasItsDefault) {
       {keys::ReportSunAltMax, "0"},  {keys::ReportJupAltMin, "0"},
       {keys::ReportIncludeHA, "0"},  {keys::ReportMinDuration, "0"},
       {keys::ReportHeader, "1"},     {keys::ReportIoOnly, "0"},
-      {keys::ReportNoNONE, "0"},
+      {keys::ReportNoNONE, "0"},     {keys::SpeakThroughScreenReader, ""},
   };
   EXPECT_EQ(std::size(rows), keys::All().size());
   for (const Row& r : rows) EXPECT_EQ(store.Text(r.key), r.value) << r.key.key;

@@ -1,12 +1,14 @@
-// While the voice waits for an utterance, typed keys must be held back and arrive afterwards.
-// Run by held_input_check.sh under a private X server: this program shows a line edit, prints
-// READY and speaks with a scripted engine that finishes only when the file named by argv[1]
-// exists; the script types "abc" meanwhile and then creates the file. Prints what the line
-// edit held when the utterance finished and after the wait; exits 0 when it was empty during
-// the wait and "abc" after it.
+// While the voice waits for an utterance, typed keys must be held back and arrive afterwards,
+// all but Escape, which arrives at once. Run by held_input_check.sh under a private X server:
+// this program shows a line edit, prints READY and speaks with a scripted engine that
+// finishes only when the file named by argv[1] exists; the script types "ab", Escape and "c"
+// meanwhile and then creates the file. Prints what the line edit held when the utterance
+// finished and after the wait, and whether Escape reached it during the wait; exits 0 when
+// the box was empty during the wait and "abc" after it, and Escape came during the wait.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -44,6 +46,19 @@ class MarkerEngine : public velmora::testing::FakeSpeechEngine {
   QTimer poll_;
 };
 
+// Notes when Escape reaches the line edit.
+class EscapeWatch : public QObject {
+ public:
+  bool arrived = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+      arrived = true;
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,9 +78,14 @@ int main(int argc, char** argv) {
   t.start();
   while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
+  EscapeWatch watch;
+  edit.installEventFilter(&watch);
   QString during = QStringLiteral("<never finished>");
-  auto engine = std::make_unique<MarkerEngine>(QString::fromLocal8Bit(argv[1]),
-                                               [&] { during = edit.text(); });
+  bool escapeDuring = false;
+  auto engine = std::make_unique<MarkerEngine>(QString::fromLocal8Bit(argv[1]), [&] {
+    during = edit.text();
+    escapeDuring = watch.arrived;
+  });
   velmora::QtVoiceTiming timing;
   timing.watchdogMs = &LongWatchdog;
   velmora::QtVoice voice(std::move(engine), std::string(), timing);
@@ -76,6 +96,9 @@ int main(int argc, char** argv) {
   t.restart();
   while (t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const QString after = edit.text();
-  std::printf("DURING=[%s]\nAFTER=[%s]\n", qPrintable(during), qPrintable(after));
-  return during.isEmpty() && after == QStringLiteral("abc") && voice.Available() ? 0 : 1;
+  std::printf("DURING=[%s]\nAFTER=[%s]\nESCAPE_DURING=%d\n", qPrintable(during),
+              qPrintable(after), escapeDuring ? 1 : 0);
+  return during.isEmpty() && after == QStringLiteral("abc") && escapeDuring && voice.Available()
+             ? 0
+             : 1;
 }

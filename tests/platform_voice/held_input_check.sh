@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Typed keys are held back while the voice waits (see held_input_check.cpp). Needs Xvfb and
+# Typed keys are held back while the voice waits, Escape is not (see held_input_check.cpp). Needs Xvfb and
 # xdotool (exit 77 without them). Everything started here is ended by its PID.
 # Usage: held_input_check.sh PATH/TO/held_input_check
 export LANG=C.UTF-8
@@ -40,11 +40,13 @@ until_ok 15 grep -q READY "$work/out" || fail "the check program did not get rea
 win=$(xdotool search --onlyvisible --name '^held-input-check$' | head -1)
 [ -n "$win" ] || fail "no window"
 xdotool windowfocus "$win" 2>/dev/null
-xdotool type --delay 30 abc
+xdotool type --delay 30 ab
+xdotool key Escape
+xdotool type --delay 30 c
 sleep 1             # the keys reach the program while it waits
 touch "$work/marker"  # now the utterance ends
 until_ok 15 sh -c "! kill -0 $prog 2>/dev/null" || fail "the check program did not end"
 wait "$prog"; rc=$?
 cat "$work/out"
-[ "$rc" = 0 ] || fail "typed keys were not held back until the utterance ended"
+[ "$rc" = 0 ] || fail "typed keys were not held back until the utterance ended, or Escape was"
 status=0

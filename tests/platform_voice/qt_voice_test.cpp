@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,160 @@ TEST_F(QtVoiceTest, QuietProgramVoiceWritesTheTranscriptWithItsSilentLine) {
   std::unique_ptr<Voice> bare = MakeProgramVoice("", true);
   bare->Speak("x", SpeakMode::Wait);
   EXPECT_EQ(dynamic_cast<TranscriptVoice*>(bare.get()), nullptr);
+}
+
+
+// ---- A voice whose engine starts in the background
+
+TEST_F(QtVoiceTest, StartingVoiceAnswersAtOnceAndSpeaksTheQueueInOrderWhenReady) {
+  QtVoice voice(QtVoice::StartingTag{});
+  int notices = 0;
+  voice.AddStatusListener([&] { ++notices; });
+  EXPECT_TRUE(voice.Starting());
+  EXPECT_TRUE(voice.Available());
+  QElapsedTimer t;
+  t.start();
+  voice.Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
+  voice.Speak("Jupiter JUP ALT: 20.5", SpeakMode::Wait);
+  voice.Speak("1.0", SpeakMode::Punctuation);
+  EXPECT_LT(t.elapsed(), 50);  // nothing waited for an engine that is not there
+  EXPECT_EQ(voice.Pending(), 3u);
+  EXPECT_TRUE(voice.VoiceDescriptions().empty());
+
+  auto e = std::make_unique<FakeSpeechEngine>();
+  FakeSpeechEngine* fake = e.get();
+  fake->voices = {{"english", "English (America)", "male", ""}};
+  fake->current = 0;
+  voice.EngineStarted(std::move(e), "");
+  EXPECT_FALSE(voice.Starting());
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(voice.VoiceDescriptions(),
+            std::vector<std::string>{"english - English (America), male"});
+  voice.Speak("Velmora Speech Edition Closing.", SpeakMode::Wait);  // waits again, behind the rest
+  EXPECT_EQ(fake->finished,
+            (std::vector<std::string>{"Welcome to Velmora Speech Edition. For Help Press F1.",
+                                      "Jupiter JUP ALT: 20.5", "1 period 0",
+                                      "Velmora Speech Edition Closing."}));
+  EXPECT_EQ(fake->interruptions, 0);
+}
+
+TEST_F(QtVoiceTest, StartingVoiceThatGetsNoEngineGoesSilentSayingWhy) {
+  QtVoice voice(QtVoice::StartingTag{});
+  std::vector<std::string> seen;
+  voice.AddStatusListener([&] { seen.push_back(voice.SilentReason()); });
+  voice.Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
+  voice.EngineStarted(nullptr, "the speech engine did not answer within 20 seconds");
+  EXPECT_FALSE(voice.Available());
+  EXPECT_FALSE(voice.Starting());
+  EXPECT_EQ(voice.Pending(), 0u);
+  EXPECT_EQ(seen, std::vector<std::string>{
+                      "No speech (the speech engine did not answer within 20 seconds): the "
+                      "program runs silently."});
+}
+
+TEST_F(QtVoiceTest, RateSetWhileStartingReachesTheEngine) {
+  QtVoice voice(QtVoice::StartingTag{});
+  voice.SetRate(5);
+  auto e = std::make_unique<FakeSpeechEngine>();
+  FakeSpeechEngine* fake = e.get();
+  fake->rate = -0.3;  // the engine's own rate is not taken over what the user set
+  voice.EngineStarted(std::move(e), "");
+  EXPECT_EQ(voice.Rate(), 5);
+  ASSERT_EQ(fake->rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(fake->rates[0], 0.5);
+}
+
+TEST_F(QtVoiceTest, DestroyingAStartingVoiceStillSpeaksWhatWasSaid) {
+  // A program that ends before its engine is there still says goodbye.
+  std::vector<std::string> finished;
+  {
+    auto voice = std::make_unique<QtVoice>(QtVoice::StartingTag{});
+    voice->Speak("Velmora Speech Edition Closing.", SpeakMode::Wait);
+    QtVoice* v = voice.get();
+    QTimer::singleShot(30, v->StartContext(), [v, &finished] {
+      auto e = std::make_unique<FakeSpeechEngine>();
+      e->onFinished = [&finished](const std::string& text) { finished.push_back(text); };
+      v->EngineStarted(std::move(e), "");
+    });
+  }
+  EXPECT_EQ(finished, std::vector<std::string>{"Velmora Speech Edition Closing."});
+}
+
+TEST_F(QtVoiceTest, TranscriptNotesTheSilenceWhenTheStartingVoiceGivesUp) {
+  namespace fs = std::filesystem;
+  const fs::path path = fs::temp_directory_path() /
+      ("velmora-starting-transcript-" + std::to_string(QCoreApplication::applicationPid()) + ".txt");
+  fs::remove(path);
+  {
+    auto inner = std::make_unique<QtVoice>(QtVoice::StartingTag{});
+    QtVoice* qt = inner.get();
+    TranscriptVoice voice(std::move(inner), path.string(), [qt] { return qt->SilentReason(); });
+    qt->AddStatusListener([&voice] { voice.NoteSilence(); });
+    voice.Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
+    voice.Speak("Jupiter JUP ALT: 20.5", SpeakMode::Wait);
+    qt->EngineStarted(nullptr, "no speech engine is installed");
+    voice.Speak("Velmora Speech Edition Closing.", SpeakMode::Wait);
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  EXPECT_EQ(s.str(),
+            "wait\tWelcome to Velmora Speech Edition. For Help Press F1.\n"
+            "wait\tJupiter JUP ALT: 20.5\n"
+            "silent\tNo speech (no speech engine is installed): the program runs silently.\n"
+            "wait\tVelmora Speech Edition Closing.\n");
+  fs::remove(path);
+}
+
+// ---- Input during a wait
+
+// Records the keys it receives and whether the utterance was over by then.
+class KeyRecorder : public QObject {
+ public:
+  explicit KeyRecorder(const FakeSpeechEngine*& engine) : engine_(engine) {}
+  std::vector<std::pair<int, bool>> keys;  // key, utterance finished when it arrived
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      keys.push_back({static_cast<QKeyEvent*>(e)->key(), !engine_->finished.empty()});
+      return true;
+    }
+    return QObject::event(e);
+  }
+
+ private:
+  const FakeSpeechEngine*& engine_;
+};
+
+TEST_F(QtVoiceTest, DuringAWaitEscapeArrivesAtOnceAndOtherKeysAfterTheUtteranceInOrder) {
+  auto voice = Make();
+  engine->speakMs = 200;
+  const FakeSpeechEngine* seen = engine;
+  KeyRecorder recorder(seen);
+  auto press = [&recorder](int key, const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&recorder, &e);
+  };
+  QTimer::singleShot(40, [&] {
+    press(Qt::Key_J, QStringLiteral("j"));
+    press(Qt::Key_Escape, QString());
+    press(Qt::Key_E, QStringLiteral("e"));
+  });
+  voice->Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
+  RunFor(50);  // the held keys are posted again, delivered by the next round of events
+  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{
+                               {Qt::Key_Escape, false}, {Qt::Key_J, true}, {Qt::Key_E, true}}));
+}
+
+TEST_F(QtVoiceTest, KeysAreNotHeldOnceTheWaitIsOver) {
+  auto voice = Make();
+  const FakeSpeechEngine* seen = engine;
+  KeyRecorder recorder(seen);
+  voice->Speak("one", SpeakMode::Wait);
+  QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QCoreApplication::sendEvent(&recorder, &e);
+  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{{Qt::Key_A, true}}));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The prediction screen and its report options dialog as a screen reader sees them (AT-SPI,
 # in a private X server and bus): every control named, and Tab walking in the keyboard order.
-#   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y-session.sh
-# Exits 77 (skipped) when the session tool is not there.
+#   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y_session.sh
+# Exits 77 (skipped) when a tool of the session is not installed.
 set -u
 export LANG=C.UTF-8
 bin=$1
 tool=$2
-[ -f "$tool" ] || { echo "no accessibility session tool at $tool: skipped"; exit 77; }
 work=$(mktemp -d /tmp/velmora-screen-a11y.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed_parts=0
@@ -27,31 +26,38 @@ check_tabs() {
 
 # 1. The prediction screen.
 out=$work/screen.txt
-A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=14 \
-  timeout 150 bash "$tool" "$bin" >"$out" 2>&1
+A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=14 \
+  A11Y_WINDOW='^Jupiter Radio Noise Storm Predictions$' \
+  timeout 280 bash "$tool" "$bin" >"$out" 2>&1
 status=$?
+[ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then
   fail "screen: session status $status" "$out"
 else
   grep -q '^SUMMARY: .*unnamed_interactive=0' "$out" || fail "screen: unnamed controls" "$out"
   grep -q 'frame | "Jupiter Radio Noise Storm Predictions"' "$out" || fail "screen: no window" "$out"
   grep -q 'table | "Predicted events, GMT"' "$out" || fail "screen: grid not named" "$out"
-  grep -q 'table column header | "Begin"' "$out" || fail "screen: no column headers" "$out"
+  grep -q 'table column header | "Event 1 begins"' "$out" || fail "screen: no column headers" "$out"
   grep -q 'table row header | "Io-A"' "$out" || fail "screen: no row headers" "$out"
-  # From the first date box on: the rest of the date row, the graph, the limits, the buttons
-  # (Cancel  Report is hidden), the grid, and round again.
-  check_tabs "$out" "GMT Date: Month" "GMT Date: Day" "now" "Predict Events" "Next Day" \
-    "Previous Day" "Prediction graph, 24 hours GMT" "Exclude times when Sun altitude is above:" \
-    "Exclude times when Jupiter altitude is below:" "Report" "Print" "Exit" \
-    "(Predicted events, GMT|NONE|[0-9:]+)" "GMT Date: Year"
+  # The date row, the graph, the limits, the buttons (Cancel  Report is hidden), the grid.
+  # Boxes are named with their values, the graph with the cursor's values, cells with their
+  # mode and event.
+  # The window opens with the focus on its grid; Tab goes round from the first date box.
+  check_tabs "$out" "GMT Date: Year 2006" "GMT Date: Month 3" "GMT Date: Day 15" "now" "Predict Events" "Next Day" \
+    "Previous Day" "Prediction graph, 24 hours GMT, 00:00: Jupiter hour angle [-0-9.]+, Jupiter altitude [-0-9]+ degrees, Sun altitude [-0-9]+ degrees" \
+    "Exclude times when Sun altitude is above: 0" \
+    "Exclude times when Jupiter altitude is below: 0" "Report" "Print" "Exit" \
+    "(Predicted events, GMT|Io-A(: no events|, event 1 begins [0-9:]+))"
 fi
 end_part
 
 # 2. The report options dialog over it.
 out=$work/dialog.txt
-A11Y_APP_NAME=screen_preview A11Y_DUMP_ARGS=--fail-on-unnamed A11Y_TABS=13 \
-  timeout 150 bash "$tool" "$bin" --report-options >"$out" 2>&1
+A11Y_APP_NAME=screen_preview A11Y_TREE_ARGS=--fail-on-unnamed A11Y_TABS=13 \
+  A11Y_WINDOW='^Report Options$' \
+  timeout 280 bash "$tool" "$bin" --report-options >"$out" 2>&1
 status=$?
+[ $status -eq 77 ] && { cat "$out"; exit 77; }
 if [ $status -ne 0 ]; then
   fail "dialog: session status $status" "$out"
 else
@@ -59,10 +65,11 @@ else
   grep -q 'dialog | "Report Options"' "$out" || fail "dialog: not shown" "$out"
   grep -q 'check box | "Include Hour Angle" | "Include hour angle information."' "$out" ||
     fail "dialog: check box without its tool tip" "$out"
-  check_tabs "$out" "Cancel" "Report Starts Year" "Report Starts Month" "Report Starts Day" \
+  # It opens on its first field, the start year; Tab follows the keyboard order from there.
+  check_tabs "$out" "Report Starts Month" "Report Starts Day" \
     "Report Ends Year" "Report Ends Month" "Report Ends Day" "Include Hour Angle" \
     "Io Related Events Only" "Exclude NONE Entries" "Include Report Header" \
-    "Report events that are at least, mins." "OK"
+    "Report events that are at least, mins." "OK" "Cancel" "Report Starts Year"
 fi
 end_part
 echo "$((2 - failed_parts)) passed, $failed_parts failed"

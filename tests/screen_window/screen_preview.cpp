@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
   program.Form1.Form_Load();
   screen.OpenScreen();
   if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().CmdReport_Click(); });
-  // Nothing is left running: the preview ends by itself after a minute.
-  QTimer::singleShot(60000, &app, &QApplication::quit);
+  // Nothing is left running: the preview ends by itself after three minutes (a check on a
+  // loaded machine takes a while).
+  QTimer::singleShot(180000, &app, &QApplication::quit);
   return QApplication::exec();
 }

@@ -288,7 +288,8 @@ class ScreenWindowTest : public QObject {
     QVERIFY(file.find("Day 17 >") == std::string::npos);
     QVERIFY(file.find("NONE") == std::string::npos);
     QVERIFY(file.find("End of Report") != std::string::npos);
-    QVERIFY(r.f.voice.heard.empty());  // the report button speaks nothing
+    // The report button says what it wrote.
+    QCOMPARE(r.f.voice.Texts(), std::vector<std::string>{"Report written: 20060315JP.TXT."});
     QCOMPARE(r.window()->Box("txtDay")->text(), QStringLiteral(" 16"));
   }
 
@@ -319,9 +320,10 @@ class ScreenWindowTest : public QObject {
       QTest::mouseClick(d->Button("cmdCancel"), Qt::LeftButton);
     });
     QTest::mouseClick(r.window()->Button("CmdReport"), Qt::LeftButton);
-    QCOMPARE(order, (QStringList{"cmdOK", "cmdCancel", "txtSYear", "txtSMonth", "txtSDay",
-                                 "txtEYear", "txtEMonth", "txtEDay", "chkHA", "chkIoOnly",
-                                 "chkNoNONE", "chkHeader", "txtMin", "cmdOK"}));
+    // It opens on its first field; Tab then follows the keyboard order, OK first.
+    QCOMPARE(order, (QStringList{"txtSYear", "txtSMonth", "txtSDay", "txtEYear", "txtEMonth",
+                                 "txtEDay", "chkHA", "chkIoOnly", "chkNoNONE", "chkHeader",
+                                 "txtMin", "cmdOK", "cmdCancel", "txtSYear"}));
     QVERIFY(!QFile::exists(Q(r.f.folder.File("20060315JP.TXT"))));
     QVERIFY(r.model().ReportCanceled());
   }
@@ -473,7 +475,8 @@ class ScreenWindowTest : public QObject {
     QTest::keyClick(g, Qt::Key_PageDown);
     QTest::keyClick(g, Qt::Key_Right);
     QCOMPARE(r.window()->Label("LBLTime")->text(), QStringLiteral("GMT: 01:01"));
-    QVERIFY(g->accessibleDescription().startsWith("GMT: 01:01, Jup HA "));
+    // A screen reader hears the cursor's values through the graph's name.
+    QVERIFY(g->accessibleName().startsWith("Prediction graph, 24 hours GMT, 01:01: Jupiter hour angle "));
   }
 
   void graphMenuHandsTheMomentToTheConsole() {
@@ -526,6 +529,96 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(g->accessibleName().isEmpty(), false);
   }
 
+  void pFocusesTheGridAndALetterThereGoesToTheConsole() {
+    WindowRig r;
+    r.console->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.console.get()));
+    r.Type("P");
+    // The focus goes to the window just opened, on its grid, once the command has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(r.window()->Grid()->hasFocus(), 3000);
+    QCOMPARE(r.window()->Grid()->currentRow(), 0);  // the first mode's row: Io-A is not skipped
+    // "SR" typed there is a command for the console: the box gets it, with the focus.
+    QTest::keyClicks(r.window()->Grid(), QStringLiteral("s"));
+    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("s"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.console->txtIn()->hasFocus(), 3000);
+    // Digits typed into a date box stay there.
+    r.window()->Box("txtDay")->setFocus();
+    QTest::keyClicks(r.window()->Box("txtDay"), QStringLiteral("7"));
+    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("s"));
+  }
+
+  void gridCellsAndTitlesSayModeEventAndBeginOrEnd() {
+    WindowRig r;
+    r.Type("P");
+    QTableWidget* g = r.window()->Grid();
+    const EventTable& t = r.model().Grid1();
+    QCOMPARE(g->horizontalHeaderItem(0)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Event 1 begins"));
+    QCOMPARE(g->horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Event 3 ends"));
+    for (int row = 1; row < t.Rows(); ++row) {
+      for (int col = 1; col < EventTable::kColumns; ++col) {
+        const QString spoken = g->item(row - 1, col - 1)->data(Qt::AccessibleTextRole).toString();
+        const std::string& cell = t.Cell(row, col);
+        const QString mode = Q(t.Cell(row, 0));
+        QVERIFY2(spoken.startsWith(mode), qPrintable(spoken));
+        if (cell == "NONE") {
+          QCOMPARE(spoken, mode + QStringLiteral(": no events"));
+        } else if (cell.empty()) {
+          QVERIFY2(spoken.endsWith(QStringLiteral(": none")), qPrintable(spoken));
+        } else {
+          QCOMPARE(spoken, mode + QStringLiteral(", event ") + QString::number((col + 1) / 2) +
+                               (col % 2 == 1 ? QStringLiteral(" begins ") : QStringLiteral(" ends ")) +
+                               Q(cell));
+        }
+      }
+    }
+  }
+
+  void graphNameFollowsTheCursorWithRealValuesAtMidnight() {
+    WindowRig r;
+    r.Type("P");
+    GraphWidget* g = r.window()->Graph();
+    const MinuteTable& t = r.model().Day().Minutes();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Home);
+    QCOMPARE(g->accessibleName(),
+             Q("Prediction graph, 24 hours GMT, 00:00: Jupiter hour angle " +
+               FormatSingle(t.JupHA[1], "0.0") + ", Jupiter altitude " +
+               FormatNumber(t.JupAlt[1], "0") + " degrees, Sun altitude " +
+               FormatNumber(t.SunAlt[1], "0") + " degrees"));
+    QTest::keyClick(g, Qt::Key_PageDown);
+    QVERIFY2(g->accessibleName().contains(QStringLiteral(", 01:00: Jupiter hour angle ") +
+                                          Q(FormatSingle(t.JupHA[60], "0.0"))),
+             qPrintable(g->accessibleName()));
+    // Each keyboard move is shown as a notification with the cursor's values.
+    auto* notice = r.window()->findChild<QLabel*>(QStringLiteral("cursorNotice"));
+    QVERIFY(notice != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 2000);
+    QCOMPARE(notice->accessibleName(),
+             Q("01:00: Jupiter hour angle " + FormatSingle(t.JupHA[60], "0.0") +
+               ", Jupiter altitude " + FormatNumber(t.JupAlt[60], "0") + " degrees, Sun altitude " +
+               FormatNumber(t.SunAlt[60], "0") + " degrees"));
+  }
+
+  void buttonsHaveMnemonicsAndAltXLeavesPredictionMode() {
+    WindowRig r;
+    r.Type("P");
+    Form3Window* w = r.window();
+    const std::pair<const char*, const char*> captions[] = {
+        {"cmdNow", "&now"},       {"CmdPredict", "&Predict Events"}, {"CmdNextDay", "Next &Day"},
+        {"CmdPrevious", "Pre&vious Day"}, {"CmdReport", "&Report"},
+        {"CmdCancelReport", "&Cancel  Report"}, {"CmdPredictPrint", "Pr&int"},
+        {"CmdExit", "E&xit"}};
+    for (const auto& [name, caption] : captions) {
+      QCOMPARE(w->Button(name)->text(), QString::fromUtf8(caption));
+    }
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!r.f.console().PredictMode, 3000);
+  }
+
   void exitAndCloseBoxUnloadTheScreen() {
     WindowRig r;
     r.Type("P");
@@ -538,12 +631,14 @@ class ScreenWindowTest : public QObject {
     QVERIFY(w.isNull());
     QVERIFY(!r.model().Loaded());
     QCOMPARE(r.program().engine.sky.Moment, opened);
-    QVERIFY(r.f.console().PredictMode);
+    // Exit leaves prediction mode as "N" does, and says so.
+    QVERIFY(!r.f.console().PredictMode);
+    QCOMPARE(r.f.voice.heard.back().text, std::string("Normal Mode Resumed. "));
     // Closed and opened again before the old window is gone: the new one is kept up to date.
-    r.Type("NXT");
+    r.Type("P");
     QPointer<Form3Window> old = r.window();
     QTest::mouseClick(old->Button("CmdExit"), Qt::LeftButton);
-    r.Type("NXT");
+    r.Type("P");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(old.isNull());
     QVERIFY(r.window() != nullptr);

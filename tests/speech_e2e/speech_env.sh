@@ -88,6 +88,8 @@ start_xvfb() { # a private X server; sets DISPLAY
     E2E_PIDS+=($!)
     wait_for 10 test -s "$E2E_WORK/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -1 "$E2E_WORK/display")"; export DISPLAY
+    # The program draws on this X server whatever platform the caller's environment names.
+    export QT_QPA_PLATFORM=xcb
 }
 
 start_pulse() { # PulseAudio with one null sink "cap" (22050 Hz mono), the default sink

@@ -90,7 +90,9 @@ TEST(JsonNumbers, SinglesShortestThatReadBackAndNoNonFiniteNumbers) {
   };
   for (const auto& [value, text] : singles) {
     EXPECT_EQ(JsonSingle(value), text) << value;
-    if (std::isfinite(value)) EXPECT_EQ(std::strtof(text, nullptr), value) << text;
+    if (std::isfinite(value)) {
+      EXPECT_EQ(std::strtof(text, nullptr), value) << text;
+    }
   }
   EXPECT_EQ(JsonNumber(2453887.5), "2453887.5");
   EXPECT_EQ(JsonNumber(std::nan("")), "null");

@@ -62,7 +62,7 @@ class SpokenWaitTest : public QObject {
     QTest::keyClick(box, Qt::Key_F1);
     // Escape cuts the line being spoken and ends the reading there.
     std::string said;
-    for (const std::string& t : s.engine->said) said += "[" + t + "]";
+    for (const std::string& line : s.engine->said) said += "[" + line + "]";
     QCOMPARE(QString::fromStdString(said), QStringLiteral("[First line of the help.]"));
     QVERIFY2(t.elapsed() < 600, "the help went on after Escape");
     QVERIFY(!s.program->Form1.StopSpeech);  // the help reading took it

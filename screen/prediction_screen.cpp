@@ -24,6 +24,7 @@ PredictionScreen::~PredictionScreen() {
   if (program_.Form1.PredictionHooks() == &table_) program_.Form1.SetPredictionHooks(nullptr);
   model_.SetView(nullptr);
   delete window_.data();
+  for (const QPointer<Form3Window>& w : closing_) delete w.data();
 }
 
 void PredictionScreen::OpenScreen() {
@@ -77,6 +78,7 @@ void PredictionScreen::CloseScreen() {
   if (window_) {
     window_->hide();
     window_->deleteLater();
+    closing_.push_back(window_);
     window_ = nullptr;
   }
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "screen/form3_model.h"
 #include "screen/form3_window.h"
@@ -42,6 +43,9 @@ class PredictionScreen : public ScreenHost {
   Form3Model model_;
   PredictionModeTable table_;
   QPointer<Form3Window> window_;
+  // Windows closed and waiting for the event loop to delete them: deleted with the screen if
+  // it goes first, since a window's destructor still reaches the model.
+  std::vector<QPointer<Form3Window>> closing_;
 };
 
 }  // namespace velmora

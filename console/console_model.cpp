@@ -640,13 +640,9 @@ void ConsoleModel::ComputeFixedFlags() {
   Engine scratch(p.Site);
   scratch.sky.Moment = FixedMoment;
   MinuteTable table;
-  ActivityFlags flags;
   ComputeMinuteTable(scratch, table, FixedMoment);
-  ComputeActivityFlags(table, p.Modes, flags);
   FixedFlags.Clear();
-  for (int i = 1; i <= p.Modes.ModeCount; ++i) {
-    for (int m = 1; m <= kMinutesPerDay; ++m) FixedFlags.Set(i, m, flags.Get(i, m));
-  }
+  ComputeActivityFlags(table, p.Modes, FixedFlags);
 }
 
 void ConsoleModel::CheckForActivity(bool& alrt, std::string& alertstr) const {

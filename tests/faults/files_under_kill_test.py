@@ -70,22 +70,44 @@ def report_killed(work):
         return
     name = os.path.join(out, "20260101JP.TXT")
     before = read(name)
+    # The ten-year report once, undisturbed, to learn how long it takes here and what a
+    # complete one holds: a kill that comes after the end legitimately leaves that file.
+    full_out = os.path.join(work, "reports-full")
+    os.makedirs(full_out)
+    args = ["report", "--from", "2026-01-01", "--to", "2035-12-31", "--lat", "29.6", "--lon",
+            "82.3"]
+    start = time.monotonic()
+    r = velmora(cfg, *args, "--out", full_out)
+    took = time.monotonic() - start
+    if r.returncode != 0:
+        fail("report: the ten-year report: %r" % r.stderr)
+        return
+    full = read(os.path.join(full_out, "20260101JP.TXT"))
     rounds = 12
     kept = 0
+    whole = 0
     for k in range(rounds):
-        # Ten years take well over a second: the kill comes in the middle of the writing.
-        p = subprocess.Popen([BIN, "--config-dir", cfg, "report", "--from", "2026-01-01", "--to",
-                              "2035-12-31", "--lat", "29.6", "--lon", "82.3", "--out", out],
+        # The kill comes somewhere in the writing (up to 80 % of the undisturbed run's time).
+        p = subprocess.Popen([BIN, "--config-dir", cfg] + args + ["--out", out],
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env())
-        time.sleep(random.uniform(0.05, 0.5))
+        time.sleep(random.uniform(0.02, max(0.05, 0.8 * took)))
         p.send_signal(signal.SIGKILL)
         p.wait()
-        if read(name) == before:
+        now = read(name)
+        if now == before:
             kept += 1
-    if kept == rounds:
-        ok("report: %d of %d kills left the earlier report as it was" % (kept, rounds))
+            whole += 1
+        elif now == full:
+            # Finished before the kill: the new report, complete. It is the earlier one for the
+            # next rounds.
+            whole += 1
+            before = now
+    if whole == rounds and kept > 0:
+        ok("report: after %d kills the report was whole (%d killed while writing kept the "
+           "earlier one; the ten-year report takes %.2f s here)" % (rounds, kept, took))
     else:
-        fail("report: only %d of %d kills left the earlier report as it was" % (kept, rounds))
+        fail("report: after %d kills %d reports were whole, %d kept the earlier one "
+             "(the ten-year report takes %.2f s here)" % (rounds, whole, kept, took))
 
 
 def exports_at_once(work):

@@ -11,7 +11,7 @@
 #include "app/commands.h"
 #include "app/speech_options.h"
 #include "console/jis_server.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
 #include "platform/posix/terminal_io.h"
@@ -92,11 +92,11 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // Reports go where the window's go.
   NoPrinter printer;
   Form3Model screenModel(
-      program, printer,
+      program, program.Form1, printer,
       ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
                          startupFolder));
   TerminalPredictionScreen screen(screenModel);
-  PredictionModeTable modeTable(program.Form1, screenModel, screen);
+  PredictionModeTable modeTable(program, program.Form1, screenModel, screen);
   program.Form1.SetPredictionHooks(&modeTable);
 
   TerminalOptions terminal;

@@ -17,7 +17,7 @@
 
 #include "app/commands.h"
 #include "app/json_text.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"

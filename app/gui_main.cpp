@@ -11,7 +11,7 @@
 #include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -74,7 +74,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // folder the program was started in.
   QtPrinter printer(&window);
   PredictionScreen screen(
-      program, printer,
+      program, program.Form1, printer,
       ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
                          startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console_model.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"

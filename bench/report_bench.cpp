@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
@@ -66,7 +66,7 @@ void BM_TenYearReportThroughTheWindow(benchmark::State& state) {
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, kData);
   program.Form1.Form_Load();
-  Form3Model screen(program, printer, dir.path);
+  Form3Model screen(program, program.Form1, printer, dir.path);
   HeadlessScreen host(screen);
   host.OpenScreen();
   screen.txtJupAltMin() = "10";

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "console/console_model.h"
-#include "console/datetime_entry.h"
+#include "session/datetime_entry.h"
 #include "console/next_storm_command.h"
-#include "console/prediction_hooks.h"
-#include "console/program.h"
+#include "session/prediction_hooks.h"
+#include "session/session.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
@@ -21,18 +21,18 @@ namespace {
 
 using Typed = std::string_view;
 
-DateTime& MomentOf(ConsoleModel& m) { return m.program().engine.sky.Moment; }
+DateTime& MomentOf(ConsoleModel& m) { return m.session().Observing.Moment(); }
 std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMomentMask); }
 
 // ---- value entries
 
 std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
-  Program& p = m.program();
+  Session& p = m.session();
   const CoordinateEntry entry = ReadLatitudeEntry(C);
   if (entry.error == CoordinateError::Form) return C + " " + std::string(kLatitudeForms);
   if (entry.error != CoordinateError::None) return std::nullopt;
   const float v = entry.value;
-  p.Site.Latitude = v;
+  p.Observing.Site.Latitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Latitude, v);
   std::string spoken = C;
@@ -40,12 +40,12 @@ std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
 }
 
 std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) {
-  Program& p = m.program();
+  Session& p = m.session();
   const CoordinateEntry entry = ReadLongitudeEntry(C);
   if (entry.error == CoordinateError::Form) return C + " " + std::string(kLongitudeForms);
   if (entry.error != CoordinateError::None) return std::nullopt;
   const float v = entry.value;
-  p.Site.Longitude = v;
+  p.Observing.Site.Longitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Longitude, v);
   std::string spoken = C;
@@ -55,7 +55,7 @@ std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) 
 std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
   const double v = ReadNumber(C);
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
-  m.program().Site.TZOffset = v;
+  m.session().Observing.Site.TZOffset = v;
   m.ZoneFollowsSystem = false;  // a typed zone holds until the program ends
   return "Time Zone changed to " + C;
 }
@@ -64,7 +64,7 @@ std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string&
   const double v = ReadNumber(C);
   if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
   m.AnnounceDelay = v;
-  m.program().Settings.SetNumber(keys::AnnounceDelay, v);
+  m.session().Settings.SetNumber(keys::AnnounceDelay, v);
   return "Announce Delay changed to " + C + "minutes.";
 }
 
@@ -72,12 +72,12 @@ std::optional<std::string> TakeSpeechRate(ConsoleModel& m, const std::string& C)
   const double v = ReadNumber(C);
   const auto rate = RoundHalfEven(v, -10, 10);
   if (!(v >= -10.0 && v <= 10.0) || !rate) return std::nullopt;
-  m.program().SpeechVoice.SetRate(static_cast<int>(*rate));
+  m.session().SpeechVoice.SetRate(static_cast<int>(*rate));
   return "Speech Rate changed to " + C;
 }
 
 std::optional<std::string> TakeVoice(ConsoleModel& m, const std::string& C) {
-  Program& p = m.program();
+  Session& p = m.session();
   const double v = ReadNumber(C);
   const double last = static_cast<double>(m.VoiceNames.size()) - 1.0;
   const auto index = RoundHalfEven(v, 0, static_cast<long long>(m.VoiceNames.size()) - 1);
@@ -95,7 +95,7 @@ std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) 
   if (!t) return std::nullopt;
   MomentOf(m) = *t;
   m.NewTime();
-  return "New Fixed Time. " + FormatDate(m.FixedMoment, kMomentMask);
+  return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask);
 }
 
 // ---- command words
@@ -113,7 +113,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"VER"},
      [](ConsoleModel& m, auto&, Typed) {
        m.SpeakThis("Version ");
-       m.SpeakCharacters(m.program().VersionText);
+       m.SpeakCharacters(m.session().VersionText);
        return std::string();
      }},
     {{"P"},
@@ -126,7 +126,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
      }},
     {{"T"},
      [](ConsoleModel& m, auto&, Typed) {
-       return std::string(m.program().RealTimeDisplay ? "Real Time Mode. "
+       return std::string(m.session().Observing.RealTimeDisplay ? "Real Time Mode. "
                                                       : "Fixed Time Mode. ") +
               " Current Time " + MomentText(m);
      }},
@@ -160,18 +160,18 @@ constexpr NormalCommandRow kNormalCommands[] = {
      }},
     {{"LAT", "LT"},
      [](ConsoleModel& m, auto& C, Typed) {
-       std::string text = FormatLatitude(m.program().Site.Latitude);
+       std::string text = FormatLatitude(m.session().Observing.Site.Latitude);
        return SetsLastCommand(m, C, "Latitude " + cvtLngSpoken(text));
      },
      {TakeLatitude, "is out of range. Latitude is from -90 to 90 degrees."}},
     {{"VR"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Speech Rate " + StrNumber(m.program().SpeechVoice.Rate()));
+       return SetsLastCommand(m, C, "Speech Rate " + StrNumber(m.session().SpeechVoice.Rate()));
      },
      {TakeSpeechRate, "is out of range. Speech rate is from -10 to 10."}},
     {{"VT"},
      [](ConsoleModel& m, auto& C, Typed) {
-       std::string reply = "Speech Type " + m.program().SpeechVoice.CurrentVoiceDescription() +
+       std::string reply = "Speech Type " + m.session().SpeechVoice.CurrentVoiceDescription() +
                            ". available voices are ";
        for (size_t i = 0; i < m.VoiceNames.size(); ++i) {
          reply += StrNumber(static_cast<double>(i)) + "  " + m.VoiceNames[i] + ". ";
@@ -181,13 +181,13 @@ constexpr NormalCommandRow kNormalCommands[] = {
      {TakeVoice, "is out of range. Voice number is from 0 to {last voice}."}},
     {{"LNG", "LG", "LONG"},
      [](ConsoleModel& m, auto& C, Typed) {
-       std::string text = FormatLongitude(m.program().Site.Longitude);
+       std::string text = FormatLongitude(m.session().Observing.Site.Longitude);
        return SetsLastCommand(m, C, "Longitude " + cvtLngSpoken(text));
      },
      {TakeLongitude, "is out of range. Longitude is from -360 to 360 degrees."}},
     {{"TIME ZONE", "TZ"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Time Zone " + StrNumber(m.program().Site.TZOffset));
+       return SetsLastCommand(m, C, "Time Zone " + StrNumber(m.session().Observing.Site.TZOffset));
      },
      {TakeTimeZone, "is out of range. Time zone is from -24 to 24 hours."}},
     {{"AS"},
@@ -234,7 +234,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
     // The next predicted storms from the console's moment (the clock's, or the fixed one).
     {{"NS", "NEXT", "NEXT STORM"},
-     [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.program(), MomentOf(m)); }},
+     [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.session(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "J";
@@ -247,7 +247,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
      }},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
-     [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.program()); }},
+     [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.session()); }},
     // Reads the help, as F1 does.
     {{"HELP"},
      [](ConsoleModel& m, auto&, Typed) {

@@ -3,9 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/datetime_entry.h"
-#include "console/prediction_hooks.h"
-#include "console/program.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
@@ -17,6 +14,9 @@
 #include "platform/voice.h"
 #include "prediction/daily.h"
 #include "prediction/speaking.h"
+#include "session/datetime_entry.h"
+#include "session/prediction_hooks.h"
+#include "session/session.h"
 
 namespace velmora {
 namespace {
@@ -93,20 +93,20 @@ DateTime GmtToLocal(DateTime gmt, double tzOffsetHours) {
   return DateTime(gmt.Days() + tzOffsetHours / 24.0).RoundedToSecond();
 }
 
-ConsoleModel::ConsoleModel(Program& program) : program_(program) {}
+ConsoleModel::ConsoleModel(Session& session) : session_(session) {}
 
-DateTime& ConsoleModel::Moment() { return program_.engine.sky.Moment; }
-DateTime ConsoleModel::Moment() const { return program_.engine.sky.Moment; }
+DateTime& ConsoleModel::Moment() { return session_.Observing.Moment(); }
+DateTime ConsoleModel::Moment() const { return session_.Observing.Moment(); }
 
-DateTime ConsoleModel::SystemNowGmt() const { return program_.SystemClock.Now().RoundedToSecond(); }
+DateTime ConsoleModel::SystemNowGmt() const { return session_.SystemClock.Now().RoundedToSecond(); }
 
 DateTime ConsoleModel::SystemNow() const {
-  return GmtToLocal(SystemNowGmt(), program_.Site.TZOffset);
+  return GmtToLocal(SystemNowGmt(), session_.Observing.Site.TZOffset);
 }
 
 void ConsoleModel::FollowSystemZone() {
-  steps::Set(DetectedTZOffset, program_.SystemZone());
-  if (ZoneFollowsSystem) program_.Site.TZOffset = DetectedTZOffset;
+  steps::Set(DetectedTZOffset, session_.SystemZone());
+  if (ZoneFollowsSystem) session_.Observing.Site.TZOffset = DetectedTZOffset;
 }
 
 void ConsoleModel::Notify() {
@@ -115,9 +115,9 @@ void ConsoleModel::Notify() {
 
 void ConsoleModel::SetTimerEnabled(bool enabled) {
   // Nothing starts the clock again once the window is unloading.
-  if (enabled && program_.Closing) return;
+  if (enabled && session_.Closing) return;
   // A running clock ends a fixed time.
-  if (enabled) clockFixed_ = false;
+  if (enabled) session_.Observing.ClockRuns();
   if (Timer1Enabled == enabled) return;
   Timer1Enabled = enabled;
   if (view_) view_->TimerChanged();
@@ -133,7 +133,7 @@ void ConsoleModel::SetCommandBox(std::string text) {
 void ConsoleModel::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
-  Program& p = program_;
+  Session& p = session_;
   // 1. Every key is addressed by the application title (kSettingsApplication).
   // 2. The program's entry point makes the program folder the current directory.
   // 3. Help texts.
@@ -152,19 +152,19 @@ void ConsoleModel::Form_Load() {
   p.DisplayWest = p.Settings.Text(keys::DisplayWest);
   steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
   // 8.
-  p.RealTimeDisplay = true;
+  p.Observing.RealTimeDisplay = true;
   // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
   LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
   // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
   // operating system's until the user types one.
   const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
-  p.Site.Latitude = stored.Latitude;
-  p.Site.Longitude = stored.Longitude;
+  p.Observing.Site.Latitude = stored.Latitude;
+  p.Observing.Site.Longitude = stored.Longitude;
   ZoneFollowsSystem = true;
-  p.Site.TZOffset = DetectedTZOffset;
+  p.Observing.Site.TZOffset = DetectedTZOffset;
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
-  p.engine.ComputeSiderealTime();
+  p.Observing.engine.ComputeSiderealTime();
   // 14. Today's flags.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
   // 15. JIS server.
@@ -187,12 +187,12 @@ void ConsoleModel::Form_Load() {
 }
 
 void ConsoleModel::TellSettingsStore(bool startUp) {
-  SettingsStore& store = program_.Settings;
+  SettingsStore& store = session_.Settings;
   if (startUp) {
     for (const std::string& problem : store.StoredValueProblems()) SpeakThis(problem);
   }
   if (const auto why = store.TakeSaveFailureNotice()) {
-    program_.SpeechVoice.Speak(kSettingsNotSavedText + *why + kSettingsNotSavedEnd,
+    session_.SpeechVoice.Speak(kSettingsNotSavedText + *why + kSettingsNotSavedEnd,
                                SpeakMode::Background);
   }
 }
@@ -200,9 +200,9 @@ void ConsoleModel::TellSettingsStore(bool startUp) {
 void ConsoleModel::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  program_.Closing = true;
+  session_.Closing = true;
   SetTimerEnabled(false);
-  program_.Jis().StopJIS();
+  session_.Jis().StopJIS();
   if (view_) view_->CloseOtherWindows();
   SpeakThis(kClosingText);
 }
@@ -215,7 +215,7 @@ void ConsoleModel::DisplayCaption() {
 void ConsoleModel::Form_Resize() { DisplayCaption(); }
 
 void ConsoleModel::Form_Activate() {
-  if (program_.RealTimeDisplay) SetTimerEnabled(true);
+  if (session_.Observing.RealTimeDisplay) SetTimerEnabled(true);
 }
 
 void ConsoleModel::Form_GotFocus() {
@@ -230,7 +230,7 @@ void ConsoleModel::ReturnFocusToMainWindow() {
 }
 
 void ConsoleModel::ArrangeDateBoxes() {
-  const auto layout = DateBoxLayoutFor(program_.Dates.DateFormatCode);
+  const auto layout = DateBoxLayoutFor(session_.Dates.DateFormatCode);
   if (!layout) return;  // any other code leaves caption and boxes unchanged
   LBLDateFormat = layout->label;
   DateBoxOrder = layout->order;
@@ -239,18 +239,18 @@ void ConsoleModel::ArrangeDateBoxes() {
 
 // ---------------------------------------------------------------- speech
 
-void ConsoleModel::SpeakThis(const std::string& M) { velmora::SpeakThis(program_.SpeechVoice, M); }
+void ConsoleModel::SpeakThis(const std::string& M) { velmora::SpeakThis(session_.SpeechVoice, M); }
 
 void ConsoleModel::SpeakCaption(std::string& T) {
-  program_.Pending.RunPending();
+  session_.Pending.RunPending();
   RewriteCaption(T);
-  program_.Pending.RunPending();
+  session_.Pending.RunPending();
   // An empty reply ("VER", "J*", "S*") has nothing to say.
   if (!StopSpeech && !T.empty()) SpeakThis(T);
 }
 
 void ConsoleModel::SpeakCharacters(const std::string& M) {
-  velmora::SpeakCharacters(program_.SpeechVoice, M);
+  velmora::SpeakCharacters(session_.SpeechVoice, M);
 }
 
 void ConsoleModel::SpeakSunAll() {
@@ -274,13 +274,14 @@ void ConsoleModel::SpeakJupAll() {
   SpeakCaption(LBlCMIII);
 }
 
-bool ConsoleModel::FixedTimeShown() const { return !program_.RealTimeDisplay || clockFixed_; }
+bool ConsoleModel::FixedTimeShown() const { return session_.Observing.FixedTimeShown(); }
 
 std::string ConsoleModel::ActivitySentence() const {
   if (!LBLQ.empty()) return "Jupiter " + LBLQ;
   if (!FixedTimeShown()) return kNoStormNow;
-  const Program& p = program_;
-  const DateTime shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
+  const Session& p = session_;
+  const Observation& obs = p.Observing;
+  const DateTime shown = p.UseGMT ? obs.FixedMoment : GmtToLocal(obs.FixedMoment, obs.ShownZone());
   return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
 }
 
@@ -293,7 +294,7 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
     if (SpeakIoOnly && ToUpper(grid.Cell(row, 0)).find("IO") == std::string::npos) continue;
     std::string prefix;
     for (int col = 0; col < EventTable::kColumns; ++col) {
-      program_.Pending.RunPending();
+      session_.Pending.RunPending();
       if (col == 0) {
         prefix = "Mode ";
       } else if (col <= 6) {
@@ -301,7 +302,7 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
       }
       const std::string& cell = grid.Cell(row, col);
       if (cell.empty()) continue;
-      program_.Pending.RunPending();
+      session_.Pending.RunPending();
       SpeakThis(cell.find(kNoEventText) != std::string::npos ? cell : prefix + cell);
     }
   }
@@ -334,19 +335,19 @@ bool SpeakHelpStep(ConsoleModel& console, const std::vector<std::string>& lines,
 }  // namespace
 
 bool ConsoleModel::SpeakHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, SpeechHelpLines, HelpIndex, NewRun, program_.Pending);
+  return SpeakHelpStep(*this, SpeechHelpLines, HelpIndex, NewRun, session_.Pending);
 }
 
 bool ConsoleModel::SpeakPredictHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, PredictHelpLines, PredictHelpIndex, NewRun, program_.Pending);
+  return SpeakHelpStep(*this, PredictHelpLines, PredictHelpIndex, NewRun, session_.Pending);
 }
 
 void ConsoleModel::LoadSpeechHelp() {
-  LoadHelpFile(program_.ProgramFolder + "/" + kSpeechHelpFile, SpeechHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kSpeechHelpFile, SpeechHelpLines);
 }
 
 void ConsoleModel::LoadPredictHelp() {
-  LoadHelpFile(program_.ProgramFolder + "/" + kPredictHelpFile, PredictHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, PredictHelpLines);
 }
 
 void ConsoleModel::ReadHelp() {
@@ -369,7 +370,7 @@ void ConsoleModel::ReadHelp() {
 void ConsoleModel::Form_KeyUp(Key key) {
   if (key == Key::Escape) {
     StopSpeech = true;
-    program_.SpeechVoice.Stop();
+    session_.SpeechVoice.Stop();
   } else if (key == Key::Help) {
     ReadHelp();
   }
@@ -389,7 +390,7 @@ void ConsoleModel::Spell(std::string_view text) {
   const std::string box = WithoutChars(std::string(text), "`");
   SetCommandBox(box);
   for (const std::string& ch : Utf8Characters(box)) {
-    program_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
+    session_.SpeechVoice.Speak(ch, SpeakMode::Punctuation);
   }
 }
 
@@ -430,7 +431,7 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
   if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
     // Replies to values are spoken in the background, without rewriting or muting.
     Reply reply{ValueEntry(C), ReplyVoice::Background};
-    program_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
+    session_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
     SetCommandBox("");
     LastCommand = "";
     return reply;
@@ -488,7 +489,7 @@ std::string ConsoleModel::ValueEntry(const std::string& C) {
 // ---------------------------------------------------------------- clock, display and alert
 
 void ConsoleModel::Timer1_Timer() {
-  Program& p = program_;
+  Session& p = session_;
   SetTimerEnabled(false);
   const int fixedSwitchesBefore = fixedSwitches_;
   FollowSystemZone();
@@ -504,9 +505,9 @@ void ConsoleModel::Timer1_Timer() {
     }
   }
   VisualAlert();
-  p.engine.ComputeSiderealTime();
+  p.Observing.engine.ComputeSiderealTime();
   DisplayTimes();
-  p.engine.ComputeSkyState();
+  p.Observing.engine.ComputeSkyState();
   DisplayInfo();
   // Periods are measured on the GMT clock, so a daylight-saving change does not move them; a
   // clock stepped back restarts the period, one stepped forward announces once.
@@ -541,18 +542,15 @@ void ConsoleModel::PutTimeInBox(DateTime tDate) {
 }
 
 void ConsoleModel::DisplayTimes() {
-  const Program& p = program_;
-  DateTime shown;
-  if (p.RealTimeDisplay) {
-    // The moment in the shown zone: the clock's time while it runs, the stopped moment after
-    // FT (not the clock, which goes on meanwhile).
-    shown = p.UseGMT ? Moment() : GmtToLocal(Moment(), p.Site.TZOffset);
-  } else {
-    shown = p.UseGMT ? FixedMoment : GmtToLocal(FixedMoment, p.Site.TZOffset);
-  }
+  const Session& p = session_;
+  const Observation& obs = p.Observing;
+  // The moment in the shown zone: the clock's time while it runs, the stopped moment after
+  // FT (not the clock, which goes on meanwhile), the fixed moment once the display is fixed.
+  const DateTime moment = obs.ShownMoment();
+  const DateTime shown = p.UseGMT ? moment : GmtToLocal(moment, obs.ShownZone());
   PutDateInBox(shown);
   PutTimeInBox(shown);
-  const double L = p.RealTimeDisplay ? p.engine.sky.LMST : FixedSnapshot.LMST;
+  const double L = obs.RealTimeDisplay ? obs.engine.sky.LMST : obs.FixedSnapshot.LMST;
   if (std::isfinite(L) && L >= 0 && L <= 48) {
     const double h = std::trunc(L);
     double f = L - h;
@@ -565,11 +563,12 @@ void ConsoleModel::DisplayTimes() {
 }
 
 void ConsoleModel::DisplayInfo() {
-  const Program& p = program_;
-  const SkyState& sky = p.engine.sky;
-  const bool live = p.RealTimeDisplay;
-  const double tz = p.Site.TZOffset;
-  const SkySnapshot& f = FixedSnapshot;
+  const Session& p = session_;
+  const Observation& obs = p.Observing;
+  const SkyState& sky = obs.engine.sky;
+  const bool live = obs.RealTimeDisplay;
+  const double tz = obs.ShownZone();
+  const SkySnapshot& f = obs.FixedSnapshot;
   const double lst = live ? sky.LMST : f.LMST;
   const double JupHA = HourAngleForDisplay(lst, live ? sky.JupRA : f.JupRA);
   const double SunHA = HourAngleForDisplay(lst, live ? sky.SunRA : f.SunRA);
@@ -607,17 +606,17 @@ void ConsoleModel::DisplayInfo() {
 }
 
 void ConsoleModel::FillObLabel() {
-  const Program& p = program_;
-  std::string lon = p.DisplayWest == "W" ? FormatLongitude(p.Site.Longitude) + " W"
-                                         : FormatLongitude(360.0 - p.Site.Longitude) + " E";
-  LBLOB = "Lat : " + FormatLatitude(p.Site.Latitude) + "\r\n" + "Long: " + lon;
+  const Session& p = session_;
+  std::string lon = p.DisplayWest == "W" ? FormatLongitude(p.Observing.Site.Longitude) + " W"
+                                         : FormatLongitude(360.0 - p.Observing.Site.Longitude) + " E";
+  LBLOB = "Lat : " + FormatLatitude(p.Observing.Site.Latitude) + "\r\n" + "Long: " + lon;
   Notify();
 }
 
 void ConsoleModel::RefreshTodayFlags() {
-  Program& p = program_;
+  Session& p = session_;
   Moment() = SystemNowGmt();
-  ComputeMinuteTable(p.engine, p.Minutes, Moment());
+  ComputeMinuteTable(p.Observing.engine, p.Minutes, Moment());
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
   for (int i = 1; i <= p.Modes.ModeCount; ++i) {
     for (int m = 1; m <= kMinutesPerDay; ++m) TodayFlags.Set(i, m, p.Flags.Get(i, m));
@@ -627,8 +626,9 @@ void ConsoleModel::RefreshTodayFlags() {
 }
 
 void ConsoleModel::ComputeFixedFlags() {
-  Program& p = program_;
-  FixedFlagsDate = WholeDate(FixedMoment);
+  Session& p = session_;
+  const Observation& obs = p.Observing;
+  FixedFlagsDate = WholeDate(obs.FixedMoment);
   if (!p.Modes.ModesLoaded) {
     FixedFlags.Clear();
     return;
@@ -637,10 +637,10 @@ void ConsoleModel::ComputeFixedFlags() {
     FixedFlags = TodayFlags;
     return;
   }
-  Engine scratch(p.Site);
-  scratch.sky.Moment = FixedMoment;
+  Engine scratch(obs.Site);
+  scratch.sky.Moment = obs.FixedMoment;
   MinuteTable table;
-  ComputeMinuteTable(scratch, table, FixedMoment);
+  ComputeMinuteTable(scratch, table, obs.FixedMoment);
   FixedFlags.Clear();
   ComputeActivityFlags(table, p.Modes, FixedFlags);
 }
@@ -660,7 +660,7 @@ void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr
   // Flag i describes the minute that begins i - 1 minutes after 0h GMT: the minute hh:mm is
   // flag hh * 60 + mm + 1 (so 00:00 is the day's first flag, not the never-written flag 0).
   const int minute = parts->hour * 60 + parts->minute + 1;
-  const ModeTable& modes = program_.Modes;
+  const ModeTable& modes = session_.Modes;
   for (int i = 1; i <= modes.ModeCount; ++i) {
     if (flags.Get(i, minute) == 1) {
       alrt = true;
@@ -674,7 +674,7 @@ void ConsoleModel::VisualAlert() {
   bool alrt = false;
   std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
-  ActivityAt(program_.RealTimeDisplay ? Moment() : FixedMoment, alrt, names);
+  ActivityAt(session_.Observing.ShownMoment(), alrt, names);
   if (alrt) {
     LBLQ = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
@@ -686,32 +686,14 @@ void ConsoleModel::VisualAlert() {
   Notify();
 }
 
-void ConsoleModel::SetFixedTime() {
-  const SkyState& s = program_.engine.sky;
-  SkySnapshot& f = FixedSnapshot;
-  f.LMST = s.LMST;
-  f.JupAz = s.JupAz;
-  f.JupAlt = s.JupAlt;
-  f.JupRA = s.JupRA;
-  f.JupDec = s.JupDec;
-  f.SunAz = s.SunAz;
-  f.SunAlt = s.SunAlt;
-  f.SunRA = s.SunRA;
-  f.SunDec = s.SunDec;
-  f.SunRise = s.SunRise;
-  f.SunSet = s.SunSet;
-  f.JupRise = s.JupRise;
-  f.JupSet = s.JupSet;
-  f.CML3 = s.CML3;
-  f.IoPhase = s.IoPhase;
+void ConsoleModel::NewTime() {
+  // The sky at the moment, kept as the fixed moment's.
+  session_.Observing.KeepFixedMoment();
+  FixedTimeFlagsAndDisplays();
 }
 
-void ConsoleModel::NewTime() {
-  Program& p = program_;
-  p.engine.ComputeSiderealTime();
-  FixedMoment = Moment();
-  p.engine.ComputeSkyState();
-  SetFixedTime();
+void ConsoleModel::FixedTimeFlagsAndDisplays() {
+  Session& p = session_;
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
   // The alert, M and the JIS record test the modes for the fixed moment, on its own GMT day.
   ComputeFixedFlags();
@@ -723,8 +705,8 @@ void ConsoleModel::NewTime() {
 void ConsoleModel::SwitchToFixedTime() {
   ++fixedSwitches_;
   SetTimerEnabled(false);
-  clockFixed_ = true;
-  NewTime();
+  session_.Observing.SwitchToFixed();
+  FixedTimeFlagsAndDisplays();
   DisplayTimes();
   DisplayInfo();
   DisplayCaption();
@@ -732,12 +714,9 @@ void ConsoleModel::SwitchToFixedTime() {
 }
 
 void ConsoleModel::SwitchToRealTime() {
-  Program& p = program_;
-  Moment() = SystemNowGmt();
+  session_.Observing.SwitchToReal(SystemNowGmt());
   // The next tick looks at the day again (the flags may be a fixed moment's day).
   LastMinuteSeen.reset();
-  p.engine.ComputeSiderealTime();
-  p.engine.ComputeSkyState();
   DisplayTimes();
   DisplayInfo();
   LBLQ = "";
@@ -746,7 +725,7 @@ void ConsoleModel::SwitchToRealTime() {
 }
 
 JisRecordInput ConsoleModel::JisRecord() const {
-  const SkyState& s = program_.engine.sky;
+  const SkyState& s = session_.Observing.engine.sky;
   JisRecordInput r;
   r.Moment = s.Moment;
   r.JupAlt = s.JupAlt;

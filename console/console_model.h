@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "console/command_table.h"
-#include "console/jis_service.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
+#include "session/console_link.h"
+#include "session/jis_service.h"
+#include "session/observation.h"
 
 namespace velmora {
 
-class Program;
+class Session;
 class PredictionModeHooks;
 class EventTable;
 
@@ -44,27 +46,6 @@ inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
 // at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
 inline constexpr const char* kNoStormNow = "No storm predicted now.";
 inline constexpr const char* kNoStormAt = "No storm predicted at ";
-// Gap between the date boxes, and between the date label and the first box, in twips.
-inline constexpr int kDateBoxGapTwips = 50;
-
-// The sky values kept when a fixed time is set.
-struct SkySnapshot {
-  float LMST = 0.0f;     // hours
-  double JupAz = 0.0;    // degrees from north through east
-  double JupAlt = 0.0;   // degrees
-  double JupRA = 0.0;    // hours
-  double JupDec = 0.0;   // degrees
-  double SunAz = 0.0;
-  double SunAlt = 0.0;
-  double SunRA = 0.0;
-  double SunDec = 0.0;
-  double SunRise = 0.0;  // hours after 0h GMT, -1 never rises/sets
-  double SunSet = 0.0;
-  double JupRise = 0.0;
-  double JupSet = 0.0;
-  float CML3 = 0.0f;     // degrees
-  float IoPhase = 0.0f;  // degrees
-};
 
 using DateBox = DateField;
 
@@ -87,35 +68,31 @@ class Form1View {
   virtual void CloseMainWindow() = 0;
 };
 
-class ConsoleModel {
+// The command box's state (PredictMode, StopSpeech, LastCommand, ...) is the CommandBoxState
+// base; what the prediction screen asks of the console is the ConsoleLink it implements.
+class ConsoleModel : public CommandBoxState, public ConsoleLink {
  public:
-  explicit ConsoleModel(Program& program);
+  explicit ConsoleModel(Session& session);
   ConsoleModel(const ConsoleModel&) = delete;
   ConsoleModel& operator=(const ConsoleModel&) = delete;
 
   void SetView(Form1View* view) { view_ = view; }
-  void SetPredictionHooks(PredictionModeHooks* hooks) { hooks_ = hooks; }
-  PredictionModeHooks* PredictionHooks() const { return hooks_; }
+  void SetPredictionHooks(PredictionModeHooks* hooks) override { hooks_ = hooks; }
+  PredictionModeHooks* PredictionHooks() const override { return hooks_; }
+  CommandBoxState& CommandBox() override { return *this; }
 
   // ---- Main-window state ----
-  bool PredictMode = false;        // the command box is in prediction mode
-  // Escape: mutes SpeakCaption and ends the help or prediction reading that runs; the next
-  // command, help reading or announcement starts heard again.
-  bool StopSpeech = false;
   bool AnnounceSun = false;        // periodic spoken reports (not stored)
   bool AnnounceJupiter = false;
   double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
   std::vector<std::string> SpeechHelpLines;
   std::vector<std::string> PredictHelpLines;
   std::vector<std::string> VoiceNames;  // descriptions of the installed voices
-  double PredictDays = 0.0;        // prediction duration in days, raised to 1 on first use
-  bool SpeakIoOnly = false;        // spoken predictions limited to Io-related modes
   std::string CaptionText;         // the normal window caption, built at start-up
   std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
   std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
-  std::string LastCommand;         // pending value command or menu letter
   double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
   // The shown zone follows the operating system's, across daylight-saving changes, until the
   // user types a zone with TZ.
@@ -127,8 +104,6 @@ class ConsoleModel {
   ActivityFlags TodayFlags;        // the current day's flags, for the alert
   int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
   std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
-  DateTime FixedMoment;            // Moment when the fixed time was set
-  SkySnapshot FixedSnapshot;       // the sky then
   ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
   std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
 
@@ -175,13 +150,13 @@ class ConsoleModel {
   void Form_Activate();
   void Form_GotFocus();
   void ArrangeDateBoxes();
-  bool Unloaded() const { return unloaded_; }
+  bool Unloaded() const override { return unloaded_; }
 
   // ---- Speech ----
-  void SpeakThis(const std::string& M);
+  void SpeakThis(const std::string& M) override;
   // Rewrites T in place (unless it contains "recognized") and speaks it unless StopSpeech.
   void SpeakCaption(std::string& T);
-  void SpeakCaption(const std::string& T) {
+  void SpeakCaption(const std::string& T) override {
     std::string copy = T;
     SpeakCaption(copy);
   }
@@ -194,14 +169,14 @@ class ConsoleModel {
   // The clock stands at a fixed time (FT, or a moment handed over by the prediction screen).
   bool FixedTimeShown() const;
   // The events of day pDay as the prediction grid shows them.
-  void SpeakPrediction(DateTime pDay, const EventTable& grid);
+  void SpeakPrediction(DateTime pDay, const EventTable& grid) override;
   bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
   // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
   // of the current mode.
-  void Form_KeyUp(Key key);
+  void Form_KeyUp(Key key) override;
 
   // ---- Command box ----
   // Runs a typed line in the current mode, as Enter in the command box does: a command word
@@ -217,7 +192,7 @@ class ConsoleModel {
   // Removes a backquote that reached the box.
   void txtIn_KeyUp();
   // Closes the main window, which ends the program.
-  void CloseProgram();
+  void CloseProgram() override;
   // The greeting, and the reply to "P", naming the help key of this console.
   const char* WelcomeText() const { return HelpIsTyped ? kTypedHelpWelcomeText : kWelcomeText; }
   const char* PredictionEnteredText() const {
@@ -225,7 +200,7 @@ class ConsoleModel {
   }
   // The "not recognized" reply to a command word, with kHelpHint after it the first time in
   // the session (in either mode).
-  std::string NotRecognized(std::string reply);
+  std::string NotRecognized(std::string reply) override;
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
@@ -237,25 +212,26 @@ class ConsoleModel {
   void RefreshTodayFlags();
   void CheckForActivity(bool& alrt, std::string& alertstr) const;
   void VisualAlert();
+  // The moment is the fixed time's (FT with a value): the sky kept, the flags of its day, the
+  // displays and the alert.
   void NewTime();
-  void SetFixedTime();
-  void SwitchToFixedTime();
+  void SwitchToFixedTime() override;
   void SwitchToRealTime();
 
   // ---- For the prediction screen and mode ----
-  void SetTimerEnabled(bool enabled);
+  void SetTimerEnabled(bool enabled) override;
   // Gives the keyboard focus back to the main window, which activates it (the clock starts
   // again while RealTimeDisplay is true).
-  void ReturnFocusToMainWindow();
+  void ReturnFocusToMainWindow() override;
   // The system clock time shown as local time (GMT plus TZOffset hours, whole seconds), and the
   // clock time itself, in GMT.
-  DateTime SystemNow() const;
-  DateTime SystemNowGmt() const;
+  DateTime SystemNow() const override;
+  DateTime SystemNowGmt() const override;
   // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
   void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
-  Program& program() { return program_; }
+  Session& session() { return session_; }
 
  private:
   // What the settings store has to tell: a value it could not save (once), and at start-up
@@ -273,18 +249,19 @@ class ConsoleModel {
   // computed on an engine and minute table of their own (the shared ones keep what they
   // describe).
   void ComputeFixedFlags();
+  // What follows a new fixed moment: the flags, FixedFlags, the displays and the alert.
+  void FixedTimeFlagsAndDisplays();
   // The activity test of CheckForActivity for `moment`, with the flags of its day.
   void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
-  Program& program_;
+  Session& session_;
   Form1View* view_ = nullptr;
   PredictionModeHooks* hooks_ = nullptr;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
-  int executing_ = 0;
-  bool clockFixed_ = false;
-  bool helpHinted_ = false;  // the help hint was said after a "not recognized"  // stopped by SwitchToFixedTime, until the clock runs again      // Execute calls running (one can run inside another's events)
+  int executing_ = 0;  // Execute calls running (one can run inside another's events)
+  bool helpHinted_ = false;  // the help hint was said after a "not recognized"
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
 };
 

@@ -1,7 +1,5 @@
 #include "console/console_window.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -49,29 +47,6 @@ const char* DateBoxName(DateBox b) {
 }
 
 }  // namespace
-
-const char* const kNotificationProperty = "velmoraNotification";
-
-namespace {
-
-// The reply notice as a screen reader sees it: a notification, which Orca reads when it is
-// shown. Qt's own interface for a label would make it static text, which is read only when
-// reached.
-QAccessibleInterface* ReplyNoticeInterface(const QString&, QObject* object) {
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || !widget->property(kNotificationProperty).toBool()) return nullptr;
-  return new QAccessibleWidget(widget, QAccessible::Notification);
-}
-
-}  // namespace
-
-void InstallNotificationRole() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&ReplyNoticeInterface);
-    return true;
-  }();
-  (void)installed;
-}
 
 JupiterPicture::JupiterPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicJupIcon"));

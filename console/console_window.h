@@ -13,15 +13,11 @@
 #include <string>
 
 #include "console/console_model.h"
+#include "platform/qt/qt_notification_role.h"
 
 class QGridLayout;
 
 namespace velmora {
-
-// A label whose property of this name is true is a notification for a screen reader (Orca
-// reads a notification when it is shown); InstallNotificationRole makes Qt say so, once.
-extern const char* const kNotificationProperty;
-void InstallNotificationRole();
 
 // The activity picture: a small Jupiter with its cloud bands and the Great Red Spot.
 class JupiterPicture : public QWidget {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "console/jis_service.h"
+#include "session/jis_service.h"
 #include "ephemeris/datetime.h"
 
 namespace velmora {

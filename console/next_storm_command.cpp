@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/program.h"
+#include "session/session.h"
 #include "platform/settings_store.h"
 #include "prediction/next_storm.h"
 
@@ -17,15 +17,15 @@ float StoredLimit(const SettingsStore& settings, const SettingKey& key) {
 
 }  // namespace
 
-std::string NextStormCommandReply(const Program& program, DateTime nowGmt) {
+std::string NextStormCommandReply(const Session& session, DateTime nowGmt) {
   StormSearch search;
   search.from = nowGmt;
   search.days = kNextStormDefaultDays;
   search.count = kNextStormsSpoken;
-  search.jupAltMin = StoredLimit(program.Settings, keys::ReportJupAltMin);
-  search.sunAltMax = StoredLimit(program.Settings, keys::ReportSunAltMax);
-  const auto storms = NextStorms(program.Site, program.Modes, search);
-  return NextStormReply(storms, nowGmt, program.UseGMT, program.Site.TZOffset, search.days);
+  search.jupAltMin = StoredLimit(session.Settings, keys::ReportJupAltMin);
+  search.sunAltMax = StoredLimit(session.Settings, keys::ReportSunAltMax);
+  const auto storms = NextStorms(session.Observing.Site, session.Modes, search);
+  return NextStormReply(storms, nowGmt, session.UseGMT, session.Observing.Site.TZOffset, search.days);
 }
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-// The console's answer to "when is the next storm": the storm search with the program's
+// The console's answer to "when is the next storm": the storm search with the session's
 // site, mode table and the prediction window's stored limits, spoken in the zone the clock
 // shows. It computes on its own engine and tables: the sky state, today's flags and the
 // prediction window stay as they are.
@@ -10,12 +10,12 @@
 
 namespace velmora {
 
-class Program;
+class Session;
 
 // Storms the answer names at most.
 inline constexpr int kNextStormsSpoken = 3;
 
 // The reply for the moment `nowGmt` (the clock's time, or the fixed moment).
-std::string NextStormCommandReply(const Program& program, DateTime nowGmt);
+std::string NextStormCommandReply(const Session& session, DateTime nowGmt);
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-class Program;
+class Session;
 
 inline constexpr const char* kReaderOnText = "Replies through the screen reader ON.";
 inline constexpr const char* kReaderOffText = "Replies through the screen reader OFF.";
@@ -13,6 +13,6 @@ inline constexpr const char* kNoReaderRouteText = "Replies through a screen read
 
 // Toggles the route, stores the choice and returns the reply, which is then said the new way
 // (through the screen reader when it has been turned on).
-std::string ToggleScreenReaderReplies(Program& program);
+std::string ToggleScreenReaderReplies(Session& session);
 
 }  // namespace velmora

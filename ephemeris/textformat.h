@@ -29,6 +29,8 @@ struct DateBoxLayout {
   std::array<DateField, 3> order;
 };
 std::optional<DateBoxLayout> DateBoxLayoutFor(int16_t dateFormatCode);
+// Gap between the date boxes, and between the date label and the first box, in twips.
+inline constexpr int kDateBoxGapTwips = 50;
 
 std::string FormatHourMin(double x);    // hh:mm, "-" in front when negative
 std::string FormatDegMin(double x);     // dd:mm, "-" in front when negative

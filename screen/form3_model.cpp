@@ -2,12 +2,13 @@
 
 #include <utility>
 
-#include "console/program.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "ephemeris/units.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "session/console_link.h"
+#include "session/session.h"
 #include "screen/printout.h"
 #include "screen/report_options.h"
 
@@ -29,19 +30,21 @@ std::optional<long long> BoxNumber(const std::string& text) {
 
 }  // namespace
 
-Form3Model::Form3Model(Program& program, Printer& printer, std::string reportFolder)
-    : program_(program),
+Form3Model::Form3Model(Session& session, ConsoleLink& console, Printer& printer,
+                       std::string reportFolder)
+    : session_(session),
+      console_(console),
       printer_(printer),
-      day_(program.engine, program.Modes, program.Minutes, program.Flags, program.Report,
-           program.Settings, program.Boxes, graph_),
+      day_(session.Observing.engine, session.Modes, session.Minutes, session.Flags, session.Report,
+           session.Settings, session.Boxes, graph_),
       report_(
           *this,
           [this](DateTime day, const DayLimits& limits) {
             return Predict(day_.Context(), day, limits);
           },
-          reportOutput_, program.SpeechVoice, program.Boxes, program.Pending) {
-  report_.ProgramFolder = program.ProgramFolder;
-  report_.ReportFolder = reportFolder.empty() ? program.ProgramFolder : std::move(reportFolder);
+          reportOutput_, session.SpeechVoice, session.Boxes, session.Pending) {
+  report_.ProgramFolder = session.ProgramFolder;
+  report_.ReportFolder = reportFolder.empty() ? session.ProgramFolder : std::move(reportFolder);
 }
 
 void Form3Model::Notify() {
@@ -55,18 +58,18 @@ void Form3Model::NotifyGraph() {
 // ---------------------------------------------------------------- form events
 
 void Form3Model::Form_Load() {
-  Program& p = program_;
+  Session& p = session_;
   // 1. The console's clock stops (its window starts it again when activated in real time).
-  p.Form1.SetTimerEnabled(false);
+  console_.SetTimerEnabled(false);
   // 2. One legend label per predicted mode.
   LBLModeVisible.fill(false);
   for (int i = 0; i < p.Modes.PredictedModeCount(); ++i) LBLModeVisible[static_cast<size_t>(i)] = true;
   // 3.
   p.Report.ReportIncludeHA = p.Settings.Number(keys::ReportIncludeHA) == 1.0;
   // 4.
-  p.engine.SaveMoment();
+  p.Observing.engine.SaveMoment();
   // 5. The console's moment, live or fixed.
-  day_.PredictionDate = p.RealTimeDisplay ? p.engine.sky.Moment : p.Form1.FixedMoment;
+  day_.PredictionDate = p.Observing.ShownMoment();
   PutDateInBoxes(day_.PredictionDate);
   // 6.
   ArrangeDateBoxes();
@@ -86,7 +89,7 @@ void Form3Model::Form_Load() {
 void Form3Model::Form_Unload() {
   if (!loaded_) return;
   loaded_ = false;
-  if (!program_.Closing) program_.engine.RestoreMoment();
+  if (!session_.Closing) session_.Observing.engine.RestoreMoment();
 }
 
 bool Form3Model::QueryUnload() {
@@ -105,7 +108,7 @@ void Form3Model::Form_Close() {
   }
 }
 
-void Form3Model::Form_KeyPress() { program_.Form1.ReturnFocusToMainWindow(); }
+void Form3Model::Form_KeyPress() { console_.ReturnFocusToMainWindow(); }
 
 // ---------------------------------------------------------------- dates
 
@@ -119,7 +122,7 @@ void Form3Model::PutDateInBoxes(DateTime d) {
 }
 
 void Form3Model::ArrangeDateBoxes() {
-  const auto layout = DateBoxLayoutFor(program_.Dates.DateFormatCode);
+  const auto layout = DateBoxLayoutFor(session_.Dates.DateFormatCode);
   if (!layout) return;  // any other code leaves caption and boxes unchanged
   LBLDateFormat = layout->label;
   DateBoxOrder = layout->order;
@@ -133,7 +136,7 @@ std::optional<DateTime> Form3Model::BoxesDate() const {
 }
 
 void Form3Model::ShowDateMessage(const std::string& text, bool exclamation) {
-  program_.Boxes.Show(text, kSettingsApplication,
+  session_.Boxes.Show(text, kSettingsApplication,
                       exclamation ? MessageIcon::Exclamation : MessageIcon::None);
 }
 
@@ -232,7 +235,7 @@ void Form3Model::CmdPrevious_Click() { StepDays(-1); }
 
 void Form3Model::cmdNow_Click() {
   if (ReportRunning()) return;
-  day_.PredictionDate = program_.Form1.SystemNowGmt();
+  day_.PredictionDate = console_.SystemNowGmt();
   PutDateInBoxes(day_.PredictionDate);
   if (view_) view_->FocusPredictButton();
   CmdPredict_Click();
@@ -241,7 +244,7 @@ void Form3Model::cmdNow_Click() {
 void Form3Model::CmdExit_Click() {
   if (ReportRunning()) return;
   if (view_) view_->HideWindow();
-  program_.Form1.ReturnFocusToMainWindow();
+  console_.ReturnFocusToMainWindow();
   if (host_) {
     host_->CloseScreen();
   } else {
@@ -283,13 +286,13 @@ void Form3Model::DoReport() {
 
 void Form3Model::DoReport(DateTime first, DateTime last) {
   if (ReportRunning()) return;
-  program_.Report.ReportStartDate = first;
-  program_.Report.ReportEndDate = last;
+  session_.Report.ReportStartDate = first;
+  session_.Report.ReportEndDate = last;
   DoReport();
 }
 
 ReportRequest Form3Model::MakeReportRequest() const {
-  const ReportSettings& options = program_.Report;
+  const ReportSettings& options = session_.Report;
   ReportRequest request;
   request.First = options.ReportStartDate;
   request.Last = options.ReportEndDate;
@@ -308,14 +311,14 @@ void Form3Model::CmdCancelReport_Click() { report_.CmdCancelReport_Click(); }
 void Form3Model::CmdPredictPrint_Click() {
   if (ReportRunning()) return;
   const ReportHeaderTexts site = HeaderTexts();
-  DateDisplay display = program_.Dates;
+  DateDisplay display = session_.Dates;
   // The page carries the day of the table printed (after a report PredictionDate is
   // already on the following day).
   const PrintoutTexts texts{DateText(day_.ShownDate(), display), site.LongitudeText,
                             site.DisplayWest,  site.LatitudeText,
                             day_.txtJupAltMin, day_.txtSunAltMax,
-                            program_.VersionText};
-  if (!PrintPredictionPage(printer_, program_.Pending, texts, day_.Grid)) return;
+                            session_.VersionText};
+  if (!PrintPredictionPage(printer_, session_.Pending, texts, day_.Grid)) return;
   // Reading the cells left the grid on its last cell.
   GridRow = GridRowSel = day_.Grid.Rows() - 1;
   GridCol = GridColSel = EventTable::kColumns - 1;
@@ -326,7 +329,7 @@ void Form3Model::CmdPredictPrint_Click() {
 
 void Form3Model::Picture1_MouseMove(double x) {
   PointerX = x;
-  const PointerReadOut r = ReadOutAt(program_.Minutes, x);
+  const PointerReadOut r = ReadOutAt(session_.Minutes, x);
   LBLTime = r.LBLTime;
   LBLJupHA = r.LBLJupHA;
   LBLJupAlt = r.LBLJupAlt;
@@ -358,9 +361,8 @@ void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
 }
 
 void Form3Model::UpdateOtherViews() {
-  program_.RealTimeDisplay = false;
-  program_.engine.sky.Moment = day_.PredictionDate;
-  program_.Form1.SwitchToFixedTime();
+  session_.Observing.HandOver(day_.PredictionDate);
+  console_.SwitchToFixedTime();
 }
 
 // ---------------------------------------------------------------- grid
@@ -431,8 +433,8 @@ void Form3Model::SetCancelReportVisible(bool visible) {
 }
 
 bool Form3Model::ShowReportOptions() {
-  ReportOptionsModel dialog(program_.Settings, program_.Report, report_.ReportCanceled,
-                            day_.PredictionDate, program_.Form1.SystemNow(), program_.Boxes);
+  ReportOptionsModel dialog(session_.Settings, session_.Report, report_.ReportCanceled,
+                            day_.PredictionDate, console_.SystemNow(), session_.Boxes);
   dialog.Form_Load();
   if (OnShowReportOptions) {
     OnShowReportOptions(dialog);
@@ -444,8 +446,8 @@ bool Form3Model::ShowReportOptions() {
 }
 
 ReportHeaderTexts Form3Model::HeaderTexts() const {
-  return MakeReportHeaderTexts(program_.Site, program_.DisplayWest, program_.Dates.DateFormatCode,
-                               program_.VersionText);
+  return MakeReportHeaderTexts(session_.Observing.Site, session_.DisplayWest, session_.Dates.DateFormatCode,
+                               session_.VersionText);
 }
 
 }  // namespace velmora

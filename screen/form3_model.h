@@ -17,7 +17,8 @@
 
 namespace velmora {
 
-class Program;
+class ConsoleLink;
+class Session;
 class Printer;
 class ReportOptionsModel;
 
@@ -84,8 +85,9 @@ class ScreenHost {
 
 class Form3Model : public ReportWindow {
  public:
-  // reportFolder: where report files are written.
-  Form3Model(Program& program, Printer& printer, std::string reportFolder);
+  // The screen reads and sets the session's observation and values, and asks the console
+  // through `console`. reportFolder: where report files are written.
+  Form3Model(Session& session, ConsoleLink& console, Printer& printer, std::string reportFolder);
   Form3Model(const Form3Model&) = delete;
   Form3Model& operator=(const Form3Model&) = delete;
 
@@ -208,7 +210,8 @@ class Form3Model : public ReportWindow {
   // The report options dialog, modal; returns the cancel request it leaves.
   bool ShowReportOptions();
 
-  Program& program_;
+  Session& session_;
+  ConsoleLink& console_;
   Printer& printer_;
   PredictionGraph graph_;
   DailyPrediction day_;

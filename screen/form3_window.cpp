@@ -1,6 +1,5 @@
 #include "screen/form3_window.h"
 
-#include "console/console_window.h"
 #include "screen/accessible_text.h"
 
 #include <QAccessible>
@@ -19,8 +18,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "console/console_model.h"
 #include "ephemeris/units.h"
+#include "platform/qt/qt_notification_role.h"
 #include "screen/report_options_dialog.h"
 
 namespace velmora {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "console/console_model.h"
-#include "console/datetime_entry.h"
-#include "console/program.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/units.h"
 #include "platform/pending_events.h"
 #include "screen/form3_model.h"
+#include "session/console_link.h"
+#include "session/datetime_entry.h"
+#include "session/session.h"
 
 namespace velmora {
 namespace {
@@ -29,9 +29,10 @@ std::optional<bool> OptionValue(const std::string& C) {
 
 }  // namespace
 
-PredictionModeTable::PredictionModeTable(ConsoleModel& console, Form3Model& screen,
-                                         ScreenHost& host)
-    : console_(console), screen_(screen), host_(host) {}
+PredictionModeTable::PredictionModeTable(Session& session, ConsoleLink& console,
+                                         Form3Model& screen, ScreenHost& host)
+    : session_(session), console_(console), box_(console.CommandBox()), screen_(screen),
+      host_(host) {}
 
 void PredictionModeTable::ShowPredictionScreen() { host_.OpenScreen(); }
 
@@ -47,9 +48,9 @@ DateTime PredictionModeTable::StartDate() const {
 }
 
 std::string PredictionModeTable::CheckStopped(std::string reply) {
-  if (!console_.StopSpeech) return reply;
+  if (!box_.StopSpeech) return reply;
   // Cleared first, so that the sentence is heard.
-  console_.StopSpeech = false;
+  box_.StopSpeech = false;
   return kPredictionCanceled;
 }
 
@@ -62,19 +63,19 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
   static constexpr PredictionCommandRow kRows[] = {
       {{"N"},
        [](T& t, auto&, Typed) {
-         t.console_.PredictMode = false;
+         t.box_.PredictMode = false;
          t.host_.CloseScreen();
          return std::string(kNormalModeResumed);
        }},
       {{"P"}, [](T&, auto&, Typed) { return std::string(kInPredictionMode); }},
       {{"I"},
        [](T& t, auto&, Typed) {
-         t.console_.SpeakIoOnly = true;
+         t.box_.SpeakIoOnly = true;
          return std::string(kIoOnlyOn);
        }},
       {{"NI"},
        [](T& t, auto&, Typed) {
-         t.console_.SpeakIoOnly = false;
+         t.box_.SpeakIoOnly = false;
          return std::string(kIoOnlyOff);
        }},
       {{"NXT"},
@@ -93,14 +94,14 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
        }},
       {{"D"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "D";
-         return kDurationIs + StrNumber(t.console_.PredictDays) + " .";
+         t.box_.LastCommand = "D";
+         return kDurationIs + StrNumber(t.box_.PredictDays) + " .";
        },
        {&T::TakeDuration, kDurationRefused}},
       {{"T"},
        [](T& t, auto&, Typed) {
          t.EnsureScreen();
-         t.console_.LastCommand = "T";
+         t.box_.LastCommand = "T";
          t.console_.ReturnFocusToMainWindow();
          return kStartDate + FormatDate(t.StartDate(), kDateMask);
        },
@@ -109,21 +110,21 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
       {{"R"}, [](T& t, auto&, Typed) { return t.SpeakPredictions(); }},
       {{"JM"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "JM";
+         t.box_.LastCommand = "JM";
          return t.LimitReply(true, kJupiterMinimumIs);
        },
        {[](T& t, const std::string& C) { return t.TakeLimit(C, true); }, kJupiterMinimumRefused}},
       {{"SM"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "SM";
+         t.box_.LastCommand = "SM";
          return t.LimitReply(false, kSunMaximumIs);
        },
        {[](T& t, const std::string& C) { return t.TakeLimit(C, false); }, kSunMaximumRefused}},
       {{"RHA"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "RHA";
+         t.box_.LastCommand = "RHA";
          return std::string(kReportHourAngle) + " is " +
-                OnOff(t.console_.program().Report.ReportIncludeHA);
+                OnOff(t.session_.Report.ReportIncludeHA);
        },
        {[](T& t, const std::string& C) {
           return t.TakeOption(C, &ReportSettings::ReportIncludeHA, keys::ReportIncludeHA,
@@ -132,9 +133,9 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
         kHourAngleRefused}},
       {{"RIO"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "RIO";
+         t.box_.LastCommand = "RIO";
          return std::string(kReportIoOnly) + " is " +
-                OnOff(t.console_.program().Report.ReportIoOnly);
+                OnOff(t.session_.Report.ReportIoOnly);
        },
        {[](T& t, const std::string& C) {
           return t.TakeOption(C, &ReportSettings::ReportIoOnly, keys::ReportIoOnly, kReportIoOnly);
@@ -142,9 +143,9 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
         kIoOnlyRefused}},
       {{"RNN"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "RNN";
+         t.box_.LastCommand = "RNN";
          return std::string(kReportNoNone) + " is " +
-                OnOff(t.console_.program().Report.ReportNoNONE);
+                OnOff(t.session_.Report.ReportNoNONE);
        },
        {[](T& t, const std::string& C) {
           return t.TakeOption(C, &ReportSettings::ReportNoNONE, keys::ReportNoNONE, kReportNoNone);
@@ -152,9 +153,9 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
         kNoNoneRefused}},
       {{"RHD"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "RHD";
+         t.box_.LastCommand = "RHD";
          return std::string(kReportHeaderOption) + " is " +
-                OnOff(t.console_.program().Report.ReportHeader);
+                OnOff(t.session_.Report.ReportHeader);
        },
        {[](T& t, const std::string& C) {
           return t.TakeOption(C, &ReportSettings::ReportHeader, keys::ReportHeader,
@@ -163,14 +164,14 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
         kHeaderRefused}},
       {{"RMD"},
        [](T& t, auto&, Typed) {
-         t.console_.LastCommand = "RMD";
-         return kMinDurationIs + PlainSingle(t.console_.program().Report.ReportMinDuration) +
+         t.box_.LastCommand = "RMD";
+         return kMinDurationIs + PlainSingle(t.session_.Report.ReportMinDuration) +
                 kMinutesEnd;
        },
        {[](T& t, const std::string& C) -> std::optional<std::string> {
           const double v = ReadNumber(C);
           if (!(v >= 0.0 && v <= kMaxMinDuration)) return std::nullopt;
-          Program& p = t.console_.program();
+          Session& p = t.session_;
           p.Report.ReportMinDuration = static_cast<float>(v);
           // Stored as the dialog stores its box: the text of the number.
           const std::string text = PlainSingle(p.Report.ReportMinDuration);
@@ -197,7 +198,7 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
 }
 
 Reply PredictionModeTable::PredictionCommand(const std::string& C, const std::string& typed) {
-  if (!(console_.PredictDays >= 1)) console_.PredictDays = 1;
+  if (!(box_.PredictDays >= 1)) box_.PredictDays = 1;
   if (const PredictionCommandRow* row = FindCommand(Commands(), C)) {
     return {row->reply(*this, C, typed), row->voice};
   }
@@ -209,7 +210,7 @@ std::string PredictionModeTable::SaveReport() {
   if (screen_.ReportRunning()) return kReportBusy;
   const DateTime S = StartDate();
   // The D days that "R" reads: S to S + D - 1, the last day inclusive.
-  screen_.DoReport(S, S.AddDays(console_.PredictDays - 1));
+  screen_.DoReport(S, S.AddDays(box_.PredictDays - 1));
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");
   return CheckStopped(kSavedReport + screen_.ReportFileName());
@@ -218,18 +219,17 @@ std::string PredictionModeTable::SaveReport() {
 std::string PredictionModeTable::SpeakPredictions() {
   EnsureScreen();
   if (screen_.ReportRunning()) return kReportBusy;
-  ConsoleModel& f = console_;
   const DateTime S = StartDate();
   // The grid is spoken as the screen shows it: a day typed into the boxes but not yet
   // predicted is predicted first, so the first day's sentence and rows belong together.
   if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.CmdPredict_Click();
-  const DateTime E = S.AddDays(f.PredictDays - 1);
+  const DateTime E = S.AddDays(box_.PredictDays - 1);
   DateTime P = S;
-  while (!f.StopSpeech && !f.Unloaded() && P <= E) {
-    f.SpeakPrediction(P, screen_.Grid1());
+  while (!box_.StopSpeech && !console_.Unloaded() && P <= E) {
+    console_.SpeakPrediction(P, screen_.Grid1());
     // Events run once a day also when the day has no mode rows to speak, so that Escape can
     // end a long duration.
-    f.program().Pending.RunPending();
+    session_.Pending.RunPending();
     P = P.AddDays(1);
     // The calendar ends with the year 9999.
     if (!P.Parts()) break;
@@ -242,7 +242,7 @@ std::string PredictionModeTable::SpeakPredictions() {
 
 std::optional<std::string> PredictionModeTable::PredictionValue(const std::string& lastCommand,
                                                                 const std::string& C) {
-  if (!console_.PredictMode) return std::nullopt;
+  if (!box_.PredictMode) return std::nullopt;
   const PredictionCommandRow* row = FindCommand(Commands(), lastCommand);
   // The normal mode's value entries stay available.
   if (row == nullptr || row->value.apply == nullptr) return std::nullopt;
@@ -254,7 +254,7 @@ std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTabl
                                                               const std::string& C) {
   t.EnsureScreen();
   if (t.screen_.ReportRunning()) return std::string(kReportBusy);
-  const auto now = t.console_.program().engine.sky.Moment.Parts();
+  const auto now = t.session_.Observing.Moment().Parts();
   const int referenceYear = now ? now->year : 2000;
   const auto entry = ParseDateTimeEntry(C, referenceYear);
   // The value as a date-time: a typed date or time, or a number of days after the origin.
@@ -293,7 +293,7 @@ std::optional<std::string> PredictionModeTable::TakeLimit(const std::string& C, 
   std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
   box = PlainSingle(limit);
   // Stored as the window's prediction stores it, also when the boxes hold no day to predict.
-  console_.program().Settings.SetPlainSingle(
+  session_.Settings.SetPlainSingle(
       jupiter ? keys::ReportJupAltMin : keys::ReportSunAltMax, limit);
   screen_.CmdPredict_Click();
   return (jupiter ? kJupiterMinimumChanged : kSunMaximumChanged) + box + kDegreesEnd;
@@ -305,7 +305,7 @@ std::optional<std::string> PredictionModeTable::TakeOption(const std::string& C,
                                                            const char* name) {
   const auto on = OptionValue(C);
   if (!on) return std::nullopt;
-  Program& p = console_.program();
+  Session& p = session_;
   p.Report.*option = *on;
   // Stored as the dialog stores a check box: its value in number-to-text form.
   p.Settings.SetNumber(key, *on ? 1.0 : 0.0);
@@ -317,8 +317,8 @@ std::optional<std::string> PredictionModeTable::TakeDuration(PredictionModeTable
   const double days = ReadNumber(C);
   // Any number is taken (below 1 counts as 1); one too large for a number is refused.
   if (!std::isfinite(days)) return std::nullopt;
-  t.console_.PredictDays = days;
-  return kDurationChanged + StrNumber(t.console_.PredictDays) + "days.";
+  t.box_.PredictDays = days;
+  return kDurationChanged + StrNumber(t.box_.PredictDays) + "days.";
 }
 
 }  // namespace velmora

@@ -10,16 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "console/command_table.h"
-#include "console/prediction_hooks.h"
+#include "session/commands.h"
+#include "session/prediction_hooks.h"
 #include "ephemeris/datetime.h"
 #include "platform/settings_store.h"
 #include "prediction/report_settings.h"
 
 namespace velmora {
 
-class ConsoleModel;
+class ConsoleLink;
 class Form3Model;
+class Session;
 class ScreenHost;
 
 inline constexpr const char* kNormalModeResumed = "Normal Mode Resumed. ";
@@ -83,7 +84,8 @@ class PredictionModeTable : public PredictionModeHooks {
   // Prediction mode's commands, in lookup order (no menu prefix applies in this mode).
   static std::span<const PredictionCommandRow> Commands();
 
-  PredictionModeTable(ConsoleModel& console, Form3Model& screen, ScreenHost& host);
+  PredictionModeTable(Session& session, ConsoleLink& console, Form3Model& screen,
+                      ScreenHost& host);
 
   void ShowPredictionScreen() override;
   Reply PredictionCommand(const std::string& C, const std::string& typed) override;
@@ -112,7 +114,9 @@ class PredictionModeTable : public PredictionModeHooks {
   std::optional<std::string> TakeOption(const std::string& C, bool ReportSettings::*option,
                                         const SettingKey& key, const char* name);
 
-  ConsoleModel& console_;
+  Session& session_;
+  ConsoleLink& console_;
+  CommandBoxState& box_;  // the console's command box
   Form3Model& screen_;
   ScreenHost& host_;
 };

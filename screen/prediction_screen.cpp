@@ -7,21 +7,24 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "console/program.h"
 #include "screen/accessible_text.h"
+#include "session/console_link.h"
+#include "session/session.h"
 
 namespace velmora {
 
-PredictionScreen::PredictionScreen(Program& program, Printer& printer, std::string reportFolder)
-    : program_(program),
-      model_(program, printer, std::move(reportFolder)),
-      table_(program.Form1, model_, *this) {
+PredictionScreen::PredictionScreen(Session& session, ConsoleLink& console, Printer& printer,
+                                   std::string reportFolder)
+    : session_(session),
+      console_(console),
+      model_(session, console, printer, std::move(reportFolder)),
+      table_(session, console, model_, *this) {
   model_.SetHost(this);
-  program_.Form1.SetPredictionHooks(&table_);
+  console_.SetPredictionHooks(&table_);
 }
 
 PredictionScreen::~PredictionScreen() {
-  if (program_.Form1.PredictionHooks() == &table_) program_.Form1.SetPredictionHooks(nullptr);
+  if (console_.PredictionHooks() == &table_) console_.SetPredictionHooks(nullptr);
   model_.SetView(nullptr);
   delete window_.data();
   for (const QPointer<Form3Window>& w : closing_) delete w.data();
@@ -34,7 +37,7 @@ void PredictionScreen::OpenScreen() {
     model_.SetView(window_.data());
     window_->SetTypeToConsole([this](const QKeyEvent& key) { TypeToConsole(key); });
     window_->SetReportDone([this] {
-      program_.Form1.SpeakThis(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
+      console_.SpeakThis(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
     });
   }
   if (!model_.Loaded()) model_.Form_Load();
@@ -50,7 +53,7 @@ void PredictionScreen::OpenScreen() {
 }
 
 void PredictionScreen::TypeToConsole(const QKeyEvent& key) {
-  program_.Form1.ReturnFocusToMainWindow();
+  console_.ReturnFocusToMainWindow();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() != QStringLiteral("Form1")) continue;
     auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtIn"));
@@ -68,10 +71,10 @@ void PredictionScreen::CloseScreen() {
   if (!model_.QueryUnload()) return;
   // Closing the screen (its Exit button, or the window's close) leaves prediction mode as "N"
   // does, saying so; "N" itself has left the mode already.
-  ConsoleModel& console = program_.Form1;
-  if (console.PredictMode && !program_.Closing) {
-    console.PredictMode = false;
-    console.SpeakCaption(std::string(kNormalModeResumed));
+  CommandBoxState& box = console_.CommandBox();
+  if (box.PredictMode && !session_.Closing) {
+    box.PredictMode = false;
+    console_.SpeakCaption(std::string(kNormalModeResumed));
   }
   model_.Form_Unload();
   model_.SetView(nullptr);

@@ -13,13 +13,16 @@
 
 namespace velmora {
 
-class Program;
+class ConsoleLink;
 class Printer;
+class Session;
 
 class PredictionScreen : public ScreenHost {
  public:
+  // The screen shares the session's observation and reaches the console through `console`.
   // reportFolder: where report files go (empty: the program's folder).
-  PredictionScreen(Program& program, Printer& printer, std::string reportFolder = {});
+  PredictionScreen(Session& session, ConsoleLink& console, Printer& printer,
+                   std::string reportFolder = {});
   ~PredictionScreen() override;
   PredictionScreen(const PredictionScreen&) = delete;
   PredictionScreen& operator=(const PredictionScreen&) = delete;
@@ -39,7 +42,8 @@ class PredictionScreen : public ScreenHost {
   // command box, which takes the focus.
   void TypeToConsole(const QKeyEvent& key);
 
-  Program& program_;
+  Session& session_;
+  ConsoleLink& console_;
   Form3Model model_;
   PredictionModeTable table_;
   QPointer<Form3Window> window_;

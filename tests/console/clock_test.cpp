@@ -70,16 +70,16 @@ TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
   ConsoleModel& c = f.Load();
   Program& p = *f.program;
   c.Timer1_Timer();
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 21:59:58");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 21:59:58");
   EXPECT_EQ(Boxes(c), "2006-06-01 21:59:58");  // GMT shown
   f.clock.Advance(3);
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2006-06-01 22:00:01");
   // The labels are the engine's values for this moment.
-  EXPECT_EQ(c.LblJupRA, "RA: " + p.engine.sky.JupRAText);
-  EXPECT_EQ(c.LBLSunDec, "DEC: " + p.engine.sky.SunDecText);
-  EXPECT_EQ(c.LBLJupAlt, "EL: " + FormatNumber(p.engine.sky.JupAlt, "00.0"));
-  EXPECT_EQ(c.LbLSGC, "Io Phase: " + FormatSingle(p.engine.sky.IoPhase, "000.00"));
+  EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
+  EXPECT_EQ(c.LBLSunDec, "DEC: " + p.Observing.engine.sky.SunDecText);
+  EXPECT_EQ(c.LBLJupAlt, "EL: " + FormatNumber(p.Observing.engine.sky.JupAlt, "00.0"));
+  EXPECT_EQ(c.LbLSGC, "Io Phase: " + FormatSingle(p.Observing.engine.sky.IoPhase, "000.00"));
   // Local time shown: the clock's reading in the operating system's zone.
   p.UseGMT = false;
   c.Timer1_Timer();
@@ -90,7 +90,7 @@ TEST(Display, LabelTexts) {
   Fixture f;
   ConsoleModel& c = f.Load();
   Program& p = *f.program;
-  SkyState& s = p.engine.sky;
+  SkyState& s = p.Observing.engine.sky;
   struct Row {
     std::function<void()> set;
     std::function<std::string()> got;
@@ -140,8 +140,8 @@ TEST(Display, RiseAndSetInLocalTime) {
     Fixture f;
     ConsoleModel& c = f.Load();
     f.program->UseGMT = false;
-    f.program->Site.TZOffset = row.tz;
-    f.program->engine.sky.SunRise = row.gmtHours;
+    f.program->Observing.Site.TZOffset = row.tz;
+    f.program->Observing.engine.sky.SunRise = row.gmtHours;
     c.DisplayInfo();
     EXPECT_EQ(c.LbLSunRise, row.expected) << row.gmtHours << " GMT at " << row.tz;
   }
@@ -151,9 +151,9 @@ TEST(Display, FixedSnapshotForms) {
   Fixture f;
   ConsoleModel& c = f.Load();
   Program& p = *f.program;
-  p.RealTimeDisplay = false;
-  c.FixedMoment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
-  SkySnapshot& s = c.FixedSnapshot;
+  p.Observing.RealTimeDisplay = false;
+  p.Observing.FixedMoment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
+  SkySnapshot& s = p.Observing.FixedSnapshot;
   s.LMST = 7.999f;
   s.JupRA = 12.5;
   s.JupDec = -13.75;
@@ -179,7 +179,7 @@ TEST(Display, FixedSnapshotForms) {
   EXPECT_EQ(c.LbLSunRise, "Rise: 03:00");
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
   p.UseGMT = false;
-  p.Site.TZOffset = -5;
+  p.Observing.Site.TZOffset = -5;
   c.DisplayTimes();
   c.DisplayInfo();
   EXPECT_EQ(Boxes(c), "2006-03-05 07:00:00");
@@ -271,8 +271,8 @@ TEST(Alert, TwoActiveModes) {
   JisRecordInput r = c.JisRecord();
   EXPECT_EQ(r.ActiveNames, "   Io-A   Io-B");
   EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
-  EXPECT_EQ(r.Moment, f.program->engine.sky.Moment);
-  EXPECT_EQ(r.CML3, f.program->engine.sky.CML3);
+  EXPECT_EQ(r.Moment, f.program->Observing.engine.sky.Moment);
+  EXPECT_EQ(r.CML3, f.program->Observing.engine.sky.CML3);
 }
 
 // The record the JIS server sends is the sky state of the tick, field by field: computed
@@ -284,10 +284,10 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
   const JisRecordInput r = c.JisRecord();
-  ObserverSite site = f.program->Site;
+  ObserverSite site = f.program->Observing.Site;
   ASSERT_EQ(site.Latitude, 40.5f);
   Engine other(site);
-  other.sky.Moment = f.program->engine.sky.Moment;
+  other.sky.Moment = f.program->Observing.engine.sky.Moment;
   other.ComputeSiderealTime();
   other.ComputeSkyState();
   const SkyState& s = other.sky;
@@ -345,7 +345,7 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   f.clock.Advance(1);
   c.Timer1_Timer();
   EXPECT_EQ(c.FlagsDay, 2);
-  ObserverSite site = p.Site;
+  ObserverSite site = p.Observing.Site;
   Engine other(site);
   MinuteTable minutes;
   ActivityFlags expected;
@@ -471,15 +471,15 @@ TEST(FixedTime, PickedMomentStaysShownWhileTheClockRuns) {
   Fixture f;
   ConsoleModel& c = f.Load();
   Program& p = *f.program;
-  p.RealTimeDisplay = false;
-  p.engine.sky.Moment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
+  p.Observing.RealTimeDisplay = false;
+  p.Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
   c.SwitchToFixedTime();
   EXPECT_FALSE(c.Timer1Enabled);
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
   EXPECT_EQ(c.LBlCMIII.rfind("CMIII: ", 0), 0u);
   EXPECT_EQ(c.LbLSGC.rfind("Io SGC: ", 0), 0u);
   const std::string ra = c.LblJupRA;
-  EXPECT_EQ(ra, "RA: " + FormatHourMin(c.FixedSnapshot.JupRA));
+  EXPECT_EQ(ra, "RA: " + FormatHourMin(p.Observing.FixedSnapshot.JupRA));
   // Activation no longer restarts the clock; ticks that run show the fixed values.
   c.Form_Activate();
   EXPECT_FALSE(c.Timer1Enabled);
@@ -487,7 +487,7 @@ TEST(FixedTime, PickedMomentStaysShownWhileTheClockRuns) {
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
   EXPECT_EQ(c.LblJupRA, ra);
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD"), "2006-06-02");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD"), "2006-06-02");
   EXPECT_EQ(f.Reply("T").rfind("Fixed Time Mode.  Current Time 06/02/2006", 0), 0u);
 }
 
@@ -523,9 +523,9 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   f.clock.Advance(4);
   f.systemTZ = 4.0;  // the operating system is in daylight time now
   c.Timer1_Timer();
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2026-03-08 07:00:02");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2026-03-08 07:00:02");
   EXPECT_EQ(Boxes(c), "2026-03-08 03:00:02");
-  EXPECT_EQ(p.Site.TZOffset, -4.0);
+  EXPECT_EQ(p.Observing.Site.TZOffset, -4.0);
   EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 03/08/2026 07:00:02");
   // A typed zone holds; the system's next change no longer moves what is shown.
   f.Enter("TZ");
@@ -533,9 +533,9 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   f.systemTZ = 5.0;
   f.clock.Advance(1);
   c.Timer1_Timer();
-  EXPECT_EQ(p.Site.TZOffset, -6.0);
+  EXPECT_EQ(p.Observing.Site.TZOffset, -6.0);
   EXPECT_EQ(Boxes(c), "2026-03-08 01:00:03");
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "07:00:03");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "07:00:03");
 }
 
 TEST(Zone, ATypedZoneNeverMovesTheMomentOrTheSky) {
@@ -602,7 +602,7 @@ TEST(TodayFlags, AClockSteppedByExactlyAMonthGetsTheNewDaysFlags) {
   // The same day of month and the same minute, one month later.
   f.clock.now = Gmt(2027, 1, 18, 4, 50, 0);
   c.Timer1_Timer();
-  Engine other(f.program->Site);
+  Engine other(f.program->Observing.Site);
   MinuteTable minutes;
   ActivityFlags expected;
   ComputeMinuteTable(other, minutes, *DateTime::FromDate(2027, 1, 18));
@@ -628,7 +628,7 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   f.ModeFile("CML,200,270,0,360\r\n");
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
-  const ObserverSite site = f.program->Site;
+  const ObserverSite site = f.program->Observing.Site;
   std::optional<DateTime> activeThen, quietThen;
   for (int m = 0; m < 1440 && !(activeThen && quietThen); m += 7) {
     const DateTime then = Gmt(2026, 12, 19, 0, 0, 0).AddDays(m / 1440.0).RoundedToSecond();

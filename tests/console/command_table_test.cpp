@@ -121,9 +121,9 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       ConsoleModel& c = f.console();
       f.Enter(word);
       f.backend.writes.clear();
-      const double lat = p.Site.Latitude, lng = p.Site.Longitude, tz = p.Site.TZOffset;
+      const double lat = p.Observing.Site.Latitude, lng = p.Observing.Site.Longitude, tz = p.Observing.Site.TZOffset;
       const double delay = c.AnnounceDelay;
-      const DateTime moment = p.engine.sky.Moment;
+      const DateTime moment = p.Observing.engine.sky.Moment;
       f.voice.heard.clear();
       const Reply reply = c.Execute("1e999");
       ASSERT_EQ(f.voice.heard.size(), 1u) << word;
@@ -138,13 +138,13 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       EXPECT_EQ(reply.text, firstReply) << word << ": the words of one row say the same";
       // Nothing changed, nothing was stored.
       EXPECT_TRUE(f.backend.writes.empty()) << word;
-      EXPECT_EQ(p.Site.Latitude, lat) << word;
-      EXPECT_EQ(p.Site.Longitude, lng) << word;
-      EXPECT_EQ(p.Site.TZOffset, tz) << word;
+      EXPECT_EQ(p.Observing.Site.Latitude, lat) << word;
+      EXPECT_EQ(p.Observing.Site.Longitude, lng) << word;
+      EXPECT_EQ(p.Observing.Site.TZOffset, tz) << word;
       EXPECT_EQ(c.AnnounceDelay, delay) << word;
       EXPECT_EQ(f.voice.current, 1) << word;
       EXPECT_EQ(f.voice.rate, 3) << word;
-      EXPECT_EQ(p.engine.sky.Moment, moment) << word;
+      EXPECT_EQ(p.Observing.engine.sky.Moment, moment) << word;
       EXPECT_EQ(c.LastCommand, "") << word;
     }
   }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/prediction_hooks.h"
+#include "session/prediction_hooks.h"
 #include "command_rows.h"
 #include "console_fixture.h"
 #include "ephemeris/numtext.h"
@@ -170,7 +170,7 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00");
   EXPECT_EQ(c.LastCommand, "FIX");
   EXPECT_FALSE(c.Timer1Enabled);
-  EXPECT_EQ(c.FixedMoment, p.engine.sky.Moment);
+  EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment);
   // The clock moved on; the stopped console keeps its moment.
   f.clock.Advance(3600);
   EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 17:00:00");
@@ -248,7 +248,7 @@ TEST_F(CommandFixture, PredictionModeGoesThroughTheHooks) {
   EXPECT_EQ(f.Reply("3"), "Time Zone changed to 3");
   EXPECT_EQ(hooks.values, (std::vector<std::string>{"D|3", "TZ|3"}));
   // F1 in prediction mode reads the prediction help (empty here: no file).
-  EXPECT_EQ(f.program->Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
 }
 
 struct ValueRow {
@@ -266,29 +266,29 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
   };
   const std::vector<Row> rows = {
       {{"LAT", "40:30", "Latitude changed to 40 degrees 30 minutes "},
-       [&] { EXPECT_EQ(p.Site.Latitude, 40.5f); }},
+       [&] { EXPECT_EQ(p.Observing.Site.Latitude, 40.5f); }},
       {{"LT", "-33.8", "Latitude changed to -33.8"},
-       [&] { EXPECT_EQ(p.Site.Latitude, -33.8f); }},
-      {{"LAT", "-90", "Latitude changed to -90"}, [&] { EXPECT_EQ(p.Site.Latitude, -90.0f); }},
-      {{"LAT", "90", "Latitude changed to 90"}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
-      {{"LAT", "95", "95 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
-      {{"LAT", "90:00:01", "90:00:01 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Site.Latitude, 90.0f); }},
+       [&] { EXPECT_EQ(p.Observing.Site.Latitude, -33.8f); }},
+      {{"LAT", "-90", "Latitude changed to -90"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, -90.0f); }},
+      {{"LAT", "90", "Latitude changed to 90"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
+      {{"LAT", "95", "95 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
+      {{"LAT", "90:00:01", "90:00:01 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
       {{"LNG", "-75:30", "Longitude changed to -75 degrees 30 minutes "},
-       [&] { EXPECT_EQ(p.Site.Longitude, 284.5f); }},
+       [&] { EXPECT_EQ(p.Observing.Site.Longitude, 284.5f); }},
       {{"LG", "-75.5", "Longitude changed to -75.5"},
-       [&] { EXPECT_EQ(p.Site.Longitude, -75.5f); }},
-      {{"LNG", "360", "Longitude changed to 360"}, [&] { EXPECT_EQ(p.Site.Longitude, 360.0f); }},
+       [&] { EXPECT_EQ(p.Observing.Site.Longitude, -75.5f); }},
+      {{"LNG", "360", "Longitude changed to 360"}, [&] { EXPECT_EQ(p.Observing.Site.Longitude, 360.0f); }},
       {{"LNG", "-360", "Longitude changed to -360"},
-       [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
-      {{"LNG", "400", "400 is out of range. Longitude is from -360 to 360 degrees."}, [&] { EXPECT_EQ(p.Site.Longitude, -360.0f); }},
+       [&] { EXPECT_EQ(p.Observing.Site.Longitude, -360.0f); }},
+      {{"LNG", "400", "400 is out of range. Longitude is from -360 to 360 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Longitude, -360.0f); }},
       {{"LONG", "12:30:36", "Longitude changed to 12 degrees 30 minutes 36 seconds "},
-       [&] { EXPECT_FLOAT_EQ(p.Site.Longitude, 12.51f); }},
-      {{"TZ", "-5", "Time Zone changed to -5"}, [&] { EXPECT_EQ(p.Site.TZOffset, -5.0); }},
-      {{"TZ", "5:30", "Time Zone changed to 5:30"}, [&] { EXPECT_EQ(p.Site.TZOffset, 5.0); }},
+       [&] { EXPECT_FLOAT_EQ(p.Observing.Site.Longitude, 12.51f); }},
+      {{"TZ", "-5", "Time Zone changed to -5"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, -5.0); }},
+      {{"TZ", "5:30", "Time Zone changed to 5:30"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 5.0); }},
       {{"TIME ZONE", "9.5", "Time Zone changed to 9.5"},
-       [&] { EXPECT_EQ(p.Site.TZOffset, 9.5); }},
-      {{"TZ", "24", "Time Zone changed to 24"}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
-      {{"TZ", "-24.5", "-24.5 is out of range. Time zone is from -24 to 24 hours."}, [&] { EXPECT_EQ(p.Site.TZOffset, 24.0); }},
+       [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 9.5); }},
+      {{"TZ", "24", "Time Zone changed to 24"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 24.0); }},
+      {{"TZ", "-24.5", "-24.5 is out of range. Time zone is from -24 to 24 hours."}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 24.0); }},
       {{"AD", "15", "Announce Delay changed to 15minutes."},
        [&] { EXPECT_EQ(c.AnnounceDelay, 15.0); }},
       {{"AD", "1440", "Announce Delay changed to 1440minutes."},
@@ -384,15 +384,15 @@ TEST_F(CommandFixture, FixedTimeValues) {
   };
   for (const ValueRow& row : rows) {
     f.Enter(row.command);
-    const DateTime before = p.engine.sky.Moment;
+    const DateTime before = p.Observing.engine.sky.Moment;
     const std::string reply = f.Reply(row.value);
     const std::string where = std::string(row.command) + " then " + row.value;
     EXPECT_EQ(reply, row.reply) << where;
     if (reply.rfind("New Fixed Time. ", 0) == 0) {
-      EXPECT_EQ(FormatDate(p.engine.sky.Moment, "MM/DD/YYYY HH:nn:ss"), reply.substr(16)) << where;
-      EXPECT_EQ(c.FixedMoment, p.engine.sky.Moment) << where;
+      EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "MM/DD/YYYY HH:nn:ss"), reply.substr(16)) << where;
+      EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment) << where;
     } else {
-      EXPECT_EQ(p.engine.sky.Moment, before) << where;
+      EXPECT_EQ(p.Observing.engine.sky.Moment, before) << where;
     }
     EXPECT_FALSE(c.Timer1Enabled) << where;
   }
@@ -405,9 +405,9 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
   EXPECT_EQ(c.txtY + c.txtM + c.txtD + " " + c.txtH + c.txtN + c.txtS, "20060601 031200");
   // The labels are those of the engine at that moment.
   Program& p = *f.program;
-  EXPECT_EQ(c.LblJupRA, "RA: " + p.engine.sky.JupRAText);
-  EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.engine.sky.CML3));
-  EXPECT_EQ(c.FixedSnapshot.CML3, p.engine.sky.CML3);
+  EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
+  EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.Observing.engine.sky.CML3));
+  EXPECT_EQ(p.Observing.FixedSnapshot.CML3, p.Observing.engine.sky.CML3);
 }
 
 // Text that is no command and values far out of range: every one is answered, the box is
@@ -461,9 +461,9 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
       const std::string where = command + " then [" + value.substr(0, 20) + "]";
       EXPECT_FALSE(f.voice.heard.empty()) << where;
       EXPECT_EQ(c.txtIn, "") << where;
-      EXPECT_TRUE(p.Site.Latitude >= -90 && p.Site.Latitude <= 90) << where;
-      EXPECT_TRUE(p.Site.Longitude >= -360 && p.Site.Longitude <= 360) << where;
-      EXPECT_TRUE(p.Site.TZOffset >= -24 && p.Site.TZOffset <= 24) << where;
+      EXPECT_TRUE(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90) << where;
+      EXPECT_TRUE(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360) << where;
+      EXPECT_TRUE(p.Observing.Site.TZOffset >= -24 && p.Observing.Site.TZOffset <= 24) << where;
       EXPECT_TRUE(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440) << where;
       EXPECT_TRUE(f.voice.rate >= -10 && f.voice.rate <= 10) << where;
     }
@@ -490,15 +490,15 @@ TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   f.Enter("5.5");
   c.Timer1_Timer();
   // The zone moves only what is shown: 17:00 GMT is 22:30 at 5.5 hours east.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
   EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "22:30:00");
   f.Enter("TZ");
   f.Enter("-3.123456");
   c.Timer1_Timer();
   // 3.123456 hours is 3 h 7 min 24.4416 s: 13:52:35.5584, shown to the whole second.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
   EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
-  const double seconds = p.engine.sky.Moment.Days() * 86400.0;
+  const double seconds = p.Observing.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console_model.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"

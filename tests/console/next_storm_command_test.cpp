@@ -35,7 +35,7 @@ struct NextStormFixture : ::testing::Test {
     search.jupAltMin = jup;
     search.sunAltMax = sun;
     const Program& p = *f.program;
-    return NextStormReply(NextStorms(p.Site, p.Modes, search), nowGmt, gmt, p.Site.TZOffset, 30);
+    return NextStormReply(NextStorms(p.Observing.Site, p.Modes, search), nowGmt, gmt, p.Observing.Site.TZOffset, 30);
   }
   Fixture f;
 };
@@ -95,18 +95,18 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   c.Timer1_Timer();
   c.LastCommand = "J";
   const Program& p = *f.program;
-  const DateTime moment = p.engine.sky.Moment;
-  const float cml = p.engine.sky.CML3;
-  const double jupAlt = p.engine.sky.JupAlt;
+  const DateTime moment = p.Observing.engine.sky.Moment;
+  const float cml = p.Observing.engine.sky.CML3;
+  const double jupAlt = p.Observing.engine.sky.JupAlt;
   const MinuteTable minutes = p.Minutes;
   const ActivityFlags flags = p.Flags;
   const ActivityFlags today = c.TodayFlags;
   const std::string lbl = c.LBLJupAlt;
   const size_t writes = f.backend.writes.size();
   ASSERT_EQ(f.Reply("NS").rfind("Next storms", 0), 0u);
-  EXPECT_EQ(p.engine.sky.Moment, moment);
-  EXPECT_EQ(p.engine.sky.CML3, cml);
-  EXPECT_EQ(p.engine.sky.JupAlt, jupAlt);
+  EXPECT_EQ(p.Observing.engine.sky.Moment, moment);
+  EXPECT_EQ(p.Observing.engine.sky.CML3, cml);
+  EXPECT_EQ(p.Observing.engine.sky.JupAlt, jupAlt);
   EXPECT_TRUE(p.Minutes == minutes);
   EXPECT_TRUE(p.Flags == flags);
   EXPECT_TRUE(c.TodayFlags == today);

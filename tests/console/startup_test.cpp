@@ -21,9 +21,9 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   ConsoleModel& c = p.Form1;
   c.Form_Load();
 
-  EXPECT_EQ(p.Site.Latitude, 0.0f);
-  EXPECT_EQ(p.Site.Longitude, 0.0f);
-  EXPECT_EQ(p.Site.TZOffset, -5.0);
+  EXPECT_EQ(p.Observing.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.Observing.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.Observing.Site.TZOffset, -5.0);
   EXPECT_EQ(c.DetectedTZOffset, -5.0);
   EXPECT_EQ(p.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
   EXPECT_FALSE(p.Modes.ModesLoaded);  // no mode file in the folder
@@ -33,14 +33,14 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(p.DisplayWest, "W");
   EXPECT_EQ(c.AnnounceDelay, 0.0);
   EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
-  EXPECT_TRUE(p.RealTimeDisplay);
+  EXPECT_TRUE(p.Observing.RealTimeDisplay);
   EXPECT_FALSE(p.Closing);
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(c.Timer1Interval, 1000);
   EXPECT_EQ(p.VersionText, "1.0.1");
   EXPECT_EQ(c.CaptionText, "Velmora Speech Edition.  1.0.1");
   // Moment is the clock's GMT reading, whatever the zone.
-  EXPECT_EQ(FormatDate(p.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
+  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
   EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
   EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
   EXPECT_EQ(f.view.focusRequests, 1);
@@ -176,8 +176,8 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   f.settings.SetText(keys::AnnounceDelay, "1e999");
   Program& p = f.Make();
   p.Form1.Form_Load();
-  EXPECT_EQ(p.Site.Latitude, 0.0f);
-  EXPECT_EQ(p.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.Observing.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.Observing.Site.Longitude, 0.0f);
   EXPECT_EQ(p.Form1.AnnounceDelay, 0.0);
 }
 
@@ -193,15 +193,15 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackAndTheZoneIsNot) {
   f.Enter("15");
   f.Enter("TZ");
   f.Enter("3");
-  EXPECT_EQ(f.program->Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
   // Next start-up on the same store.
   f.program.reset();
   f.Make();
   f.console().Form_Load();
-  EXPECT_EQ(f.program->Site.Latitude, 40.5f);
-  EXPECT_EQ(f.program->Site.Longitude, 284.5f);
+  EXPECT_EQ(f.program->Observing.Site.Latitude, 40.5f);
+  EXPECT_EQ(f.program->Observing.Site.Longitude, 284.5f);
   EXPECT_EQ(f.console().AnnounceDelay, 15.0);
-  EXPECT_EQ(f.program->Site.TZOffset, -5.0);
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, -5.0);
   EXPECT_EQ(f.settings.Text(keys::Latitude), " 40.5");
   EXPECT_EQ(f.settings.Text(keys::Longitude), " 284.5");
   EXPECT_EQ(f.settings.Text(keys::AnnounceDelay), " 15");
@@ -259,7 +259,7 @@ TEST(Activation, RestartsTheClockOnlyInRealTimeDisplay) {
   c.Form_Activate();
   EXPECT_TRUE(c.Timer1Enabled);
   c.SwitchToFixedTime();
-  f.program->RealTimeDisplay = false;
+  f.program->Observing.RealTimeDisplay = false;
   c.Form_Activate();
   c.Form_GotFocus();
   EXPECT_FALSE(c.Timer1Enabled);

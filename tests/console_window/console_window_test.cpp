@@ -93,7 +93,7 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("lat"), std::string("Latitude -33 degrees 48 minutes 00.0 seconds "));
     QCOMPARE(s.Reply("95"),
              std::string("95 is out of range. Latitude is from -90 to 90 degrees."));
-    QCOMPARE(s.f.program->Site.Latitude, -33.8f);
+    QCOMPARE(s.f.program->Observing.Site.Latitude, -33.8f);
     QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00"));
     QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00"));
     QCOMPARE(s.window->Box("txtH")->text(), QStringLiteral("14"));

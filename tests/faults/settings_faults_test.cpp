@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program.h"
+#include "program/program.h"
 #include "fault_helpers.h"
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/settings_store.h"
@@ -73,8 +73,8 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
     p.Form1.Timer1_Timer();
   }
   s.clockRuns = p.Form1.Timer1Enabled;
-  s.latitude = p.Site.Latitude;
-  s.longitude = p.Site.Longitude;
+  s.latitude = p.Observing.Site.Latitude;
+  s.longitude = p.Observing.Site.Longitude;
   s.dateFormat = p.Dates.DateFormatCode;
   s.useGmt = p.UseGMT;
   s.displayWest = p.DisplayWest;

@@ -26,7 +26,7 @@
 
 #include "console/console_model.h"
 #include "console/jis_server.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "ephemeris/numtext.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
@@ -113,9 +113,9 @@ class View : public Form1View {
   ConsoleModel& model_;
 };
 
-class Session {
+class FuzzSession {
  public:
-  Session(const Folder& folder, fuzz::Input& in, const std::string& whole)
+  FuzzSession(const Folder& folder, fuzz::Input& in, const std::string& whole)
       : folder_(folder), in_(in), whole_(Lower(whole)) {}
 
   void Run();
@@ -161,7 +161,7 @@ class Session {
   size_t heardChecked_ = 0;
 };
 
-void Session::Setup() {
+void FuzzSession::Setup() {
   settings_ = std::make_unique<SettingsStore>(backend_, folder_.scratch.Dir().string());
   const uint8_t flags = in_.Byte();
   const uint8_t more = in_.Byte();
@@ -197,14 +197,14 @@ void Session::Setup() {
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
   if (hooks) {
-    screen_ = std::make_unique<Form3Model>(*program_, printer_, folder_.Reports());
+    screen_ = std::make_unique<Form3Model>(*program_, console(), printer_, folder_.Reports());
     host_ = std::make_unique<HeadlessScreen>(*screen_);
-    table_ = std::make_unique<PredictionModeTable>(console(), *screen_, *host_);
+    table_ = std::make_unique<PredictionModeTable>(*program_, console(), *screen_, *host_);
     console().SetPredictionHooks(table_.get());
   }
 }
 
-void Session::OnPending() {
+void FuzzSession::OnPending() {
   ++pendingCalls_;
   if (pendingCalls_ >= escapeAfter_) {
     // The user gives up: Escape, and the report's cancel button.
@@ -223,7 +223,7 @@ void Session::OnPending() {
   }
 }
 
-void Session::Enter(const std::string& text, int depth) {
+void FuzzSession::Enter(const std::string& text, int depth) {
   if (Trim(ToUpper(text)) == "SR") reportAsked_ = true;
   console().txtIn = text;
   console().txtIn_KeyPress(Key::Enter);
@@ -233,7 +233,7 @@ void Session::Enter(const std::string& text, int depth) {
   }
 }
 
-void Session::Tick(int depth) {
+void FuzzSession::Tick(int depth) {
   if (!console().Timer1Enabled || console().Unloaded()) return;
   const int nestedBefore = nestedRan_;
   console().Timer1_Timer();
@@ -249,7 +249,7 @@ void Session::Tick(int depth) {
   }
 }
 
-void Session::Op(int depth) {
+void FuzzSession::Op(int depth) {
   const int saveDepth = depth_;
   depth_ = depth;
   const uint8_t op = in_.Byte();
@@ -361,28 +361,28 @@ void Session::Op(int depth) {
   depth_ = saveDepth;
 }
 
-void Session::Check(const char* after) {
+void FuzzSession::Check(const char* after) {
   const ConsoleModel& c = console();
   const Program& p = *program_;
   const std::string where = std::string(" (after ") + after + ")";
   FUZZ_CHECK(LastCommandStates().count(c.LastCommand) == 1,
              "LastCommand " + Visible(c.LastCommand) + where);
-  FUZZ_CHECK(p.Site.Latitude >= -90 && p.Site.Latitude <= 90,
-             "latitude " + std::to_string(p.Site.Latitude) + where);
-  FUZZ_CHECK(p.Site.Longitude >= -360 && p.Site.Longitude <= 360,
-             "longitude " + std::to_string(p.Site.Longitude) + where);
-  FUZZ_CHECK(p.Site.TZOffset >= -24 && p.Site.TZOffset <= 24,
-             "zone " + std::to_string(p.Site.TZOffset) + where);
+  FUZZ_CHECK(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90,
+             "latitude " + std::to_string(p.Observing.Site.Latitude) + where);
+  FUZZ_CHECK(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360,
+             "longitude " + std::to_string(p.Observing.Site.Longitude) + where);
+  FUZZ_CHECK(p.Observing.Site.TZOffset >= -24 && p.Observing.Site.TZOffset <= 24,
+             "zone " + std::to_string(p.Observing.Site.TZOffset) + where);
   FUZZ_CHECK(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440,
              "delay " + std::to_string(c.AnnounceDelay) + where);
   FUZZ_CHECK(voice_.rate >= -10 && voice_.rate <= 10, "rate " + std::to_string(voice_.rate));
   FUZZ_CHECK(std::isfinite(c.PredictDays), "PredictDays " + std::to_string(c.PredictDays));
   // The store holds what the site uses (single precision).
   // (Single values are stored with seven significant digits.)
-  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Latitude)) - p.Site.Latitude) <= 1e-4,
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Latitude)) - p.Observing.Site.Latitude) <= 1e-4,
              "stored latitude " + Visible(settings_->Text(keys::Latitude)) + " vs " +
-                 std::to_string(p.Site.Latitude) + where);
-  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Longitude)) - p.Site.Longitude) <= 1e-4,
+                 std::to_string(p.Observing.Site.Latitude) + where);
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Longitude)) - p.Observing.Site.Longitude) <= 1e-4,
              "stored longitude " + Visible(settings_->Text(keys::Longitude)) + where);
   FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::AnnounceDelay)) - c.AnnounceDelay) <=
                  1e-12 * std::max(1.0, c.AnnounceDelay),
@@ -438,7 +438,7 @@ void Session::Check(const char* after) {
   FUZZ_CHECK(std::count(record.begin(), record.end(), '\n') == 14, Visible(record));
 }
 
-void Session::Run() {
+void FuzzSession::Run() {
   Setup();
   console().Form_Load();
   Check("start-up");
@@ -461,7 +461,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 2048) return 0;
   fuzz::Input in(data, size);
   {
-    Session session(folder, in, std::string(reinterpret_cast<const char*>(data), size));
+    FuzzSession session(folder, in, std::string(reinterpret_cast<const char*>(data), size));
     session.Run();
   }
   // Reports written by SR go; the next input starts with an empty folder.

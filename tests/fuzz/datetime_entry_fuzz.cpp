@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/datetime_entry.h"
+#include "session/datetime_entry.h"
 #include "ephemeris/datetime.h"
 #include "fuzz_support.h"
 

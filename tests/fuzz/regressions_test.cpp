@@ -108,9 +108,9 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.ModeFile(modes);
     f.Load();
     RecordingPrinter printer;
-    Form3Model screen(*f.program, printer, f.folder.Path());
+    Form3Model screen(*f.program, f.console(), printer, f.folder.Path());
     HeadlessScreen host(screen);
-    PredictionModeTable table(f.console(), screen, host);
+    PredictionModeTable table(*f.program, f.console(), screen, host);
     f.console().SetPredictionHooks(&table);
     f.Enter("P");
     f.Enter("D");

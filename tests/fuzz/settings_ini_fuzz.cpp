@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/jis_server.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "ephemeris/numtext.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
@@ -74,8 +74,8 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
     if (u.text == kWelcomeText) greeted = true;
   }
   FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
-  FUZZ_CHECK(std::isfinite(program.Site.Latitude) && std::isfinite(program.Site.Longitude) &&
-                 std::isfinite(program.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
+  FUZZ_CHECK(std::isfinite(program.Observing.Site.Latitude) && std::isfinite(program.Observing.Site.Longitude) &&
+                 std::isfinite(program.Observing.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
              input);
   FUZZ_CHECK(program.Form1.Timer1Enabled, input);
   // A few ticks of the clock on whatever site the file gave.

@@ -25,7 +25,7 @@ TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
   ScreenFixture s;
   Form3Model& m = s.model();
   s.console().SetTimerEnabled(true);
-  s.program().engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
+  s.program().Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
   s.host->OpenScreen();
   EXPECT_FALSE(s.console().Timer1Enabled) << "opening stops the console's clock";
   EXPECT_EQ(m.txtYear, "2006");
@@ -37,13 +37,13 @@ TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
   const std::array<bool, 6> visible{true, true, true, true, false, false};
   EXPECT_EQ(m.LBLModeVisible, visible);
   EXPECT_EQ(m.Picture1().LegendCaption[2], "Io-Wide");
-  EXPECT_EQ(s.program().engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
+  EXPECT_EQ(s.program().Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
 }
 
 TEST(Form3Load, FixedTimeShowsTheFixedMoment) {
   ScreenFixture s;
-  s.program().RealTimeDisplay = false;
-  s.console().FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
+  s.program().Observing.RealTimeDisplay = false;
+  s.program().Observing.FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
   s.host->OpenScreen();
   EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2010/12/31");
 }
@@ -62,17 +62,17 @@ TEST(Form3Load, LimitBoxesComeFromTheSettingsAndIncludeHAIsRead) {
 
 TEST(Form3Unload, RestoresTheSavedMomentUnlessTheProgramCloses) {
   ScreenFixture s;
-  const DateTime opened = s.program().engine.sky.Moment;
+  const DateTime opened = s.program().Observing.engine.sky.Moment;
   s.host->OpenScreen();
-  s.program().engine.sky.Moment = DateTime(opened.Days() + 1);
+  s.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 1);
   s.host->CloseScreen();
-  EXPECT_EQ(s.program().engine.sky.Moment, opened);
+  EXPECT_EQ(s.program().Observing.engine.sky.Moment, opened);
 
   s.host->OpenScreen();
-  s.program().engine.sky.Moment = DateTime(opened.Days() + 2);
+  s.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 2);
   s.program().Closing = true;
   s.host->CloseScreen();
-  EXPECT_EQ(s.program().engine.sky.Moment, DateTime(opened.Days() + 2));
+  EXPECT_EQ(s.program().Observing.engine.sky.Moment, DateTime(opened.Days() + 2));
 }
 
 TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
@@ -208,7 +208,7 @@ TEST(StepDays, KeepTheTimeOfDayOfTheShownDay) {
 TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
   // 20:30 local at 5 hours west of Greenwich is 01:30 GMT of the next day.
   ScreenFixture s(Local(2006, 3, 16, 1, 30, 0));  // the clock reads GMT
-  s.program().Site.TZOffset = -5;
+  s.program().Observing.Site.TZOffset = -5;
   s.host->OpenScreen();
   Form3Model& m = s.model();
   m.cmdNow_Click();
@@ -220,7 +220,7 @@ TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
 TEST(CmdExit, ReturnsToTheConsoleAndUnloads) {
   ScreenFixture s;
   s.host->OpenScreen();
-  s.program().RealTimeDisplay = true;
+  s.program().Observing.RealTimeDisplay = true;
   s.console().SetTimerEnabled(false);
   const int activations = s.f.view.activations;
   s.model().CmdExit_Click();
@@ -277,8 +277,8 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   ScreenFixture s;
   RecordingForm3View view;
   s.model().SetView(&view);
-  s.program().RealTimeDisplay = false;
-  s.console().FixedMoment = Day(2006, 3, 5);
+  s.program().Observing.RealTimeDisplay = false;
+  s.program().Observing.FixedMoment = Day(2006, 3, 5);
   s.host->OpenScreen();
   Form3Model& m = s.model();
   m.Picture1_MouseDown(MouseButton::Left, 43200);
@@ -291,11 +291,11 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   // The grid keeps its day.
   EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 5))));
 
-  s.program().RealTimeDisplay = true;
+  s.program().Observing.RealTimeDisplay = true;
   m.mnuShowForThisTime_Click();
-  EXPECT_FALSE(s.program().RealTimeDisplay);
-  EXPECT_EQ(s.program().engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
-  EXPECT_EQ(s.console().FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
+  EXPECT_FALSE(s.program().Observing.RealTimeDisplay);
+  EXPECT_EQ(s.program().Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
+  EXPECT_EQ(s.program().Observing.FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
       << "the console takes the moment as its fixed time";
   // A second press at 06:00 replaces the time of day, not adds to it.
   m.Picture1_MouseDown(MouseButton::Right, 21600);
@@ -395,7 +395,7 @@ TEST(ReportButton, HourAnglesBelongToTheReportDayWhileTheConsoleRecomputesItsOwn
   // The console's clock passes midnight while the rows are written: the shared minute table
   // is recomputed for another day.
   const std::string got = ReportText(busy, [&](int) {
-    ComputeMinuteTable(busy.program().engine, busy.program().Minutes, Day(2010, 7, 1));
+    ComputeMinuteTable(busy.program().Observing.engine, busy.program().Minutes, Day(2010, 7, 1));
   });
   EXPECT_EQ(got, expected);
 }

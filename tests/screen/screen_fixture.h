@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/printer.h"
 #include "prediction/daily.h"
 #include "screen/form3_model.h"
@@ -34,9 +34,9 @@ struct ScreenFixture {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Load();
-    screen = std::make_unique<Form3Model>(program(), printer, f.folder.Path());
+    screen = std::make_unique<Form3Model>(program(), console(), printer, f.folder.Path());
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(console(), *screen, *host);
+    table = std::make_unique<PredictionModeTable>(program(), console(), *screen, *host);
     console().SetPredictionHooks(table.get());
   }
   ~ScreenFixture() { console().SetPredictionHooks(nullptr); }
@@ -54,7 +54,7 @@ struct ScreenFixture {
     RecordingMessageBoxes boxes;
     MemorySettingsBackend backend;
     SettingsStore settings(backend, f.folder.Path());
-    DailyPrediction d(p.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
+    DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
     d.PredictionDate = day;
     d.txtJupAltMin = jup;
     d.txtSunAltMax = sun;

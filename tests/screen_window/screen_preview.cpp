@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "console/program.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, VELMORA_SOURCE_DIR "/data");
   RecordingPrinter printer;
-  PredictionScreen screen(program, printer, "/tmp");
+  PredictionScreen screen(program, program.Form1, printer, "/tmp");
   program.Form1.Form_Load();
   screen.OpenScreen();
   if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().CmdReport_Click(); });

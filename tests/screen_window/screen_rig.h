@@ -26,7 +26,7 @@ struct WindowRig {
     f.ModeFile(kFixtureModes);
     f.Make();
     console = std::make_unique<Form1>(f.console());
-    screen = std::make_unique<PredictionScreen>(f.program.operator*(),
+    screen = std::make_unique<PredictionScreen>(*f.program, f.console(),
                                                 printer ? *printer : recording, f.folder.Path());
     f.console().Form_Load();
     console->show();
@@ -81,7 +81,7 @@ struct WindowRig {
     RecordingMessageBoxes boxes;
     MemorySettingsBackend backend;
     SettingsStore settings(backend, f.folder.Path());
-    DailyPrediction d(p.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
+    DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
     d.PredictionDate = day;
     d.txtJupAltMin = jup;
     d.txtSunAltMax = sun;

@@ -495,8 +495,8 @@ class ScreenWindowTest : public QObject {
              QStringLiteral("Show Available Views for this time."));
     w->OtherScreensMenu()->actions().at(0)->trigger();
     w->OtherScreensMenu()->close();
-    QVERIFY(!r.program().RealTimeDisplay);
-    QCOMPARE(r.f.console().FixedMoment, picked);
+    QVERIFY(!r.program().Observing.RealTimeDisplay);
+    QCOMPARE(r.program().Observing.FixedMoment, picked);
   }
 
   void gridMenuAndTitles() {
@@ -622,15 +622,15 @@ class ScreenWindowTest : public QObject {
   void exitAndCloseBoxUnloadTheScreen() {
     WindowRig r;
     r.Type("P");
-    const DateTime opened = r.program().engine.sky.Moment;
+    const DateTime opened = r.program().Observing.engine.sky.Moment;
     QPointer<Form3Window> w = r.window();
-    r.program().engine.sky.Moment = DateTime(opened.Days() + 3);
+    r.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 3);
     QTest::mouseClick(w->Button("CmdExit"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
     QVERIFY(!r.model().Loaded());
-    QCOMPARE(r.program().engine.sky.Moment, opened);
+    QCOMPARE(r.program().Observing.engine.sky.Moment, opened);
     // Exit leaves prediction mode as "N" does, and says so.
     QVERIFY(!r.f.console().PredictMode);
     QCOMPARE(r.f.voice.heard.back().text, std::string("Normal Mode Resumed. "));

@@ -19,7 +19,7 @@ while IFS= read -r file; do
     echo "not in $list: $file"
     missing=1
   fi
-done < <(find app bench console ephemeris errors platform prediction screen tests \
+done < <(find app bench console ephemeris errors platform prediction program screen session tests \
   -name '*.cpp' -not -path 'tests/fuzz/corpus/*' | sort)
 [[ $missing == 0 ]] && echo "every source file is listed"
 exit $missing

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "terminal_fixture.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "console/speech_text.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
@@ -183,7 +183,7 @@ TEST(TerminalConsole, TheScreensLinesFollowEachCommandAndItClosesAtTheEnd) {
 // A minute of the day (GMT) at which exactly the mode `active` is active (0: none), as the
 // console's activity test sees it for that day.
 std::optional<int> MinuteWith(Program& p, DateTime day, int active) {
-  ObserverSite site = p.Site;
+  ObserverSite site = p.Observing.Site;
   Engine engine(site);
   MinuteTable minutes;
   ActivityFlags flags;

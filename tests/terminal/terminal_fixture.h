@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program.h"
+#include "program/program.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
 #include "console_fixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cli_console.h"
-#include "console/program.h"
+#include "program/program.h"
 #include "ephemeris/engine.h"
 #include "platform/message_box.h"
 #include "prediction/daily.h"
@@ -30,9 +30,9 @@ const std::string kClosing = kClosingText;
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
 struct PredictionTerminal : Terminal {
   NoPrinter printer;
-  Form3Model model{*program, printer, folder.Path()};
+  Form3Model model{*program, program->Form1, printer, folder.Path()};
   app::TerminalPredictionScreen screen{model};
-  PredictionModeTable table{program->Form1, model, screen};
+  PredictionModeTable table{*program, program->Form1, model, screen};
   PredictionTerminal() {
     program->Form1.SetPredictionHooks(&table);
     // A time of day without activity (the first tick's alert would come between the lines).

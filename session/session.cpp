@@ -1,4 +1,4 @@
-#include "console/program.h"
+#include "session/session.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ std::string VersionTextOf(const ProgramVersion& v) {
          std::to_string(v.Revision);
 }
 
-Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
+Session::Session(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
     : Settings(platform.settings),
       SpeechVoice(platform.voice),
       SystemClock(platform.clock),
@@ -20,7 +20,6 @@ Program::Program(ProgramPlatform platform, ProgramVersion version, std::string p
       SystemZone(platform.systemZone ? std::move(platform.systemZone)
                                      : std::function<double()>(SystemZoneHoursEast)),
       Version(version),
-      ProgramFolder(std::move(programFolder)),
-      Form1(*this) {}
+      ProgramFolder(std::move(programFolder)) {}
 
 }  // namespace velmora

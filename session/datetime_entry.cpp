@@ -1,4 +1,4 @@
-#include "console/datetime_entry.h"
+#include "session/datetime_entry.h"
 
 #include <cctype>
 

@@ -1,18 +1,19 @@
-// The program object: everything that lives from start-up to the end of the program. One is
-// created in main (tests create their own) and passed by reference; nothing is global.
+// What both windows share for the life of the program: the adapters through which the
+// program reaches the outside world, the observation (site, moment, fixed time) and the
+// program-wide values (the settings read at start-up, the mode table, the minute table and its
+// flags, the report settings). The program object is one (program/program.h); tests make
+// their own, so nothing is global.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "console/console_model.h"
-#include "console/jis_service.h"
-#include "ephemeris/engine.h"
-#include "ephemeris/site.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
 #include "prediction/report_settings.h"
+#include "session/jis_service.h"
+#include "session/observation.h"
 
 namespace velmora {
 
@@ -36,18 +37,18 @@ std::string VersionTextOf(const ProgramVersion& v);
 struct ProgramPlatform {
   SettingsStore& settings;
   Voice& voice;
-  const Clock& clock;          // local clock time, whole seconds
+  const Clock& clock;          // the clock, GMT, whole seconds
   MessageBoxes& boxes;
   PendingEvents& pending;
   std::function<double()> systemZone;  // the system's zone, hours EAST of Greenwich; empty: the OS query
 };
 
-class Program {
+class Session {
  public:
   // programFolder: where the mode file and the help files are (and reports are written).
-  Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder);
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+  Session(ProgramPlatform platform, ProgramVersion version, std::string programFolder);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   // The JIS server the console starts and pushes through (a NoJisService until set).
   void SetJisService(JisService& jis) { jis_ = &jis; }
@@ -62,15 +63,15 @@ class Program {
   const ProgramVersion Version;
   const std::string ProgramFolder;
 
+  // The site, the moment and the sky, live or fixed.
+  Observation Observing;
+
   // Program-wide values.
-  ObserverSite Site;
-  Engine engine{Site};           // Moment, LMST, the sky state
   std::string ModeFileName;
   DateDisplay Dates;             // DateFormatCode and DateFormatLabel
   bool UseGMT = false;           // clock boxes show GMT (true) or local time
   std::string DisplayWest;       // "W": longitudes shown west, else east
   std::string VersionText;       // major.minor.revision
-  bool RealTimeDisplay = false;  // displays show live values (true) or the fixed snapshot
   bool Closing = false;          // the main window is unloading
   ModeTable Modes;
   MinuteTable Minutes;
@@ -80,9 +81,6 @@ class Program {
   // Where replies go when they are to reach the user's screen reader (null: no such route,
   // the voice is the only way).
   ScreenReaderRoute* ReaderRoute = nullptr;
-
-  // The main window.
-  ConsoleModel Form1;
 
  private:
   NoJisService noJis_;

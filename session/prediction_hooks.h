@@ -1,5 +1,5 @@
 // What the console's command box needs from the prediction screen and its command table.
-// The prediction window implements this and registers it with ConsoleModel::SetPredictionHooks;
+// The prediction screen implements this and registers it with the console (ConsoleLink);
 // until one is registered, "P" still enters prediction mode and speaks its reply, and the
 // prediction mode knows only "N" and "P".
 #pragma once
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/command_table.h"
+#include "session/commands.h"
 
 namespace velmora {
 

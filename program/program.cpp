@@ -1,0 +1,10 @@
+#include "program/program.h"
+
+#include <utility>
+
+namespace velmora {
+
+Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
+    : Session(std::move(platform), version, std::move(programFolder)), Form1(*this) {}
+
+}  // namespace velmora

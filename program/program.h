@@ -1,0 +1,22 @@
+// The program object: the session both windows share (session/session.h) and the console's
+// model, from start-up to the end of the program. One is created in main (tests create their
+// own) and passed by reference; nothing is global. The prediction screen is made beside it
+// and reaches the console only through the console's link (session/console_link.h).
+#pragma once
+
+#include <string>
+
+#include "console/console_model.h"
+#include "session/session.h"
+
+namespace velmora {
+
+class Program : public Session {
+ public:
+  Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder);
+
+  // The main window.
+  ConsoleModel Form1;
+};
+
+}  // namespace velmora

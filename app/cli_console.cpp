@@ -11,7 +11,6 @@
 #include "app/commands.h"
 #include "app/speech_options.h"
 #include "console/jis_server.h"
-#include "program/program.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
 #include "platform/posix/terminal_io.h"
@@ -21,6 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/transcript_voice.h"
 #include "prediction/report.h"
+#include "program/program.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 

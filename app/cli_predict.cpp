@@ -17,15 +17,14 @@
 
 #include "app/commands.h"
 #include "app/json_text.h"
-#include "program/program.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/clock.h"
-#include "platform/report_file.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/program_path.h"
+#include "platform/report_file.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
 #include "platform/voice.h"
@@ -35,6 +34,7 @@
 #include "prediction/modes.h"
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
+#include "session/session.h"
 
 namespace velmora::app {
 namespace {

@@ -11,7 +11,6 @@
 #include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
-#include "program/program.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -20,6 +19,7 @@
 #include "platform/screen_reader_voice.h"
 #include "platform/settings_store.h"
 #include "prediction/report.h"
+#include "program/program.h"
 #include "screen/prediction_screen.h"
 
 #ifndef VELMORA_VERSION_MAJOR

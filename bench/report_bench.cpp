@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/commands.h"
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
@@ -19,6 +18,7 @@
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "program/program.h"
 #include "screen/form3_model.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"

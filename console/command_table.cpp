@@ -1,20 +1,19 @@
 #include "console/command_table.h"
 
-#include "console/screen_reader_command.h"
-
 #include <cmath>
 
 #include "console/console_model.h"
-#include "session/datetime_entry.h"
 #include "console/next_storm_command.h"
-#include "session/prediction_hooks.h"
-#include "session/session.h"
+#include "console/screen_reader_command.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "ephemeris/units.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "session/datetime_entry.h"
+#include "session/prediction_hooks.h"
+#include "session/session.h"
 
 namespace velmora {
 namespace {

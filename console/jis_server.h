@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "session/jis_service.h"
 #include "ephemeris/datetime.h"
+#include "session/jis_service.h"
 
 namespace velmora {
 

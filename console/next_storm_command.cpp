@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "session/session.h"
 #include "platform/settings_store.h"
 #include "prediction/next_storm.h"
+#include "session/session.h"
 
 namespace velmora {
 namespace {

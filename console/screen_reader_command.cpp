@@ -1,8 +1,8 @@
 #include "console/screen_reader_command.h"
 
-#include "session/session.h"
 #include "platform/screen_reader_voice.h"
 #include "platform/settings_store.h"
+#include "session/session.h"
 
 namespace velmora {
 

@@ -7,10 +7,10 @@
 #include "ephemeris/units.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
-#include "session/console_link.h"
-#include "session/session.h"
 #include "screen/printout.h"
 #include "screen/report_options.h"
+#include "session/console_link.h"
+#include "session/session.h"
 
 namespace velmora {
 namespace {

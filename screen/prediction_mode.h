@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "session/commands.h"
-#include "session/prediction_hooks.h"
 #include "ephemeris/datetime.h"
 #include "platform/settings_store.h"
 #include "prediction/report_settings.h"
+#include "session/commands.h"
+#include "session/prediction_hooks.h"
 
 namespace velmora {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "session/prediction_hooks.h"
 #include "command_rows.h"
 #include "console_fixture.h"
 #include "ephemeris/numtext.h"
+#include "session/prediction_hooks.h"
 
 namespace velmora::testing_console {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/console_model.h"
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "program/program.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"

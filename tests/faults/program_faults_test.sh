@@ -15,7 +15,8 @@
 # Cases that need what the machine does not give are skipped and named; exit 77 when all are.
 #   program_faults_test.sh BUILD_DIR
 set -uo pipefail
-export LANG=C.UTF-8 TZ=UTC
+# The program runs on the X server started here, whatever platform the caller's environment names.
+export LANG=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb
 if [[ "${1:-}" != "--inside" ]]; then
   build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
   for tool in xvfb-run xdotool python3; do

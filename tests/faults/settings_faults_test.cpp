@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "fault_helpers.h"
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/settings_store.h"
+#include "program/program.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"

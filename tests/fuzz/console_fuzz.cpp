@@ -26,7 +26,6 @@
 
 #include "console/console_model.h"
 #include "console/jis_server.h"
-#include "program/program.h"
 #include "ephemeris/numtext.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
@@ -35,6 +34,7 @@
 #include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "program/program.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "tests/support/fake_clock.h"

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "session/datetime_entry.h"
 #include "ephemeris/datetime.h"
 #include "fuzz_support.h"
+#include "session/datetime_entry.h"
 
 using namespace velmora;
 using velmora::fuzz::Visible;

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "console/jis_server.h"
-#include "program/program.h"
 #include "ephemeris/numtext.h"
 #include "fuzz_support.h"
 #include "platform/clock.h"
@@ -27,6 +26,7 @@
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "program/program.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"

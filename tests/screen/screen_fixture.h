@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "platform/printer.h"
 #include "prediction/daily.h"
+#include "program/program.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "tests/console/console_fixture.h"

@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <cstring>
 
-#include "program/program.h"
 #include "platform/clock.h"
+#include "platform/printer.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
-#include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "program/program.h"
 #include "screen/prediction_screen.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_printer.h"

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "terminal_fixture.h"
-#include "program/program.h"
 #include "console/speech_text.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
@@ -27,6 +25,8 @@
 #include "platform/settings_store.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
+#include "program/program.h"
+#include "terminal_fixture.h"
 
 namespace velmora {
 namespace {

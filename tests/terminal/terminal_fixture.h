@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
 #include "console_fixture.h"
 #include "platform/clock.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/settings_store.h"
+#include "program/program.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_voice.h"
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/cli_console.h"
-#include "program/program.h"
 #include "ephemeris/engine.h"
 #include "platform/message_box.h"
 #include "prediction/daily.h"
 #include "prediction/modes.h"
 #include "prediction/report.h"
+#include "program/program.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "terminal_fixture.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
 #include "ephemeris/engine.h"
@@ -84,22 +85,6 @@ struct Parser {
     }
     out = static_cast<float>(v);
     return true;
-  }
-
-  // The options with a value that both commands take.
-  static bool IsCommon(const std::string& opt) {
-    return opt == "--lat" || opt == "--lon" || opt == "--jup-min" || opt == "--sun-max" ||
-           opt == "--modes";
-  }
-
-  // An option with a value, checked by name before its value is looked for, so that an
-  // unknown option is called unknown wherever it stands.
-  bool Known(const std::string& opt, std::initializer_list<const char*> own) {
-    if (IsCommon(opt)) return true;
-    for (const char* o : own) {
-      if (opt == o) return true;
-    }
-    return Fail("unknown option " + opt);
   }
 
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
@@ -278,44 +263,33 @@ int RunPredict(CliContext& ctx) {
   long long days = 1;
   bool json = false;
   std::string icsPath, csvPath;
-  const auto& a = ctx.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& opt = a[i];
+  const OptionNames names{{"--json"},
+                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
+                           "--csv", "--days"}};
+  const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
+                                                                        const std::string& value) {
     if (opt == "--json") {
       json = true;
-      continue;
-    }
-    if (opt.rfind("--", 0) != 0) {
-      p.Fail("unexpected argument " + opt);
-      return kExitUsage;
-    }
-    if (!p.Known(opt, {"--date", "--ics", "--csv", "--days"})) return kExitUsage;
-    if (i + 1 >= a.size()) {
-      p.Fail(opt + " needs a value");
-      return kExitUsage;
-    }
-    const std::string& value = a[++i];
-    if (opt == "--date") {
+    } else if (opt == "--date") {
       DateTime d;
-      if (!p.Date(opt, value, d)) return kExitUsage;
+      if (!p.Date(opt, value, d)) return false;
       date = d;
     } else if (opt == "--ics" || opt == "--csv") {
-      if (value.empty()) {
-        p.Fail(opt + " needs a file name");
-        return kExitUsage;
-      }
+      if (value.empty()) return p.Fail(opt + " needs a file name");
       (opt == "--ics" ? icsPath : csvPath) = value;
     } else if (opt == "--days") {
       const double n = ReadNumber(value);
       if (!IsNumberText(value) || n != std::floor(n) || n < 1 || n > kMaxDays) {
-        p.Fail("--days " + value + ": not a number of days (1 to " + std::to_string(kMaxDays) + ")");
-        return kExitUsage;
+        return p.Fail("--days " + value + ": not a number of days (1 to " +
+                      std::to_string(kMaxDays) + ")");
       }
       days = static_cast<long long>(n);
-    } else if (!p.Common(opt, value, common)) {
-      return kExitUsage;
+    } else {
+      return p.Common(opt, value, common);
     }
-  }
+    return true;
+  });
+  if (!read) return kExitUsage;
   Session s(ctx.err, "predict");
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
@@ -412,41 +386,32 @@ int RunNext(CliContext& ctx) {
   long long count = kNextDefaultCount;
   long long days = kNextStormDefaultDays;
   bool json = false;
-  const auto& a = ctx.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& opt = a[i];
+  const OptionNames names{{"--json"},
+                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--count",
+                           "--days", "--at"}};
+  const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
+                                                                     const std::string& value) {
     if (opt == "--json") {
       json = true;
-      continue;
-    }
-    if (opt.rfind("--", 0) != 0) {
-      p.Fail("unexpected argument " + opt);
-      return kExitUsage;
-    }
-    if (!p.Known(opt, {"--count", "--days", "--at"})) return kExitUsage;
-    if (i + 1 >= a.size()) {
-      p.Fail(opt + " needs a value");
-      return kExitUsage;
-    }
-    const std::string& value = a[++i];
-    if (opt == "--count" || opt == "--days") {
+    } else if (opt == "--count" || opt == "--days") {
       const long long most = opt == "--count" ? kNextMaxCount : kNextMaxDays;
       const double n = ReadNumber(value);
       if (!IsNumberText(value) || n != std::floor(n) || n < 1 || n > static_cast<double>(most)) {
-        p.Fail(opt + " " + value + ": not a whole number from 1 to " + std::to_string(most));
-        return kExitUsage;
+        return p.Fail(opt + " " + value + ": not a whole number from 1 to " + std::to_string(most));
       }
       (opt == "--count" ? count : days) = static_cast<long long>(n);
     } else if (opt == "--at") {
       at = ParseIso8601(value);
       if (!at || !at->Parts() || at->Parts()->year < 1900) {
-        p.Fail("--at " + value + ": not an ISO 8601 UTC time from 1900 on (e.g. 2006-06-01T00:00:00Z)");
-        return kExitUsage;
+        return p.Fail("--at " + value +
+                      ": not an ISO 8601 UTC time from 1900 on (e.g. 2006-06-01T00:00:00Z)");
       }
-    } else if (!p.Common(opt, value, common)) {
-      return kExitUsage;
+    } else {
+      return p.Common(opt, value, common);
     }
-  }
+    return true;
+  });
+  if (!read) return kExitUsage;
   Session s(ctx.err, "next");
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
@@ -497,44 +462,38 @@ int RunReport(CliContext& ctx) {
   std::optional<std::string> outDir;
   ReportSettings options;
   options.ReportHeader = true;
-  const auto& a = ctx.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& opt = a[i];
-    if (opt == "--io-only") { options.ReportIoOnly = true; continue; }
-    if (opt == "--no-none") { options.ReportNoNONE = true; continue; }
-    if (opt == "--no-header") { options.ReportHeader = false; continue; }
-    if (opt == "--hour-angle") { options.ReportIncludeHA = true; continue; }
-    if (opt.rfind("--", 0) != 0) {
-      p.Fail("unexpected argument " + opt);
-      return kExitUsage;
-    }
-    if (!p.Known(opt, {"--from", "--to", "--min-duration", "--out"})) return kExitUsage;
-    if (i + 1 >= a.size()) {
-      p.Fail(opt + " needs a value");
-      return kExitUsage;
-    }
-    const std::string& value = a[++i];
-    if (opt == "--from" || opt == "--to") {
+  const OptionNames names{{"--io-only", "--no-none", "--no-header", "--hour-angle"},
+                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--from", "--to",
+                           "--min-duration", "--out"}};
+  const bool read = ReadOptions(ctx.args, names, "report", ctx.err, [&](const std::string& opt,
+                                                                       const std::string& value) {
+    if (opt == "--io-only") {
+      options.ReportIoOnly = true;
+    } else if (opt == "--no-none") {
+      options.ReportNoNONE = true;
+    } else if (opt == "--no-header") {
+      options.ReportHeader = false;
+    } else if (opt == "--hour-angle") {
+      options.ReportIncludeHA = true;
+    } else if (opt == "--from" || opt == "--to") {
       DateTime d;
-      if (!p.Date(opt, value, d)) return kExitUsage;
+      if (!p.Date(opt, value, d)) return false;
       (opt == "--from" ? from : to) = d;
     } else if (opt == "--min-duration") {
       const double v = ReadNumber(value);
       if (!IsNumberText(value) || !(v >= 0 && v <= kMinutesPerDay)) {
-        p.Fail("--min-duration " + value + ": not a number of minutes (0 to 1440)");
-        return kExitUsage;
+        return p.Fail("--min-duration " + value + ": not a number of minutes (0 to 1440)");
       }
       options.ReportMinDuration = static_cast<float>(v);
     } else if (opt == "--out") {
-      if (value.empty()) {
-        p.Fail("--out needs a folder");
-        return kExitUsage;
-      }
+      if (value.empty()) return p.Fail("--out needs a folder");
       outDir = value;
-    } else if (!p.Common(opt, value, common)) {
-      return kExitUsage;
+    } else {
+      return p.Common(opt, value, common);
     }
-  }
+    return true;
+  });
+  if (!read) return kExitUsage;
   if (!from || !to) {
     p.Fail(std::string("needs ") + (!from ? "--from" : "--to") + " YYYY-MM-DD");
     return kExitUsage;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
 #include "ephemeris/engine.h"
@@ -49,40 +50,31 @@ int RunSky(CliContext& ctx) {
   SiteOptions site;
   bool json = false;
   std::string modesFile;
-  const auto& a = ctx.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& opt = a[i];
+  // Any argument that is not one of these is an unknown option.
+  const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes"}, false};
+  const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
+                                                                    const std::string& value) {
     if (opt == "--json") {
       json = true;
-      continue;
-    }
-    if (opt == "--at" || opt == "--lat" || opt == "--lon" || opt == "--modes") {
-      if (i + 1 >= a.size()) {
-        ctx.err << "velmora sky: " << opt << " needs a value\n";
-        return kExitUsage;
+    } else if (opt == "--at") {
+      at = ParseIso8601(value);
+      if (!at) {
+        ctx.err << "velmora sky: --at " << value
+                << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
+        return false;
       }
-      const std::string& value = a[++i];
-      if (opt == "--at") {
-        at = ParseIso8601(value);
-        if (!at) {
-          ctx.err << "velmora sky: --at " << value
-                  << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
-          return kExitUsage;
-        }
-      } else if (opt == "--modes") {
-        if (value.empty()) {
-          ctx.err << "velmora sky: --modes needs a file name\n";
-          return kExitUsage;
-        }
-        modesFile = value;
-      } else if (!ParseSiteOption(opt, value, site, ctx.err)) {
-        return kExitUsage;
+    } else if (opt == "--modes") {
+      if (value.empty()) {
+        ctx.err << "velmora sky: --modes needs a file name\n";
+        return false;
       }
-      continue;
+      modesFile = value;
+    } else {
+      return ParseSiteOption(opt, value, site, ctx.err);
     }
-    ctx.err << "velmora sky: unknown option " << opt << "\n";
-    return kExitUsage;
-  }
+    return true;
+  });
+  if (!read) return kExitUsage;
 
   // The mode file: one named by --modes must be read; the stored one may be missing (the
   // active modes are then null).

@@ -50,6 +50,42 @@ run() {
     mv "$dir/reports/20260601JP.TXT" "$dir/report-options$i.TXT" 2>/dev/null
     sed -i "s|$dir|WORK|g" "$dir/report$i.txt"
   done
+  # Refused command lines: the error line and the exit status.
+  local e=0
+  while IFS= read -r line; do
+    e=$((e + 1))
+    # shellcheck disable=SC2086
+    (cd "$dir" && "$bin" --config-dir "$dir/cfg" $line >"$dir/refused$e.txt" 2>&1; echo "exit $?" >>"$dir/refused$e.txt")
+  done <<'LINES'
+sky foo
+sky --at
+sky --bogus 1
+sky --at bad
+sky --lat 95 --bogus
+sky --json --modes
+sky --lon 82.3E --json --at 2026-12-19T05:21:00
+predict foo
+predict --date
+predict --bogus
+predict --date 2026-13-01 --bogus 1
+predict --days 0
+predict --json --lat
+predict --jup-min 91
+predict --date 1899-12-31
+next --count
+next --at bad
+next extra
+next --bogus 3
+next --count 0 --days x
+report --from
+report --io-only --bogus
+report x
+report --from 2026-01-01 --to 2025-01-01
+report --min-duration -1
+report --out
+settings set Settings Latitude 1E300
+settings bogus
+LINES
   # The console on a terminal, at a clock standing at 04:00:00 GMT.
   printf '%s\n' FT '12/19/2026 05:21' M T LAT 40 LNG '82:18 W' J* S* JR JS SR SS NS \
       P I D 2 T 12/20/2026 SR R JM 10 SM -12 RHA 1 RMD 30 NXT HELP N \

@@ -31,34 +31,12 @@ session_need() {
         { echo "SKIP: python3-gi with gir1.2-atspi-2.0 is not installed"; SESSION_STATUS=77; exit 77; }
 }
 
-session_children() { # PIDs below $1, deepest first
-    local c
-    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do session_children "$c"; echo "$c"; done
-}
-
-session_end_pid() { # TERM to $1 and its children, KILL after 3 s
-    local p all alive
-    kill -0 "$1" 2>/dev/null || { wait "$1" 2>/dev/null; return 0; }
-    all="$(session_children "$1") $1"
-    for p in $all; do kill -TERM "$p" 2>/dev/null; done
-    for _ in $(seq 30); do
-        alive=0
-        for p in $all; do
-            if kill -0 "$p" 2>/dev/null && [ "$(ps -o stat= -p "$p" 2>/dev/null | cut -c1)" != Z ]; then
-                alive=1
-            fi
-        done
-        [ "$alive" = 0 ] && break
-        sleep 0.1
-    done
-    for p in $all; do kill -0 "$p" 2>/dev/null && kill -KILL "$p" 2>/dev/null; done
-    wait "$1" 2>/dev/null
-    return 0
-}
+# shellcheck source=../support/process_tree.sh
+. "$SESSION_HERE/../support/process_tree.sh"
 
 session_cleanup() {
     local i
-    for (( i=${#SESSION_PIDS[@]}-1; i>=0; i-- )); do session_end_pid "${SESSION_PIDS[$i]}"; done
+    for (( i=${#SESSION_PIDS[@]}-1; i>=0; i-- )); do process_tree_end "${SESSION_PIDS[$i]}"; done
     if [ "${SESSION_KEEP:-0}" = 1 ] || [ "$SESSION_STATUS" = 1 ]; then
         session_log "files kept in $SESSION_WORK"
     else

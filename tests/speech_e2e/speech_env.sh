@@ -19,30 +19,9 @@ need() { # need TOOL...: skip the check when a tool is missing
     for t in "$@"; do command -v "$t" >/dev/null 2>&1 || skip "$t is not installed"; done
 }
 
-descendants() { # PIDs of the children of $1, recursively (children first)
-    local c
-    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do descendants "$c"; echo "$c"; done
-}
-
-end_pid() { # end PID $1 and its descendants: TERM, then KILL after 3 s
-    local p all alive
-    kill -0 "$1" 2>/dev/null || return 0
-    all="$(descendants "$1") $1"
-    for p in $all; do kill -TERM "$p" 2>/dev/null; done
-    for _ in $(seq 30); do
-        alive=0
-        for p in $all; do
-            if kill -0 "$p" 2>/dev/null && [ "$(ps -o stat= -p "$p" 2>/dev/null | cut -c1)" != Z ]; then
-                alive=1
-            fi
-        done
-        [ "$alive" = 0 ] && break
-        sleep 0.1
-    done
-    for p in $all; do kill -0 "$p" 2>/dev/null && kill -KILL "$p" 2>/dev/null; done
-    wait "$1" 2>/dev/null
-    return 0
-}
+# shellcheck source=../support/process_tree.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/process_tree.sh"
+end_pid() { process_tree_end "$1"; }  # end PID $1 and its descendants
 
 e2e_cleanup() {
     local i f pid

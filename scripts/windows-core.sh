@@ -25,6 +25,13 @@ trap cleanup EXIT
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
 export LANG=C.UTF-8
 
+# The prefix is made once, before the tests start together: wine processes that start at the
+# same moment in a prefix not yet made race each other (one of them may find the server's
+# folder gone and fail). wineserver -w waits until the making has ended.
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+"$wine" wineboot.exe --init >/dev/null 2>&1 || true
+timeout 120 "$wineserver" -w || true
+
 cmake -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
   -DVELMORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"

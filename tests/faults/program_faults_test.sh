@@ -43,7 +43,16 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 skip() { echo "SKIP: $*"; skips=$((skips + 1)); }
 
 pid="" transcript="" errfile=""
-cleanup() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; kill "${holder:-}" 2>/dev/null; }
+# Ends the program of the case before (a case that failed half-way leaves it running).
+end_program() {
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+cleanup() { end_program; kill "${holder:-}" 2>/dev/null; }
 trap cleanup EXIT
 
 # start NAME DIR [PREFIX...] -- ARGS: the program in folder DIR with the config folder
@@ -51,6 +60,7 @@ trap cleanup EXIT
 start() {
   local name=$1 dir=$2
   shift 2
+  end_program
   local prefix=()
   while [[ $# -gt 0 && "$1" != "--" ]]; do prefix+=("$1"); shift; done
   shift

@@ -41,9 +41,11 @@ void ExpectSnapshotOf(const SkySnapshot& f, const SkyState& s, const std::string
   EXPECT_EQ(f.IoPhase, s.IoPhase) << where;
 }
 
-const DateTime kStart = At(2026, 12, 19, 4, 0, 0);
-const DateTime kFixed = At(2026, 12, 19, 5, 21, 0);
-const DateTime kLater = At(2026, 12, 20, 22, 15, 30);
+// Functions, not globals: a global made from the calendar's own globals at start-up would
+// depend on the order the two are initialised in.
+DateTime Start() { return At(2026, 12, 19, 4, 0, 0); }
+DateTime Fixed() { return At(2026, 12, 19, 5, 21, 0); }
+DateTime Later() { return At(2026, 12, 20, 22, 15, 30); }
 
 struct Step {
   const char* what;
@@ -54,21 +56,22 @@ struct Step {
 };
 
 TEST(Observation, FixedAndRealTimeInTurn) {
+  const DateTime kStart = Start(), kFixed = Fixed(), kLater = Later();
   const std::vector<Step> steps = {
-      {"the running clock", [](Observation& o) { o.SwitchToReal(kStart); }, false, kStart, kStart},
-      {"FT stops the clock at the moment", [](Observation& o) { o.SwitchToFixed(); }, true,
+      {"the running clock", [=](Observation& o) { o.SwitchToReal(kStart); }, false, kStart, kStart},
+      {"FT stops the clock at the moment", [=](Observation& o) { o.SwitchToFixed(); }, true,
        kStart, kStart},
-      {"a time typed after FT", [](Observation& o) { o.Moment() = kFixed; o.KeepFixedMoment(); },
+      {"a time typed after FT", [=](Observation& o) { o.Moment() = kFixed; o.KeepFixedMoment(); },
        true, kFixed, kFixed},
-      {"the clock runs again", [](Observation& o) { o.ClockRuns(); }, false, kFixed, kFixed},
-      {"RT takes the clock's moment", [](Observation& o) { o.SwitchToReal(kLater); }, false,
+      {"the clock runs again", [=](Observation& o) { o.ClockRuns(); }, false, kFixed, kFixed},
+      {"RT takes the clock's moment", [=](Observation& o) { o.SwitchToReal(kLater); }, false,
        kLater, kLater},
       {"the prediction screen hands a moment over",
-       [](Observation& o) { o.HandOver(kFixed); o.SwitchToFixed(); }, true, kFixed, kFixed},
+       [=](Observation& o) { o.HandOver(kFixed); o.SwitchToFixed(); }, true, kFixed, kFixed},
       // The displays keep showing fixed snapshots after a handed-over moment, also while the
       // clock runs and moves Moment.
       {"the clock runs after a hand-over",
-       [](Observation& o) { o.ClockRuns(); o.SwitchToReal(kLater); }, true, kFixed, kLater},
+       [=](Observation& o) { o.ClockRuns(); o.SwitchToReal(kLater); }, true, kFixed, kLater},
   };
   Observation o;
   o.Site.Latitude = 29.6f;
@@ -91,6 +94,7 @@ TEST(Observation, FixedAndRealTimeInTurn) {
 }
 
 TEST(Observation, TheShownZoneIsTheSitesAndMovesNoMoment) {
+  const DateTime kFixed = Fixed();
   Observation o;
   o.RealTimeDisplay = true;
   o.Moment() = kFixed;

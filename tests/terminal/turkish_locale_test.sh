@@ -19,8 +19,11 @@ check() {  # name expected got
   if [[ "$2" == "$3" ]]; then echo "ok: $1"; else
     echo "FAIL: $1"; echo "  expected: $2"; echo "  got:      $3"; fails=$((fails + 1)); fi
 }
-# The clock runs, so the values and times differ from run to run: the forms are compared.
-mapfile -t lines < <(printf '%s\n' "$out" | grep -v '^ \|^Predicted events\|^Io-\|^Non-Io')
+# The clock runs, so the values and times differ from run to run: the forms are compared. The
+# activity alert ("Possible Activity: ..." when a mode begins or ends, at start-up too) comes
+# whenever the real clock says so, between any two replies: it is left out.
+mapfile -t lines < <(printf '%s\n' "$out" |
+  grep -v '^ \|^Predicted events\|^Io-\|^Non-Io\|^Possible Activity')
 check "welcome" "Welcome to Velmora Speech Edition. For Help type HELP." "${lines[0]:-}"
 check "ji is the Io phase" "yes" "$([[ ${lines[1]:-} =~ ^Io\ Phase:\ [0-9]{3}\.[0-9]{2}$ ]] && echo yes)"
 check "j is the Jupiter menu" "Jupiter Menu" "${lines[2]:-}"

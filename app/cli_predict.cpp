@@ -105,7 +105,7 @@ struct Parser {
 
 // Everything one run computes with: the site, engine, mode table and the two limits (a
 // command-line run leaves the window's stored limits as they are).
-struct Session {
+struct RunState {
   ObserverSite site;
   Engine engine{site};
   ModeTable modes;
@@ -115,7 +115,7 @@ struct Session {
   std::string jupAltMinText = "0", sunAltMaxText = "0";
   DayLimits limits;
 
-  Session(std::ostream& err, const std::string& command)
+  RunState(std::ostream& err, const std::string& command)
       : boxes(err, "velmora " + command + ": ") {}
 
   PredictionContext Context() { return {engine, modes}; }
@@ -290,7 +290,7 @@ int RunPredict(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  Session s(ctx.err, "predict");
+  RunState s(ctx.err, "predict");
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
@@ -412,7 +412,7 @@ int RunNext(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  Session s(ctx.err, "next");
+  RunState s(ctx.err, "next");
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
   search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
@@ -507,7 +507,7 @@ int RunReport(CliContext& ctx) {
     p.Fail("the range is longer than " + std::to_string(kMaxDays) + " days");
     return kExitUsage;
   }
-  Session s(ctx.err, "report");
+  RunState s(ctx.err, "report");
   if (!s.Set(common, ctx, "report")) return kExitUsage;
   ReportRequest request;
   request.First = *from;

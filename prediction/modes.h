@@ -29,6 +29,12 @@ struct ModeTable {
   std::array<EmissionMode, kMaxModes + 1> Modes{};  // index 0 is never used
   int16_t ModeCount = 0;      // valid records 1..ModeCount
   bool ModesLoaded = false;   // true only after a file was read without error
+  // Why the last read failed, in the user's words without the file name (for a bad field:
+  // "line 3, CML III high: 'x2' is not a whole number"); empty after a read without error.
+  std::string Problem;
+  // The mode file's line (1-based) the problem is on; 0 when it is not one line's (a missing
+  // or unreadable file).
+  int ProblemLine = 0;
 
   // Record m (1..kMaxModes); an empty record for any other m.
   const EmissionMode& Mode(int m) const;

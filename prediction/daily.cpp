@@ -34,15 +34,27 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
                          ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
   // 1. Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
-  // too high.
-  ComputeActivityFlags(minutes, modes, flags);
+  // too high (met becomes -1), in one pass over the minutes. Each mode's test is two tables over
+  // the whole degrees 0..360 of the minute table.
+  std::array<ModeWindow, kFlagModes> windows{};
+  std::array<std::array<uint8_t, 361>, kFlagModes> cmlOk, ioOk;
+  for (int m = 0; m < count; ++m) {
+    windows[m] = ModeWindow::Of(modes.Modes[m + 1]);
+    for (int v = 0; v <= 360; ++v) {
+      cmlOk[m][v] = windows[m].CmlOk(v) ? 1 : 0;
+      ioOk[m][v] = windows[m].IoOk(v) ? 1 : 0;
+    }
+  }
   for (int i = 1; i <= kMinutesPerDay; ++i) {
+    const int c = minutes.CML[i], io = minutes.Io[i];
+    const bool inTables = c >= 0 && c <= 360 && io >= 0 && io <= 360;
     const float jupalt = minutes.JupAlt[i];
     const float sunalt = minutes.SunAlt[i];
-    if (jupalt >= jupAltMin && sunalt <= sunAltMax) continue;
-    for (int m = 1; m <= count; ++m) {
-      int16_t& flag = flags.Flags[ActivityFlags::Position(m, i)];
-      if (flag == 1) flag = -1;
+    const int16_t met = (jupalt >= jupAltMin && sunalt <= sunAltMax) ? 1 : -1;
+    int16_t* flag = &flags.Flags[ActivityFlags::Position(1, i)];
+    for (int m = 0; m < count; ++m) {
+      const bool active = inTables ? (cmlOk[m][c] & ioOk[m][io]) != 0 : windows[m].Active(c, io);
+      flag[m] = active ? met : int16_t{0};
     }
   }
   // 2. Minimum duration, during a report only.

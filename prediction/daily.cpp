@@ -176,27 +176,68 @@ void DailyPrediction::StoreLimits() {
   }
 }
 
-void DailyPrediction::Show(const DayResult& result) {
-  PredictionDrawing& draw = *drawing_;
+void DailyPrediction::ShowTables(const DayResult& result) {
   // The shared tables hold the day's minutes and flags.
   minutes_ = result.Minutes;
   flags_ = result.Flags;
-  draw.DrawBackgroundAndTicks(minutes_);
-  draw.DrawModeBars(flags_);
   Grid = result.Grid;
+}
+
+void DailyPrediction::DrawTables(const DayResult& result) {
+  PredictionDrawing& draw = *drawing_;
+  draw.DrawBackgroundAndTicks(result.Minutes);
+  draw.DrawModeBars(result.Flags);
   const int count = modes_.PredictedModeCount();
   for (int m = 1; m <= count; ++m) draw.SetLegendCaption(m - 1, modes_.Modes[m].Name);
-  // HourBar, ending with SunAltBar, which reloads the limits from the settings store.
+  // HourBar, ending with SunAltBar.
   draw.DrawHourBands(engine_.Site().TZOffset);
-  draw.DrawSunStrip(minutes_);
+  draw.DrawSunStrip(result.Minutes);
+}
+
+void DailyPrediction::ReadLimitsBack() {
   SunAltMax = 0.0f;
   steps::Set(SunAltMax, settings_.Number(keys::ReportSunAltMax));
   txtSunAltMax = PlainSingle(SunAltMax);
   JupAltMin = 0.0f;
   steps::Set(JupAltMin, settings_.Number(keys::ReportJupAltMin));
   txtJupAltMin = PlainSingle(JupAltMin);
-  draw.HideWaitAndSolidLines();
+}
+
+void DailyPrediction::Show(const DayResult& result) {
+  ShowTables(result);
+  DrawTables(result);
+  // SunAltBar reloads the limits from the settings store.
+  ReadLimitsBack();
+  drawing_->HideWaitAndSolidLines();
   PredictedDate = result.Day;
+}
+
+void DailyPrediction::ShowReportDay(const DayResult& result, bool firstDay, bool draw) {
+  if (draw) drawing_->ClearGraphAndShowWait();
+  if (firstDay) {
+    StoreLimits();
+  } else {
+    JupAltMin = LimitValue(txtJupAltMin);
+    SunAltMax = LimitValue(txtSunAltMax);
+  }
+  ShowTables(result);
+  if (draw) DrawTables(result);
+  if (firstDay) {
+    ReadLimitsBack();
+  } else {
+    SunAltMax = LimitAsShown(SunAltMax);
+    txtSunAltMax = PlainSingle(SunAltMax);
+    JupAltMin = LimitAsShown(JupAltMin);
+    txtJupAltMin = PlainSingle(JupAltMin);
+  }
+  if (draw) drawing_->HideWaitAndSolidLines();
+  PredictedDate = result.Day;
+}
+
+void DailyPrediction::DrawDay(const DayResult& result) {
+  drawing_->ClearGraphAndShowWait();
+  DrawTables(result);
+  drawing_->HideWaitAndSolidLines();
 }
 
 bool DailyPrediction::DoPredictions() {

@@ -67,7 +67,7 @@ report_median() { awk -F, -v n="\"$1/real_time_median\"" '$1 == n { print $3 }' 
 window=$(report_median BM_TenYearReportThroughTheWindow)
 cli=$(report_median BM_TenYearReportCommandLine)
 window_ratio=$(calc "$window / $cli")
-printf 'ten-year report: window model %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
+printf 'ten-year report: window model (no window, no drawing) %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
   "$window_ratio"
 window_ok=$(calc "($window_ratio <= 2) ? 1 : 0")
 

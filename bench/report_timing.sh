@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Timed runs of the prediction: the 366-day report written by the command line (target: under
-# 0.5 s wall time), the day benchmark against its reference loop (target: within 1.3x), and the
+# 0.5 s wall time), the day benchmark against its tight floor (target: within 1.3x), and the
 # ten-year report through the prediction window's model against the command line's (target:
 # within 2x).
 #   bash bench/report_timing.sh [BUILD_DIR]     (default: build)
@@ -40,18 +40,21 @@ printf '366-day report: best %.3f s, median %.3f s wall (%s day blocks, %s bytes
   "$best" "$median" "$days" "$(stat -c %s "$file")"
 report_ok=$(calc "($median < 0.5) ? 1 : 0")
 
-# 2. One day against the reference loop of its 2,880 horizon transforms, in the same run,
-# the benchmarks interleaved so that a busy machine slows both alike.
+# 2. One day against the tight floor that computes exactly its outputs (written in the
+# benchmark, and checked there to give the day's outputs bit for bit), in the same run, the
+# benchmarks interleaved so that a busy machine slows both alike.
 "$bench" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/bench.csv" 2>/dev/null
 median_of() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$work/bench.csv"; }
-ref=$(median_of BM_ReferenceHorizonLoop)
+ref=$(median_of BM_DayFloor)
 day=$(median_of BM_DayPrediction)
+# A benchmark that stopped with an error (the floor's outputs not the day's) has no median.
+[[ -n "$ref" && -n "$day" ]] || { grep -i 'true' "$work/bench.csv" >&2; echo "the day or its floor failed" >&2; exit 1; }
 full=$(median_of BM_DoPredictions)
 table=$(median_of BM_MinuteTable)
 ratio=$(calc "$day / $ref")
-printf 'reference loop (2,880 horizon transforms): %.0f ns\n' "$ref"
-printf 'day (minute table + flags + report events + extraction): %.0f ns = %.3fx the reference\n' \
+printf 'floor (the day'"'"'s outputs, tightly): %.0f ns\n' "$ref"
+printf 'day (minute table + flags + report events + extraction): %.0f ns = %.3fx the floor\n' \
   "$day" "$ratio"
 printf '  of which the minute table: %.0f ns\n' "$table"
 printf 'DoPredictions (the whole day, no drawing): %.0f ns\n' "$full"
@@ -64,7 +67,7 @@ report_median() { awk -F, -v n="\"$1/real_time_median\"" '$1 == n { print $3 }' 
 window=$(report_median BM_TenYearReportThroughTheWindow)
 cli=$(report_median BM_TenYearReportCommandLine)
 window_ratio=$(calc "$window / $cli")
-printf 'ten-year report: window model %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
+printf 'ten-year report: window model (no window, no drawing) %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
   "$window_ratio"
 window_ok=$(calc "($window_ratio <= 2) ? 1 : 0")
 

@@ -106,8 +106,12 @@ int Main(int argc, char** argv) {
     return Finish(kExitOk, out, writer, std::cerr);
   }
   if (command == "help") {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty()) {
       PrintOverview(out);
+      return Finish(kExitOk, out, writer, std::cerr);
+    }
+    if (AsksForHelp(args, *FindCommand("help"))) {
+      PrintCommandHelp(out, *FindCommand("help"));
       return Finish(kExitOk, out, writer, std::cerr);
     }
     const CommandHelp* asked = args.size() == 1 ? FindCommand(args[0]) : nullptr;

@@ -43,6 +43,30 @@ import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 sys.exit(0 if root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("viewBox") else 1)' \
   "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+for size in 48 64 128; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+  check "icon installed as a ${size}x$size PNG" python3 -c '
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+ok = head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR"
+sys.exit(0 if ok and struct.unpack(">II", head[16:24]) == (int(sys.argv[2]),) * 2 else 1)' "$png" "$size"
+done
+metainfo=$prefix/share/metainfo/org.velmora.velmora.metainfo.xml
+check "AppStream description installed" test -f "$metainfo"
+check "AppStream description is valid (appstreamcli validate --pedantic)" \
+  appstreamcli validate --pedantic --no-net --no-color "$metainfo"
+check "its launchable is the installed desktop entry" \
+  grep -qF "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo"
+check "bash completion installed" test -f "$prefix/share/bash-completion/completions/velmora"
+doc=$prefix/share/doc/velmora
+check "copyright file installed (DEP-5)" grep -qx \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright"
+check "release notes installed as changelog.gz, in Debian's form" bash -c \
+  "zcat '$doc/changelog.gz' | dpkg-parsechangelog -l - -S Version | grep -qx \"\$('$exe' --version | awk 'NR == 1 { print \$NF }')\""
+check "README installed with the screen-reader guide, the mode file and the accuracy table" bash -c \
+  "zcat '$doc/README.md.gz' | grep -q '^## With a screen reader' &&
+   zcat '$doc/README.md.gz' | grep -q '^## Mode file' &&
+   zcat '$doc/README.md.gz' | grep -q '^| CML III |'"
 man_gz=$prefix/share/man/man1/velmora.1.gz
 check "manual page installed compressed" gzip -t "$man_gz"
 check "installed manual page renders" bash -c \

@@ -22,6 +22,17 @@ set(VELMORA_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 cmake_path(ABSOLUTE_PATH VELMORA_PACKAGING_DIR NORMALIZE)
 
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_BINDIR})
+# A stripped installation (the package: CPACK_STRIP_FILES) also loses the compiler's version
+# notes in .comment, as Debian's own packages do.
+find_program(VELMORA_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+if(VELMORA_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${VELMORA_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_BINDIR}/velmora\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 
 # Every shipped data file: taken from the folder at install time, so a file added to data/
 # is installed without touching this file.

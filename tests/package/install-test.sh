@@ -57,6 +57,16 @@ check "AppStream description is valid (appstreamcli validate --pedantic)" \
   appstreamcli validate --pedantic --no-net --no-color "$metainfo"
 check "its launchable is the installed desktop entry" \
   grep -qF "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo"
+check "each screenshot it names is in packaging/screenshots/ with the size it gives" python3 -c '
+import os, struct, sys, xml.etree.ElementTree as ET
+images = ET.parse(sys.argv[1]).getroot().findall("screenshots/screenshot/image")
+ok = bool(images)
+for image in images:
+    path = os.path.join(sys.argv[2], os.path.basename(image.text.strip()))
+    head = open(path, "rb").read(24) if os.path.exists(path) else b""
+    size = struct.unpack(">II", head[16:24]) if len(head) == 24 else None
+    ok = ok and size == (int(image.get("width")), int(image.get("height")))
+sys.exit(0 if ok else 1)' "$metainfo" "$src/packaging/screenshots"
 check "bash completion installed" test -f "$prefix/share/bash-completion/completions/velmora"
 doc=$prefix/share/doc/velmora
 check "copyright file installed (DEP-5)" grep -qx \

@@ -149,7 +149,17 @@ int Main(int argc, char** argv) {
     }
     SpeechOptions unused;
     if (!ParseSpeechOptions(window.ours, "", unused, std::cerr)) return kExitUsage;
-    if (!WindowSystemReachable({window.platform, window.display})) {
+    // A platform named (by -platform or QT_QPA_PLATFORM) whose plug-in is not installed would
+    // stop the toolkit too.
+    const std::string named =
+        !window.platform.empty() ? window.platform : qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string platforms = InstalledPlatforms(named);
+    if (platforms.empty() && !named.empty()) {
+      std::cerr << "velmora: no window system " << named << " (no such Qt platform plug-in"
+                << " is installed): use `velmora console` on a terminal\n";
+      return window.platform.empty() ? kExitFailure : kExitUsage;
+    }
+    if (platforms.empty() || !WindowSystemReachable({platforms, window.display})) {
       std::cerr << kNoDisplay;
       return kExitFailure;
     }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QStringList>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -50,6 +52,31 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
 void SettleQtApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+}
+
+std::string InstalledPlatforms(const std::string& platforms) {
+  const QString given = QString::fromStdString(platforms);
+  if (!given.isEmpty() && (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") ||
+                           qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))) {
+    return platforms;
+  }
+  const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  const QStringList plugins = folder.entryList({QStringLiteral("libq*.so")}, QDir::Files);
+  QStringList kept;
+  const QStringList names = given.isEmpty() ? QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")}
+                                            : given.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (const QString& entry : names) {
+    // The plug-in of "wayland" is libqwayland-generic.so, of "xcb" libqxcb.so.
+    const QString name = entry.section(QLatin1Char(':'), 0, 0);
+    for (const QString& file : plugins) {
+      const QString base = file.mid(4, file.size() - 7);  // libq ... .so
+      if (base == name || (name == QStringLiteral("wayland") && base == QStringLiteral("wayland-generic"))) {
+        kept << entry;
+        break;
+      }
+    }
+  }
+  return kept.join(QLatin1Char(';')).toStdString();
 }
 
 QIcon ProgramIcon(const std::string& dataFolder) {

@@ -27,6 +27,12 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
 // category goes back to the C form; the application name is the settings' one.
 void SettleQtApplication();
 
+// Of the Qt platform names in `platforms` ("xcb", "wayland;xcb", "offscreen:options"; empty:
+// the toolkit's defaults, Wayland then X), those whose plug-in is installed, joined by ';'
+// (the toolkit stops the program when none of the named ones can be loaded). With a plug-in
+// folder named by QT_QPA_PLATFORM_PLUGIN_PATH or QT_PLUGIN_PATH the names are kept as given.
+std::string InstalledPlatforms(const std::string& platforms);
+
 // The program's icon in the sizes found beside its data folder, in the icon theme's layout
 // (icons/hicolor/NxN/apps/velmora.png): in the data folder itself (a build tree) or in the
 // share/icons folder beside it (an installation). Else the icon theme's "velmora".

@@ -114,6 +114,16 @@ for args, message in ((["--bogus"], b"velmora: unknown option --bogus\n"),
           and r.stderr[len(message):].startswith(b"usage: velmora [--config-dir DIR] [--transcript FILE]"),
           "velmora %s without a display: exit 2 with the usage line" % " ".join(args),
           (2, message), (r.returncode, r.stderr))
+# A platform whose plug-in is not installed: said, not an abort of the toolkit.
+NO_PLUGIN = (b"velmora: no window system bogus (no such Qt platform plug-in is installed): "
+             b"use `velmora console` on a terminal\n")
+for args, env, code in ((["-platform", "bogus", "--quiet"], bare, 2),
+                        (["--quiet"], dict(bare, QT_QPA_PLATFORM="bogus"), 1)):
+    r = run(args, env=env)
+    check((r.returncode, r.stdout, r.stderr) == (code, b"", NO_PLUGIN),
+          "velmora %s with QT_QPA_PLATFORM=%s: exit %d, no such platform" % (
+              " ".join(args), env.get("QT_QPA_PLATFORM", ""), code),
+          (code, b"", NO_PLUGIN), (r.returncode, r.stdout, r.stderr))
 for args in (["--version"], ["--help"], ["help", "sky"]):
     r = run(args, env=bare)
     check(r.returncode == 0, "velmora %s runs without a display" % " ".join(args), 0, r.returncode)

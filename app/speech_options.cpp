@@ -35,6 +35,11 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
     }
   }
   const std::string who = command.empty() ? "velmora" : "velmora " + command;
+  if (!rest.empty() && rest.back() == "--transcript") {
+    err << who << ": --transcript needs a file name\n";
+    if (const CommandHelp* c = FindCommand(command)) err << "usage: " << c->Synopsis() << "\n";
+    return false;
+  }
   return ReadOptions(rest, CommandOptions(command), command, err,
                      [&](const std::string& opt, const std::string& value) {
                        if (opt == "--quiet") {

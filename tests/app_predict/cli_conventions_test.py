@@ -106,7 +106,7 @@ for env_name, env in (("no DISPLAY", bare), ("a DISPLAY nobody serves", dict(bar
               "velmora %s with %s: exit 1, no display" % (" ".join(args), env_name),
               (1, b"", NO_DISPLAY), (r.returncode, r.stdout, r.stderr))
 for args, message in ((["--bogus"], b"velmora: unknown option --bogus\n"),
-                      (["--transcript"], b"velmora: --transcript needs a value\n"),
+                      (["--transcript"], b"velmora: --transcript needs a file name\n"),
                       (["-platform"], b"velmora: -platform needs a value\n"),
                       (["--quiet", "stray"], b"velmora: unknown option stray\n")):
     r = run(args, env=bare)

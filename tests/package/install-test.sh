@@ -68,6 +68,7 @@ for image in images:
     ok = ok and size == (int(image.get("width")), int(image.get("height")))
 sys.exit(0 if ok else 1)' "$metainfo" "$src/packaging/screenshots"
 check "bash completion installed" test -f "$prefix/share/bash-completion/completions/velmora"
+check "LICENSE is the full text of the GPL version 3" cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3
 doc=$prefix/share/doc/velmora
 check "copyright file installed (DEP-5)" grep -qx \
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
@@ -263,9 +264,7 @@ int RunPredict(CliContext& ctx) {
   long long days = 1;
   bool json = false;
   std::string icsPath, csvPath;
-  const OptionNames names{{"--json"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
-                           "--csv", "--days"}};
+  const OptionNames names = CommandOptions("predict");
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
@@ -386,9 +385,7 @@ int RunNext(CliContext& ctx) {
   long long count = kNextDefaultCount;
   long long days = kNextStormDefaultDays;
   bool json = false;
-  const OptionNames names{{"--json"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--count",
-                           "--days", "--at"}};
+  const OptionNames names = CommandOptions("next");
   const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
                                                                      const std::string& value) {
     if (opt == "--json") {
@@ -462,9 +459,7 @@ int RunReport(CliContext& ctx) {
   std::optional<std::string> outDir;
   ReportSettings options;
   options.ReportHeader = true;
-  const OptionNames names{{"--io-only", "--no-none", "--no-header", "--hour-angle"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--from", "--to",
-                           "--min-duration", "--out"}};
+  const OptionNames names = CommandOptions("report");
   const bool read = ReadOptions(ctx.args, names, "report", ctx.err, [&](const std::string& opt,
                                                                        const std::string& value) {
     if (opt == "--io-only") {

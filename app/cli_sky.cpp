@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
@@ -50,8 +51,8 @@ int RunSky(CliContext& ctx) {
   SiteOptions site;
   bool json = false;
   std::string modesFile;
-  // Any argument that is not one of these is an unknown option.
-  const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes"}, false};
+  // Any argument that is not one of the table's options is an unknown option.
+  const OptionNames names = CommandOptions("sky");
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
                                                                     const std::string& value) {
     if (opt == "--json") {

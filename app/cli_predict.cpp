@@ -317,9 +317,7 @@ int RunPredict(CliContext& ctx) {
   }
   if (ics) {
     // The site in the events' texts and identities, as the console shows it.
-    const std::string lon = ctx.settings.Text(keys::DisplayWest) == "W"
-                                ? FormatLongitude(s.site.Longitude) + " W"
-                                : FormatLongitude(360.0 - s.site.Longitude) + " E";
+    const std::string lon = ShownLongitudeText(s.site.Longitude, ctx.settings.Text(keys::DisplayWest));
     IcsOptions options;
     options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
     options.stamp = ctx.clock.Now().RoundedToSecond();

@@ -282,7 +282,8 @@ std::string ConsoleModel::ActivitySentence() const {
   const Session& p = session_;
   const Observation& obs = p.Observing;
   const DateTime shown = p.UseGMT ? obs.FixedMoment : GmtToLocal(obs.FixedMoment, obs.ShownZone());
-  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
+  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + " " +
+         TimeBaseText(p.UseGMT, obs.ShownZone()) + ".";
 }
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
@@ -291,7 +292,7 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
   SpeakThis(intro);
   for (int row = 1; row < grid.Rows(); ++row) {
     if (StopSpeech || unloaded_) break;
-    if (SpeakIoOnly && ToUpper(grid.Cell(row, 0)).find("IO") == std::string::npos) continue;
+    if (SpeakIoOnly && !IsIoRelated(session_.Modes.Mode(row))) continue;
     std::string prefix;
     for (int col = 0; col < EventTable::kColumns; ++col) {
       session_.Pending.RunPending();
@@ -607,10 +608,25 @@ void ConsoleModel::DisplayInfo() {
 
 void ConsoleModel::FillObLabel() {
   const Session& p = session_;
-  std::string lon = p.DisplayWest == "W" ? FormatLongitude(p.Observing.Site.Longitude) + " W"
-                                         : FormatLongitude(360.0 - p.Observing.Site.Longitude) + " E";
+  const std::string lon = ShownLongitudeText(p.Observing.Site.Longitude, p.DisplayWest);
   LBLOB = "Lat : " + FormatLatitude(p.Observing.Site.Latitude) + "\r\n" + "Long: " + lon;
   Notify();
+}
+
+void ConsoleModel::SiteOrZoneChanged() {
+  Observation& obs = session_.Observing;
+  if (obs.RealTimeDisplay) {
+    obs.engine.ComputeSiderealTime();
+    obs.engine.ComputeSkyState();
+  } else {
+    const DateTime moment = Moment();
+    Moment() = obs.FixedMoment;
+    obs.KeepFixedMoment();
+    Moment() = moment;
+  }
+  DisplayTimes();
+  DisplayInfo();
+  VisualAlert();
 }
 
 void ConsoleModel::RefreshTodayFlags() {

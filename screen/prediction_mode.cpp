@@ -224,6 +224,8 @@ std::string PredictionModeTable::SpeakPredictions() {
   // predicted is predicted first, so the first day's sentence and rows belong together.
   if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.CmdPredict_Click();
   const DateTime E = S.AddDays(box_.PredictDays - 1);
+  // The grid's times are GMT: said once, before the first day.
+  console_.SpeakThis(kPredictedTimesGmt);
   DateTime P = S;
   while (!box_.StopSpeech && !console_.Unloaded() && P <= E) {
     console_.SpeakPrediction(P, screen_.Grid1());

@@ -553,6 +553,8 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
       {{"--min-duration", "2.5", "--hour-angle"}, "JUPITER", "at least  2.5 minutes.", "@"},
       {{"--no-none"}, "JUPITER", "End of Report", "NONE"},
       {{"--io-only", "--no-header"}, "< Year", "           Begin      End     \r\n", "Begin      End      Begin"},
+      // The shipped Non-Io-A mode has no Io window (0 to 360): not Io-related, despite "Io".
+      {{"--io-only"}, "JUPITER", " Io-A ", "Non-Io-A"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.options[0]);
@@ -565,6 +567,43 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
     EXPECT_EQ(text.rfind(r.mustStartWith, 0), 0u) << text.substr(0, 60);
     EXPECT_NE(text.find(r.mustHold), std::string::npos);
     EXPECT_EQ(text.find(r.mustLack), std::string::npos);
+  }
+}
+
+// The site in the calendar file and in the report header: east is the negated west longitude.
+TEST_F(Cli, LongitudeWrittenEastIsTheNegatedWestLongitude) {
+  struct Row {
+    const char* lon;  // as typed: degrees west, or with E
+    const char* displayWest;
+    const char* icsSite;
+    const char* reportSite;
+  } rows[] = {
+      {"115.86E", "E", "longitude 115:51:36.0 E", "Longitude 115.86 E"},
+      {"75", "E", "longitude -75:00:00.0 E", "Longitude -75 E"},
+      {"75", "W", "longitude 75:00:00.0 W", "Longitude 75 W"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lon);
+    settings.SetText(keys::DisplayWest, r.displayWest);
+    ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--lat", "31.95S", "--lon", r.lon,
+                               "--ics", "-"}),
+              kExitOk)
+        << err.str();
+    // The calendar's long lines are folded (CR LF and a blank); unfolded, the site reads whole.
+    std::string ics = out.str();
+    for (size_t at; (at = ics.find("\r\n ")) != std::string::npos;) ics.erase(at, 3);
+    EXPECT_NE(ics.find(std::string("latitude -31:57:00.0\\, ") + r.icsSite + "\\;"),
+              std::string::npos)
+        << ics.substr(0, 800);
+    TempFolder dir;
+    ASSERT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--lat", "31.95S",
+                              "--lon", r.lon, "--out", dir.path()}),
+              kExitOk)
+        << err.str();
+    EXPECT_NE(ReadAll(dir.File("20060315JP.TXT"))
+                  .find(std::string("Reference Coordinates:  ") + r.reportSite +
+                        "     Latitude -31.95\r\n"),
+              std::string::npos);
   }
 }
 

@@ -125,7 +125,7 @@ TEST(TerminalPredictionMode, CtrlCDuringRStopsTheReadingAndTheScreenGoesBackToTh
                                "Prediction Moded Entered.  Type HELP for Prediction Mode Help."},
       Lines(Day(15), first),
       std::vector<std::string>{"Prediction Duration in Days is  1 .",
-                               "Prediction Duration changed to  3days."},
+                               "Prediction Duration changed to  3days.", "Predicted times GMT."},
       Spoken(Day(15), first),
       std::vector<std::string>{secondDay, kInterruptHint, "Prediction Reed canceled.",
                                "No prediction report has been saved yet.", kClosing});

@@ -174,7 +174,7 @@ write_ini garbage '[Settings]\nDFormat=99999999\nLatitude=north\nLongitude=1e999
 start garbage "$work/home" -- --quiet
 if focus_main && wait_heard "For Help Press F1."; then
   type_line lat
-  wait_heard "Latitude 0 degrees 00 minutes 00.0 seconds" &&
+  wait_heard "Latitude 0 degrees 0 minutes" &&
     pass "garbage settings: starts, latitude from garbage reads 0" ||
     fail "garbage settings: $(spoken | tail -2)"
   quit
@@ -198,7 +198,7 @@ else
   start unreadable "$work/home" "${nodac[@]}" -- --quiet
   if focus_main && wait_heard "For Help Press F1."; then
     type_line lat
-    wait_heard "Latitude 0 degrees 00 minutes 00.0 seconds" &&
+    wait_heard "Latitude 0 degrees 0 minutes" &&
       pass "unreadable settings: starts on the defaults" || fail "unreadable settings: $(spoken | tail -2)"
     type_line lat; type_line 12:30
     wait_heard "Latitude changed to 12 degrees 30 minutes" ||

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "prediction/calendar_export.h"
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
+#include "prediction/mode_status.h"
 #include "prediction/modes.h"
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
@@ -141,11 +143,14 @@ struct RunState {
     limits.JupAltMin = LimitValue(jupAltMinText);
     limits.SunAltMax = LimitValue(sunAltMaxText);
     const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
-    const int shownBefore = boxes.Count();
-    if (LoadModeFile(file, modes, boxes) != 0) {
-      if (boxes.Count() == shownBefore) {
-        ctx.err << "velmora " << command << ": cannot read " << file << "\n";
-      }
+    // The file's message and what it means, on one line: there is nothing to predict with.
+    std::ostringstream message;
+    StreamMessageBoxes fileMessage(message, "");
+    if (LoadModeFile(file, modes, fileMessage) != 0) {
+      std::string text = message.str();
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      if (text.empty()) text = "cannot read " + file;
+      ctx.err << "velmora " << command << ": " << text << " " << NoModesLoadedText(modes) << "\n";
       return false;
     }
     if (modes.ModeCount > kFlagModes) {

@@ -11,6 +11,7 @@
 #include "ephemeris/units.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "prediction/mode_status.h"
 #include "session/datetime_entry.h"
 #include "session/prediction_hooks.h"
 #include "session/session.h"
@@ -123,7 +124,10 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.SwitchToFixedTime();
        if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
        m.ReturnFocusToMainWindow();
-       return std::string(m.PredictionEnteredText());
+       std::string reply = m.PredictionEnteredText();
+       // The window's grid is empty without modes: the reply says why.
+       if (!m.session().Modes.ModesLoaded) reply += " " + NoModesLoadedText(m.session().Modes);
+       return reply;
      }},
     {{"T"},
      [](ConsoleModel& m, auto&, Typed) {

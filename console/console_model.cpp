@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "prediction/daily.h"
+#include "prediction/mode_status.h"
 #include "prediction/speaking.h"
 #include "session/datetime_entry.h"
 #include "session/prediction_hooks.h"
@@ -82,6 +83,18 @@ double HourAngleForDisplay(double lst, double ra) {
 std::string TwoDigits(double v) { return FormatNumber(v, "00"); }
 
 }  // namespace
+
+SpeakingMessageBoxes::SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes)
+    : voice_(voice), boxes_(boxes) {}
+
+void SpeakingMessageBoxes::Show(const std::string& text, const std::string& title,
+                                MessageIcon icon) {
+  std::string spoken = text;
+  ReplaceAll(spoken, "\r\n", " ");
+  ReplaceAll(spoken, "\n", " ");
+  voice_.Speak(spoken, SpeakMode::Background);
+  boxes_.Show(text, title, icon);
+}
 
 DateTime LocalToGmt(DateTime local, double tzOffsetHours) {
   if (!std::isfinite(tzOffsetHours)) return local;
@@ -153,8 +166,11 @@ void ConsoleModel::Form_Load() {
   steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
   // 8.
   p.Observing.RealTimeDisplay = true;
-  // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
-  LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
+  // 9. Mode table (a failure shows its message box and leaves ModesLoaded false). The box's
+  // text is spoken as it is shown, so it is heard (and kept in the transcript) before the
+  // first key press dismisses it.
+  SpeakingMessageBoxes boxes(p.SpeechVoice, p.Boxes);
+  LoadModeFile(p.ModeFileName, p.Modes, boxes);
   // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
   // operating system's until the user types one.
   const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
@@ -277,6 +293,8 @@ void ConsoleModel::SpeakJupAll() {
 bool ConsoleModel::FixedTimeShown() const { return session_.Observing.FixedTimeShown(); }
 
 std::string ConsoleModel::ActivitySentence() const {
+  // Without modes there is no prediction: that is said, never "No storm predicted".
+  if (!session_.Modes.ModesLoaded) return NoModesLoadedText(session_.Modes);
   if (!LBLQ.empty()) return "Jupiter " + LBLQ;
   if (!FixedTimeShown()) return kNoStormNow;
   const Session& p = session_;
@@ -686,7 +704,9 @@ void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr
 }
 
 void ConsoleModel::VisualAlert() {
-  LBLQ = "";
+  // The activity label says that there are no modes, so the window, the screen reader and the
+  // terminal's alert line never look like a quiet sky.
+  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   bool alrt = false;
   std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
@@ -735,7 +755,7 @@ void ConsoleModel::SwitchToRealTime() {
   LastMinuteSeen.reset();
   DisplayTimes();
   DisplayInfo();
-  LBLQ = "";
+  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   Notify();
   SetTimerEnabled(true);
 }

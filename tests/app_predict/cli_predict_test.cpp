@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "prediction/minute_table.h"
+#include "prediction/mode_status.h"
 #include "prediction/next_storm.h"
 
 namespace velmora::app {
@@ -458,6 +459,39 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
     EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT"))) << "no report begun";
+}
+
+// A mode file that cannot be read is a failure of predict, next and report: the file's message
+// and the sentence the console says, on one line, and no output.
+TEST_F(Cli, AModeFileThatCannotBeReadIsAFailureThatSaysNoModesAreLoaded) {
+  TempFolder dir;
+  const std::string bad = dir.Write("bad.jmf", "Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
+  const std::string missing = dir.File("none.jmf");
+  for (const std::string& file : {bad, missing}) {
+    ModeTable table;
+    RecordingMessageBoxes boxes;
+    ASSERT_NE(LoadModeFile(file, table, boxes), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    std::string message = boxes.shown[0].text;
+    for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, " ");
+    struct Row {
+      int (*command)(CliContext&);
+      const char* name;
+      std::vector<std::string> args;
+    } rows[] = {
+        {RunPredict, "predict", {"--date", "2006-03-15", "--modes", file}},
+        {RunNext, "next", {"--modes", file}},
+        {RunReport, "report", {"--from", "2006-03-15", "--to", "2006-03-15", "--modes", file, "--out", dir.path()}},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + " " + file);
+      EXPECT_NE(Run(r.command, r.args), kExitOk);
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(err.str(), "velmora " + std::string(r.name) + ": " + message + " " +
+                               NoModesLoadedText(table) + "\n");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT")));
 }
 
 TEST_F(Cli, MoreThanSixModesAreNotedAndLeftOut) {

@@ -221,7 +221,9 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
   };
   const Case cases[] = {
       {"running clock", kNever, {}, false, "No storm predicted now."},
-      {"no mode file", "", {}, false, "No storm predicted now."},
+      {"no mode file", "", {}, false, "No modes loaded: the mode file could not be read."},
+      {"no mode file, fixed time", "", {"FT", "14:30"}, true,
+       "No modes loaded: the mode file could not be read."},
       {"fixed time, GMT shown", kNever, {"FT", "14:30"}, true,
        "No storm predicted at 06/01/2006 14:30 GMT."},
       {"fixed time, local shown", kNever, {"TZ", "-5", "FT", "14:30"}, false,
@@ -237,7 +239,8 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     f.program->UseGMT = k.useGmt;
     c.Timer1_Timer();
     for (const char* t : k.typed) f.Enter(t);
-    EXPECT_EQ(c.LBLQ.empty(), k.modes != kAlways) << k.name;
+    // The label holds the activity, or says that there are no modes.
+    EXPECT_EQ(c.LBLQ.empty(), k.modes == kNever) << k.name;
     for (const char* word : {"M", "JS", "MODE", "m"}) {
       EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
     }
@@ -317,14 +320,15 @@ TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
   f.clock.Advance(30);
   c.Timer1_Timer();
   EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
-  // Without a mode file nothing is ever flagged.
+  // Without a mode file nothing is ever flagged, and the activity label says why.
   Fixture g;
   ConsoleModel& d = g.Load();
   for (int i = 0; i < 3; ++i) {
     d.Timer1_Timer();
     g.clock.Advance(60);
   }
-  EXPECT_EQ(d.LBLQ, "");
+  EXPECT_EQ(d.LBLQ, "No modes loaded: the mode file could not be read.");
+  EXPECT_FALSE(d.PicJupIconVisible);
   EXPECT_EQ(d.FlagsDay, 0);
 }
 
@@ -515,7 +519,7 @@ TEST(FixedTime, FreezesTheDisplayAndRealTimeResumesIt) {
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:00");
   EXPECT_NE(c.LBlCMIII, cml);
-  EXPECT_EQ(c.LBLQ, "");
+  EXPECT_EQ(c.LBLQ, "No modes loaded: the mode file could not be read.");  // no mode file
   f.clock.Advance(5);
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:05");

@@ -21,6 +21,7 @@ struct CommandFixture : ::testing::Test {
     f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
     f.settings.SetText(keys::Latitude, " 40.5");
     f.settings.SetText(keys::Longitude, " 75.25");
+    f.ModeFile("Io-B,105,185,80,110\n");  // modes loaded: M speaks the activity label
     f.Load();
     SetKnownLabels(f.console());
   }
@@ -501,6 +502,43 @@ TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
   const double seconds = p.Observing.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
+}
+
+// A mode file that could not be read leaves no modes: every answer about storms says so
+// instead of sounding like a quiet sky, whichever line the reader found the problem on.
+TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
+  struct Row {
+    int problemLine;  // as the reader reports it
+    const char* said;
+  } rows[] = {
+      {3, "No modes loaded: the mode file has an error at line 3."},
+      {12, "No modes loaded: the mode file has an error at line 12."},
+      {0, "No modes loaded: the mode file could not be read."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.problemLine);
+    Fixture f;
+    f.ModeFile("Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
+    ConsoleModel& c = f.Load();
+    ASSERT_FALSE(f.program->Modes.ModesLoaded);
+    f.program->Modes.ProblemLine = r.problemLine;
+    c.Timer1_Timer();
+    EXPECT_EQ(c.LBLQ, r.said) << "the activity label, which the terminal says as its alert";
+    EXPECT_FALSE(c.PicJupIconVisible);
+    for (const char* word : {"M", "JS", "MODE", "NS"}) EXPECT_EQ(f.Reply(word), r.said) << word;
+    const std::vector<std::string> all = f.Say("J*");
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(all[6], r.said);
+    // At a fixed time too.
+    f.Enter("FT");
+    f.Enter("14:30");
+    EXPECT_EQ(f.Reply("M"), r.said);
+    EXPECT_EQ(c.LBLQ, r.said);
+    f.Enter("RT");
+    EXPECT_EQ(c.LBLQ, r.said);
+    // Prediction mode (no screen here) names it as it is entered.
+    EXPECT_EQ(f.Reply("P"), std::string(kPredictionEnteredText) + " " + r.said);
+  }
 }
 
 }  // namespace

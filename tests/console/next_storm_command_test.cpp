@@ -115,10 +115,10 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_EQ(c.LastCommand, "J") << "a question leaves the menu as it was";
 }
 
-TEST_F(NextStormFixture, WithoutAModeFileNoStormIsPredicted) {
+TEST_F(NextStormFixture, WithoutAModeFileNothingIsPredicted) {
   f.settings.SetText(keys::ModeFileName, f.folder.File("missing.jmf"));
   f.Load();
-  EXPECT_EQ(f.Reply("NS"), "No storm predicted in the next 30 days.");
+  EXPECT_EQ(f.Reply("NS"), "No modes loaded: the mode file could not be read.");
 }
 
 }  // namespace

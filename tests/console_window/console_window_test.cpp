@@ -26,6 +26,7 @@ class ConsoleWindowTest : public QObject {
       f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
       f.settings.SetText(keys::Latitude, " 40.5");
       f.settings.SetText(keys::Longitude, " 75.25");
+      f.ModeFile("Io-B,105,185,80,110\n");  // modes loaded: M speaks the activity label
       if (prepare) prepare(f);
       f.Make();
       window = std::make_unique<Form1>(f.console());

@@ -15,6 +15,7 @@
 #include "errors/error_text.h"
 #include "fault_helpers.h"
 #include "platform/message_box.h"
+#include "prediction/mode_status.h"
 #include "prediction/modes.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/recording_message_boxes.h"
@@ -104,9 +105,10 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     f.Make();
     f.program->Form1.Form_Load();
     Program& p = *f.program;
-    // The greeting, whatever the file.
+    // The greeting, whatever the file, after the file's message.
     ASSERT_FALSE(f.voice.heard.empty());
     EXPECT_EQ(f.voice.heard.back().text, kWelcomeText);
+    EXPECT_EQ(f.voice.heard.size(), c.error == 0 ? 1u : 2u);
     if (c.error == 0) {
       EXPECT_TRUE(f.boxes.shown.empty());
       EXPECT_TRUE(p.Modes.ModesLoaded);
@@ -120,7 +122,7 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
       EXPECT_EQ(p.Modes.PredictedModeCount(), 0);
     }
     EXPECT_EQ(p.Modes.ModeCount, c.modeCount);
-    // The clock runs; without modes nothing is ever active.
+    // The clock runs; without modes nothing is ever active, and the answers say why.
     EXPECT_TRUE(f.console().Timer1Enabled);
     for (int tick = 0; tick < 3; ++tick) {
       f.clock.Advance(60);
@@ -128,8 +130,9 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     }
     EXPECT_TRUE(f.console().Timer1Enabled);
     if (c.error != 0) {
-      EXPECT_EQ(f.console().LBLQ, "");
-      EXPECT_EQ(f.Reply("M"), "No storm predicted now.");
+      EXPECT_EQ(f.console().LBLQ, NoModesLoadedText(p.Modes));
+      EXPECT_EQ(f.Reply("M"), NoModesLoadedText(p.Modes));
+      EXPECT_EQ(f.Reply("M").rfind("No modes loaded: the mode file ", 0), 0u);
     } else {
       EXPECT_EQ(f.console().LBLQ, "Possible Activity:     M1   M2" +
                                       std::string(c.modeCount > 2 ? "   M3   M4   M5   M6" : ""));

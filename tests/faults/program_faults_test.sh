@@ -236,7 +236,7 @@ mode_case() {  # name path
   fi
   if focus_main && wait_heard "For Help Press F1."; then
     type_line m
-    wait_heard "No storm predicted now." && pass "$name: greets and answers, no mode active" ||
+    wait_heard "No modes loaded: the mode file " && pass "$name: greets and answers that no modes are loaded" ||
       fail "$name: no answer"
     quit
     [[ "$rc" == 0 ]] && pass "$name: ends normally" || fail "$name: exit $rc"

@@ -194,7 +194,8 @@ class ScreenWindowTest : public QObject {
                                                   " Predictions for 03/16/2006 .",
                                                   " Predictions for 03/17/2006 ."}));
     // Each day is followed by the rows of its own grid.
-    size_t k = 0;
+    QCOMPARE(heard.at(0), std::string("Predicted times GMT."));
+    size_t k = 1;
     for (int d = 15; d <= 17; ++d) {
       QVERIFY(k < heard.size());
       ++k;  // the sentence

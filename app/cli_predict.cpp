@@ -536,10 +536,7 @@ int RunReport(CliContext& ctx) {
   if (outDir) {
     report.ReportFolder = *outDir;
   } else {
-    const std::string exe = ExecutablePath();
-    report.ReportFolder = ChooseReportFolder(
-        exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string(),
-        ctx.dataFolder, startupFolder);
+    report.ReportFolder = ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder);
   }
   const ReportOutcome outcome = report.WriteReport(request);
   if (outcome != ReportOutcome::Finished) {

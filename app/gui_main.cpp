@@ -11,6 +11,7 @@
 #include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
+#include "platform/program_path.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -42,7 +43,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   SpeechOptions options;
   if (!ParseSpeechOptions(rest, "velmora", options, ctx.err)) return kExitUsage;
 
-  const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
+  const std::string startupFolder = StartupFolder(options);
 
   // The speech engine starts in the background (it takes seconds, or never answers): the
   // window is shown at once, and what is said meanwhile is spoken when the voice is ready.
@@ -69,14 +70,11 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);
   if (throughReader.value_or(false)) reader->SetThroughScreenReader(true);
-  // The prediction screen, opened by the console's "P". Its report files go to the program's
-  // folder when the data files sit beside the executable, else (an installed program) to the
-  // folder the program was started in.
+  // The prediction screen, opened by the console's "P". Its report files go to the folder of
+  // the ReportFolder setting (by default the user's documents folder).
   QtPrinter printer(&window);
-  PredictionScreen screen(
-      program, program.Form1, printer,
-      ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
-                         startupFolder));
+  PredictionScreen screen(program, program.Form1, printer,
+                          ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {
     // The installed voices are known only once the engine is there.
     if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();

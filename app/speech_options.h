@@ -26,10 +26,10 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
 // category goes back to the C form; the application name is the settings' one.
 void SettleQtApplication();
 
-// The program folder becomes the current directory (reports are written there); a relative
-// transcript name keeps meaning a file of the folder the program was started in, which is
-// returned.
-std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder);
+// The folder the program was started in, which stays the current folder: every relative path
+// the user gives (options, settings) means a file of it. The transcript's name is made whole
+// here, once. The program's own data files are opened by their full paths.
+std::string StartupFolder(SpeechOptions& options);
 
 // Asks the accessibility bus whether a screen reader runs (its ScreenReaderEnabled state) and
 // calls `answer` with the result through the event loop; false when there is no such bus or

@@ -641,28 +641,31 @@ TEST_F(Cli, LongitudeWrittenEastIsTheNegatedWestLongitude) {
   }
 }
 
-TEST_F(Cli, ReportFolderIsTheProgramsOnlyWhenTheDataSitBesideTheProgram) {
-  TempFolder work;
+// Without --out the report goes to the ReportFolder setting's folder: a relative one is a
+// folder of the one the command was started in, never the program's or its data's folder.
+TEST_F(Cli, ReportWithoutOutGoesToTheReportFolderSetting) {
+  TempFolder work, elsewhere;
+  std::filesystem::create_directory(work.File("reports"));
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
-  auto run = [&](const std::string& folder) {
-    dataFolder = folder;
-    return Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--modes",
-                           kData + "/UFMODES.JMF"});
+  struct Row {
+    std::string setting;
+    std::string folder;  // where the file must be
+  } rows[] = {
+      {"reports", work.File("reports")},
+      {"./reports/", work.File("reports")},
+      {elsewhere.path(), elsewhere.path()},
   };
-  // Data files beside the executable (a build tree): the report goes there.
-  const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  const std::string there = exeFolder + "/20060315JP.TXT";
-  std::filesystem::remove(there);
-  EXPECT_EQ(run(exeFolder), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), there + "\n");
-  EXPECT_TRUE(std::filesystem::exists(there));
-  std::filesystem::remove(there);
-  // Data files elsewhere (an installed share/velmora, writable or not): the working folder at
-  // start-up.
-  EXPECT_EQ(run(program.dir.path()), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), work.path() + "/20060315JP.TXT\n");
-  EXPECT_TRUE(std::filesystem::exists(work.File("20060315JP.TXT")));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.setting);
+    settings.SetText(keys::ReportFolder, r.setting);
+    EXPECT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15"}), kExitOk) << err.str();
+    const std::string file = (std::filesystem::path(r.folder) / "20060315JP.TXT").lexically_normal().string();
+    EXPECT_EQ(out.str(), file + "\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+  }
+  EXPECT_FALSE(std::filesystem::exists(work.File("20060315JP.TXT")));
   EXPECT_FALSE(std::filesystem::exists(program.dir.File("20060315JP.TXT")));
   std::filesystem::current_path(cwd);
 }

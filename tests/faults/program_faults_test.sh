@@ -121,7 +121,8 @@ mount_tmpfs() {  # name options: prints the mount point
 # ---- the report on a full disk and in a read-only folder
 report_case() {  # name folder reason
   local name=$1 dir=$2 reason=$3
-  write_ini "$name" '[Settings]\nLatitude= 29.6\nLongitude= 81.5\n'
+  # Reports go to the ReportFolder setting's folder.
+  write_ini "$name" "[Settings]\nLatitude= 29.6\nLongitude= 81.5\nReportFolder=$dir\n"
   start "$name" "$dir" -- --quiet
   focus_main || { fail "$name: no window: $(tail -3 "$errfile")"; return; }
   wait_heard "For Help Press F1." || { fail "$name: no greeting"; return; }

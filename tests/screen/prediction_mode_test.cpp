@@ -255,7 +255,8 @@ TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
   const auto heard = s.f.Say("SR");
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.front(), "Please Wait While report is Generated.");
-  EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT");
+  // The reply names the file, its folder and the time base.
+  EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT in " + s.f.folder.Path() + ". Predicted times GMT.");
   const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
   EXPECT_EQ(file.rfind("JUPITER EVENT PREDICTIONS\r\n\r\n", 0), 0u);
   EXPECT_NE(file.find("Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )"),

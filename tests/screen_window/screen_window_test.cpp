@@ -222,7 +222,8 @@ class ScreenWindowTest : public QObject {
     r.Type("P");
     const auto heard = r.Type("SR");
     QVERIFY(!heard.empty());
-    QCOMPARE(Q(heard.back()), QStringLiteral("Saved Report 20060315JP.TXT"));
+    QCOMPARE(heard.back(),
+             "Saved Report 20060315JP.TXT in " + r.f.folder.Path() + ". Predicted times GMT.");
     const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
     QVERIFY(file.rfind("JUPITER EVENT PREDICTIONS\r\n", 0) == 0);
     // The duration is one day: the report holds the day shown, and only it.

@@ -51,7 +51,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   ScreenReaderVoice* reader = nullptr;
   std::unique_ptr<Voice> voice =
       MakeProgramVoice(options.transcript, options.quiet, &qtVoice, &reader);
-  QtMessageBoxes boxes;
+  QtMessageBoxes shownBoxes;
+  // Every message box of the window is also spoken as it is shown.
+  SpeakingMessageBoxes boxes(*voice, shownBoxes);
   QtPendingEvents pending;
   Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
                   ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
@@ -62,7 +64,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   program.SetJisService(jis);
 
   Form1 window(program.Form1);
-  boxes.SetParent(&window);
+  shownBoxes.SetParent(&window);
   // Replies through the user's screen reader, when chosen: the window's reply notice.
   reader->SetAnnounce(
       [&window](const std::string& text, SpeakMode) { window.AnnounceToScreenReader(text); });

@@ -84,18 +84,6 @@ std::string TwoDigits(double v) { return FormatNumber(v, "00"); }
 
 }  // namespace
 
-SpeakingMessageBoxes::SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes)
-    : voice_(voice), boxes_(boxes) {}
-
-void SpeakingMessageBoxes::Show(const std::string& text, const std::string& title,
-                                MessageIcon icon) {
-  std::string spoken = text;
-  ReplaceAll(spoken, "\r\n", " ");
-  ReplaceAll(spoken, "\n", " ");
-  voice_.Speak(spoken, SpeakMode::Background);
-  boxes_.Show(text, title, icon);
-}
-
 DateTime LocalToGmt(DateTime local, double tzOffsetHours) {
   if (!std::isfinite(tzOffsetHours)) return local;
   return DateTime(local.Days() - tzOffsetHours / 24.0).RoundedToSecond();
@@ -166,11 +154,8 @@ void ConsoleModel::Form_Load() {
   steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
   // 8.
   p.Observing.RealTimeDisplay = true;
-  // 9. Mode table (a failure shows its message box and leaves ModesLoaded false). The box's
-  // text is spoken as it is shown, so it is heard (and kept in the transcript) before the
-  // first key press dismisses it.
-  SpeakingMessageBoxes boxes(p.SpeechVoice, p.Boxes);
-  LoadModeFile(p.ModeFileName, p.Modes, boxes);
+  // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
+  LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
   // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
   // operating system's until the user types one.
   const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);

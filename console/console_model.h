@@ -12,7 +12,6 @@
 #include "console/command_table.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
-#include "platform/message_box.h"
 #include "prediction/minute_table.h"
 #include "session/console_link.h"
 #include "session/jis_service.h"
@@ -21,7 +20,6 @@
 namespace velmora {
 
 class Session;
-class Voice;
 class PredictionModeHooks;
 class EventTable;
 
@@ -50,18 +48,6 @@ inline constexpr const char* kNoStormNow = "No storm predicted now.";
 inline constexpr const char* kNoStormAt = "No storm predicted at ";
 
 using DateBox = DateField;
-
-// Message boxes whose text is also spoken (in the background, so it is heard while the box is
-// shown), line breaks said as pauses.
-class SpeakingMessageBoxes : public MessageBoxes {
- public:
-  SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes);
-  void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
-
- private:
-  Voice& voice_;
-  MessageBoxes& boxes_;
-};
 
 // What the model asks of its window. Every call is a notice; none of them calls back.
 class Form1View {

@@ -44,16 +44,11 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
   EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
   EXPECT_EQ(f.view.focusRequests, 1);
-  // The welcome is the last thing said, and waited for. Before it, the message of the missing
-  // mode file is spoken as its box is shown (in the background, so it is heard meanwhile).
-  ASSERT_EQ(f.voice.heard.size(), 2u);
-  ASSERT_EQ(f.boxes.shown.size(), 1u);
-  std::string boxText = f.boxes.shown[0].text;
-  for (size_t at; (at = boxText.find("\r\n")) != std::string::npos;) boxText.replace(at, 2, " ");
-  EXPECT_EQ(f.voice.heard[0].text, boxText);
-  EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Background);
+  // The welcome is the last thing said, and waited for.
+  ASSERT_FALSE(f.voice.heard.empty());
   EXPECT_EQ(f.voice.heard.back().text, "Welcome to Velmora Speech Edition. For Help Press F1.");
   EXPECT_EQ(f.voice.heard.back().mode, SpeakMode::Wait);
+  EXPECT_EQ(f.voice.heard.size(), 1u);
 }
 
 TEST(StartUp, LabelsKeepTheirFirstCaptionsUntilTheFirstTick) {
@@ -91,12 +86,8 @@ TEST(StartUp, StepsRunInOrder) {
   f.settings.SetText(keys::RunJIS, " 1");
   f.Make();
   f.console().Form_Load();
-  // The mode file's message is spoken as its box is shown.
-  ASSERT_EQ(f.boxes.shown.size(), 1u);
-  ASSERT_FALSE(f.log.empty());
-  EXPECT_EQ(f.log[0].rfind("speak Error  53 Occurred Loading ", 0), 0u) << f.log[0];
   const std::vector<std::string> expected = {
-      f.log[0], "box FILE ERROR!", "jis load", "jis start", "timer on",
+      "box FILE ERROR!", "jis load", "jis start", "timer on",
       "speak Welcome to Velmora Speech Edition. For Help Press F1."};
   EXPECT_EQ(f.log, expected);
 }

@@ -228,6 +228,9 @@ mode_case() {  # name path
   done
   if [[ -n "$box" ]]; then
     pass "$name: the FILE ERROR! box is shown"
+    # Its text is spoken while it waits for its OK.
+    wait_heard "Occurred Loading $path." && pass "$name: the box's text is spoken" ||
+      fail "$name: the box's text is not spoken"
     # No window manager: the pointer over the box gives it the keyboard; Return is its OK.
     xdotool mousemove --window "$box" 20 20
     sleep 0.3

@@ -120,9 +120,11 @@ std::string ReportFolderOf(const std::string& setting, const std::string& startu
     const std::string home = HomeFolder();
     if (!home.empty()) folder = WithoutTrailingSlash(home) + folder.substr(1);
   }
+  // A folder that starts at a root ("/srv/reports", on Windows also "\\reports" or "C:\\x") is
+  // taken as it is; any other is one under the start folder, written with "/".
   const std::filesystem::path path(folder);
-  if (path.is_relative() && !startupFolder.empty()) {
-    return (std::filesystem::path(startupFolder) / path).lexically_normal().string();
+  if (!path.has_root_directory() && !path.has_root_name() && !startupFolder.empty()) {
+    return (std::filesystem::path(startupFolder) / path).lexically_normal().generic_string();
   }
   return folder;
 }

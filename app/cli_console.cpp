@@ -13,6 +13,7 @@
 #include "console/jis_server.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
+#include "platform/program_path.h"
 #include "platform/posix/terminal_io.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_pending_events.h"
@@ -67,7 +68,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   QCoreApplication app(argc, argv);
   SettleQtApplication();
   // As the window does.
-  const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
+  const std::string startupFolder = StartupFolder(options);
 
   QtVoice* qtVoice = nullptr;
   TerminalVoice voice(MakeProgramVoice(options.transcript, options.quiet, &qtVoice));
@@ -91,10 +92,8 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
 
   // Reports go where the window's go.
   NoPrinter printer;
-  Form3Model screenModel(
-      program, program.Form1, printer,
-      ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
-                         startupFolder));
+  Form3Model screenModel(program, program.Form1, printer,
+                         ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   TerminalPredictionScreen screen(screenModel);
   PredictionModeTable modeTable(program, program.Form1, screenModel, screen);
   program.Form1.SetPredictionHooks(&modeTable);

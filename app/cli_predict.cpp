@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@
 #include "prediction/calendar_export.h"
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
+#include "prediction/mode_status.h"
 #include "prediction/modes.h"
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
@@ -142,11 +144,14 @@ struct RunState {
     limits.JupAltMin = LimitValue(jupAltMinText);
     limits.SunAltMax = LimitValue(sunAltMaxText);
     const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
-    const int shownBefore = boxes.Count();
-    if (LoadModeFile(file, modes, boxes) != 0) {
-      if (boxes.Count() == shownBefore) {
-        ctx.err << "velmora " << command << ": cannot read " << file << "\n";
-      }
+    // The file's message and what it means, on one line: there is nothing to predict with.
+    std::ostringstream message;
+    StreamMessageBoxes fileMessage(message, "");
+    if (LoadModeFile(file, modes, fileMessage) != 0) {
+      std::string text = message.str();
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      if (text.empty()) text = "cannot read " + file;
+      ctx.err << "velmora " << command << ": " << text << " " << NoModesLoadedText(modes) << "\n";
       return false;
     }
     if (modes.ModeCount > kFlagModes) {
@@ -316,9 +321,7 @@ int RunPredict(CliContext& ctx) {
   }
   if (ics) {
     // The site in the events' texts and identities, as the console shows it.
-    const std::string lon = ctx.settings.Text(keys::DisplayWest) == "W"
-                                ? FormatLongitude(s.site.Longitude) + " W"
-                                : FormatLongitude(360.0 - s.site.Longitude) + " E";
+    const std::string lon = ShownLongitudeText(s.site.Longitude, ctx.settings.Text(keys::DisplayWest));
     IcsOptions options;
     options.productId = "-//Velmora//Velmora Speaking Edition " + VersionText() + "//EN";
     options.stamp = ctx.clock.Now().RoundedToSecond();
@@ -528,10 +531,7 @@ int RunReport(CliContext& ctx) {
   if (outDir) {
     report.ReportFolder = *outDir;
   } else {
-    const std::string exe = ExecutablePath();
-    report.ReportFolder = ChooseReportFolder(
-        exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string(),
-        ctx.dataFolder, startupFolder);
+    report.ReportFolder = ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder);
   }
   const ReportOutcome outcome = report.WriteReport(request);
   if (outcome != ReportOutcome::Finished) {

@@ -12,6 +12,7 @@
 #include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
+#include "platform/program_path.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -46,7 +47,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   SpeechOptions options;
   if (!ParseSpeechOptions(rest, "", options, ctx.err)) return kExitUsage;
 
-  const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
+  const std::string startupFolder = StartupFolder(options);
 
   // The speech engine starts in the background (it takes seconds, or never answers): the
   // window is shown at once, and what is said meanwhile is spoken when the voice is ready.
@@ -54,7 +55,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   ScreenReaderVoice* reader = nullptr;
   std::unique_ptr<Voice> voice =
       MakeProgramVoice(options.transcript, options.quiet, &qtVoice, &reader);
-  QtMessageBoxes boxes;
+  QtMessageBoxes shownBoxes;
+  // Every message box of the window is also spoken as it is shown.
+  SpeakingMessageBoxes boxes(*voice, shownBoxes);
   QtPendingEvents pending;
   Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
                   ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
@@ -65,7 +68,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   program.SetJisService(jis);
 
   Form1 window(program.Form1);
-  boxes.SetParent(&window);
+  shownBoxes.SetParent(&window);
   // Replies through the user's screen reader, when chosen: the window's reply notice.
   reader->SetAnnounce(
       [&window](const std::string& text, SpeakMode) { window.AnnounceToScreenReader(text); });
@@ -73,14 +76,11 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);
   if (throughReader.value_or(false)) reader->SetThroughScreenReader(true);
-  // The prediction screen, opened by the console's "P". Its report files go to the program's
-  // folder when the data files sit beside the executable, else (an installed program) to the
-  // folder the program was started in.
+  // The prediction screen, opened by the console's "P". Its report files go to the folder of
+  // the ReportFolder setting (by default the user's documents folder).
   QtPrinter printer(&window);
-  PredictionScreen screen(
-      program, program.Form1, printer,
-      ChooseReportFolder(QCoreApplication::applicationDirPath().toStdString(), ctx.dataFolder,
-                         startupFolder));
+  PredictionScreen screen(program, program.Form1, printer,
+                          ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {
     // The installed voices are known only once the engine is there.
     if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();

@@ -82,7 +82,10 @@ int Main(int argc, char** argv) {
         PrintOverviewUsage(std::cerr);
         return kExitUsage;
       }
-      configDir = args[i + 1];
+      // Made whole at once: the folder the program was started in is what a relative name means.
+      std::error_code ec;
+      const std::filesystem::path whole = std::filesystem::absolute(args[i + 1], ec);
+      configDir = ec || args[i + 1].empty() ? args[i + 1] : whole.lexically_normal().string();
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
     } else if (args[i].rfind(joined, 0) == 0) {
       configDir = args[i].substr(joined.size());

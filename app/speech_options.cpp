@@ -98,14 +98,13 @@ QIcon ProgramIcon(const std::string& dataFolder) {
   return QIcon::fromTheme(QStringLiteral("velmora"));
 }
 
-std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder) {
+std::string StartupFolder(SpeechOptions& options) {
   std::error_code ec;
   const std::string startupFolder = std::filesystem::current_path(ec).string();
   if (!options.transcript.empty()) {
     const std::filesystem::path absolute = std::filesystem::absolute(options.transcript, ec);
     if (!ec) options.transcript = absolute.string();
   }
-  std::filesystem::current_path(programFolder, ec);
   return startupFolder;
 }
 

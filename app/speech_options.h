@@ -38,10 +38,10 @@ std::string InstalledPlatforms(const std::string& platforms);
 // share/icons folder beside it (an installation). Else the icon theme's "velmora".
 QIcon ProgramIcon(const std::string& dataFolder);
 
-// The program folder becomes the current directory (reports are written there); a relative
-// transcript name keeps meaning a file of the folder the program was started in, which is
-// returned.
-std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder);
+// The folder the program was started in, which stays the current folder: every relative path
+// the user gives (options, settings) means a file of it. The transcript's name is made whole
+// here, once. The program's own data files are opened by their full paths.
+std::string StartupFolder(SpeechOptions& options);
 
 // Asks the accessibility bus whether a screen reader runs (its ScreenReaderEnabled state) and
 // calls `answer` with the result through the event loop; false when there is no such bus or

@@ -11,6 +11,7 @@
 #include "ephemeris/units.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
+#include "prediction/mode_status.h"
 #include "session/datetime_entry.h"
 #include "session/prediction_hooks.h"
 #include "session/session.h"
@@ -21,7 +22,8 @@ namespace {
 using Typed = std::string_view;
 
 DateTime& MomentOf(ConsoleModel& m) { return m.session().Observing.Moment(); }
-std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMomentMask); }
+// The moment as the clock replies speak it, with its time base: the moment is always GMT.
+std::string MomentText(ConsoleModel& m) { return FormatDate(MomentOf(m), kMomentMask) + " GMT"; }
 
 // ---- value entries
 
@@ -34,8 +36,8 @@ std::optional<std::string> TakeLatitude(ConsoleModel& m, const std::string& C) {
   p.Observing.Site.Latitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Latitude, v);
-  std::string spoken = C;
-  return "Latitude changed to " + cvtLngSpoken(spoken);
+  m.SiteOrZoneChanged();
+  return "Latitude changed to " + SpokenLatitude(v);
 }
 
 std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) {
@@ -47,8 +49,8 @@ std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) 
   p.Observing.Site.Longitude = v;
   m.FillObLabel();
   p.Settings.SetSingle(keys::Longitude, v);
-  std::string spoken = C;
-  return "Longitude changed to " + cvtLngSpoken(spoken);
+  m.SiteOrZoneChanged();
+  return "Longitude changed to " + SpokenLongitude(v);
 }
 
 std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
@@ -56,6 +58,7 @@ std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
   m.session().Observing.Site.TZOffset = v;
   m.ZoneFollowsSystem = false;  // a typed zone holds until the program ends
+  m.SiteOrZoneChanged();
   return "Time Zone changed to " + C;
 }
 
@@ -94,7 +97,7 @@ std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) 
   if (!t) return std::nullopt;
   MomentOf(m) = *t;
   m.NewTime();
-  return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask);
+  return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask) + " GMT";
 }
 
 // ---- command words
@@ -121,12 +124,15 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.SwitchToFixedTime();
        if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
        m.ReturnFocusToMainWindow();
-       return std::string(m.PredictionEnteredText());
+       std::string reply = m.PredictionEnteredText();
+       // The window's grid is empty without modes: the reply says why.
+       if (!m.session().Modes.ModesLoaded) reply += " " + NoModesLoadedText(m.session().Modes);
+       return reply;
      }},
     {{"T"},
      [](ConsoleModel& m, auto&, Typed) {
-       return std::string(m.session().Observing.RealTimeDisplay ? "Real Time Mode. "
-                                                      : "Fixed Time Mode. ") +
+       // The mode the clock is in: stopped by FT, or showing a fixed moment.
+       return std::string(m.FixedTimeShown() ? "Fixed Time Mode. " : "Real Time Mode. ") +
               " Current Time " + MomentText(m);
      }},
     {{"FIX", "FT", "FIXED"},
@@ -159,8 +165,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
      }},
     {{"LAT", "LT"},
      [](ConsoleModel& m, auto& C, Typed) {
-       std::string text = FormatLatitude(m.session().Observing.Site.Latitude);
-       return SetsLastCommand(m, C, "Latitude " + cvtLngSpoken(text));
+       return SetsLastCommand(m, C, "Latitude " + SpokenLatitude(m.session().Observing.Site.Latitude));
      },
      {TakeLatitude, "is out of range. Latitude is from -90 to 90 degrees."}},
     {{"VR"},
@@ -180,8 +185,8 @@ constexpr NormalCommandRow kNormalCommands[] = {
      {TakeVoice, "is out of range. Voice number is from 0 to {last voice}."}},
     {{"LNG", "LG", "LONG"},
      [](ConsoleModel& m, auto& C, Typed) {
-       std::string text = FormatLongitude(m.session().Observing.Site.Longitude);
-       return SetsLastCommand(m, C, "Longitude " + cvtLngSpoken(text));
+       return SetsLastCommand(m, C,
+                              "Longitude " + SpokenLongitude(m.session().Observing.Site.Longitude));
      },
      {TakeLongitude, "is out of range. Longitude is from -360 to 360 degrees."}},
     {{"TIME ZONE", "TZ"},

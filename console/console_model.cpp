@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "prediction/daily.h"
+#include "prediction/mode_status.h"
 #include "prediction/speaking.h"
 #include "session/datetime_entry.h"
 #include "session/prediction_hooks.h"
@@ -277,12 +278,15 @@ void ConsoleModel::SpeakJupAll() {
 bool ConsoleModel::FixedTimeShown() const { return session_.Observing.FixedTimeShown(); }
 
 std::string ConsoleModel::ActivitySentence() const {
+  // Without modes there is no prediction: that is said, never "No storm predicted".
+  if (!session_.Modes.ModesLoaded) return NoModesLoadedText(session_.Modes);
   if (!LBLQ.empty()) return "Jupiter " + LBLQ;
   if (!FixedTimeShown()) return kNoStormNow;
   const Session& p = session_;
   const Observation& obs = p.Observing;
   const DateTime shown = p.UseGMT ? obs.FixedMoment : GmtToLocal(obs.FixedMoment, obs.ShownZone());
-  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + ".";
+  return kNoStormAt + FormatDate(shown, "MM/DD/YYYY HH:nn") + " " +
+         TimeBaseText(p.UseGMT, obs.ShownZone()) + ".";
 }
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
@@ -291,7 +295,7 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
   SpeakThis(intro);
   for (int row = 1; row < grid.Rows(); ++row) {
     if (StopSpeech || unloaded_) break;
-    if (SpeakIoOnly && ToUpper(grid.Cell(row, 0)).find("IO") == std::string::npos) continue;
+    if (SpeakIoOnly && !IsIoRelated(session_.Modes.Mode(row))) continue;
     std::string prefix;
     for (int col = 0; col < EventTable::kColumns; ++col) {
       session_.Pending.RunPending();
@@ -607,10 +611,25 @@ void ConsoleModel::DisplayInfo() {
 
 void ConsoleModel::FillObLabel() {
   const Session& p = session_;
-  std::string lon = p.DisplayWest == "W" ? FormatLongitude(p.Observing.Site.Longitude) + " W"
-                                         : FormatLongitude(360.0 - p.Observing.Site.Longitude) + " E";
+  const std::string lon = ShownLongitudeText(p.Observing.Site.Longitude, p.DisplayWest);
   LBLOB = "Lat : " + FormatLatitude(p.Observing.Site.Latitude) + "\r\n" + "Long: " + lon;
   Notify();
+}
+
+void ConsoleModel::SiteOrZoneChanged() {
+  Observation& obs = session_.Observing;
+  if (obs.RealTimeDisplay) {
+    obs.engine.ComputeSiderealTime();
+    obs.engine.ComputeSkyState();
+  } else {
+    const DateTime moment = Moment();
+    Moment() = obs.FixedMoment;
+    obs.KeepFixedMoment();
+    Moment() = moment;
+  }
+  DisplayTimes();
+  DisplayInfo();
+  VisualAlert();
 }
 
 void ConsoleModel::RefreshTodayFlags() {
@@ -670,7 +689,9 @@ void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr
 }
 
 void ConsoleModel::VisualAlert() {
-  LBLQ = "";
+  // The activity label says that there are no modes, so the window, the screen reader and the
+  // terminal's alert line never look like a quiet sky.
+  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   bool alrt = false;
   std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
@@ -719,7 +740,7 @@ void ConsoleModel::SwitchToRealTime() {
   LastMinuteSeen.reset();
   DisplayTimes();
   DisplayInfo();
-  LBLQ = "";
+  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   Notify();
   SetTimerEnabled(true);
 }

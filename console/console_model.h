@@ -209,6 +209,10 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   void PutDateInBox(DateTime tDate);
   void PutTimeInBox(DateTime tDate);
   void FillObLabel();
+  // The site or the shown zone changed: the sky, the displays and the alert follow at once, so
+  // the very next reply speaks of the new site or zone (live values at the new site, or the
+  // fixed moment's sky kept again there).
+  void SiteOrZoneChanged();
   void RefreshTodayFlags();
   void CheckForActivity(bool& alrt, std::string& alertstr) const;
   void VisualAlert();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/settings_store.h"
+#include "prediction/mode_status.h"
 #include "prediction/next_storm.h"
 #include "session/session.h"
 
@@ -18,6 +19,8 @@ float StoredLimit(const SettingsStore& settings, const SettingKey& key) {
 }  // namespace
 
 std::string NextStormCommandReply(const Session& session, DateTime nowGmt) {
+  // Without modes nothing can be predicted: that is the answer, not "no storm".
+  if (!session.Modes.ModesLoaded) return NoModesLoadedText(session.Modes);
   StormSearch search;
   search.from = nowGmt;
   search.days = kNextStormDefaultDays;

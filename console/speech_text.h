@@ -21,6 +21,19 @@ void RewriteCaption(std::string& T);
 // T receives the result too; a text without ":" is returned unchanged.
 std::string cvtLngSpoken(std::string& T);
 
+// Numbers as a voice should read them: the leading zeros of a number's whole part are dropped
+// ("079.30" -> "79.30", "-08.5" -> "-8.5", "000.0" -> "0.0", "04 hours" -> "4 hours"), so a
+// speech engine neither reads it digit by digit nor says "zero" first. The parts of a clock time
+// or a date ("05:12", "07:59:56", "01/03/2027"), digits after a decimal point and digits joined
+// to a word ("Io-2", "S3") keep theirs. Every text a caption becomes when spoken goes through it.
+std::string UnpaddedNumbers(std::string_view text);
+
+// A site coordinate in words with its compass word: "31 degrees 57 minutes South", "115
+// degrees 51 minutes 36 seconds East". Seconds (to the tenth) are said when not 0; on the
+// equator or the prime meridian no compass word follows. The longitude is degrees WEST.
+std::string SpokenLatitude(double northDegrees);
+std::string SpokenLongitude(double westDegrees);
+
 // Help lines kept from a help file's text: lines longer than two characters that do not
 // begin with "\\" (comments), in file order; LF or CR LF line ends.
 std::vector<std::string> HelpLinesFromText(std::string_view fileText);

@@ -120,6 +120,23 @@ std::string FormatLatitude(double x) { return DegreesMinutesSeconds(x, false); }
 
 std::string FormatLongitude(double x) { return DegreesMinutesSeconds(x, true); }
 
+std::string TimeBaseText(bool gmt, double zoneHoursEast) {
+  if (gmt || !std::isfinite(zoneHoursEast)) return "GMT";
+  if (zoneHoursEast == 0) return "local time, GMT";
+  std::string hours = PlainNumber(std::fabs(zoneHoursEast));
+  if (!hours.empty() && hours[0] == '.') hours.insert(hours.begin(), '0');
+  return std::string("local time, GMT") + (zoneHoursEast < 0 ? "-" : "+") + hours;
+}
+
+double ShownLongitude(double westLongitude, std::string_view displayWest) {
+  return displayWest == "W" ? westLongitude : -westLongitude;
+}
+
+std::string ShownLongitudeText(double westLongitude, std::string_view displayWest) {
+  return FormatLongitude(ShownLongitude(westLongitude, displayWest)) +
+         (displayWest == "W" ? " W" : " E");
+}
+
 double ParseNumber(std::string& s) {
   for (char& c : s) {
     if (c == ',') c = '.';

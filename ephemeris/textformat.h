@@ -40,6 +40,18 @@ std::string FormatMinuteOfDay(double n);  // whole minutes since 0h -> hh:mm (14
 std::string DateText(DateTime d, DateDisplay& display);
 std::string FormatLatitude(double x);   // degrees:minutes:seconds, e.g. 40:30:00.0
 std::string FormatLongitude(double x);  // the same; degrees that reach 360 by rounding are 0
+// A longitude (degrees WEST, as the site keeps it) in the hemisphere the display uses: west
+// when displayWest is "W", else east, which is the negated west longitude (a site at 115.86
+// east is -115.86 west; one at 75 west is -75 east).
+double ShownLongitude(double westLongitude, std::string_view displayWest);
+// The site's longitude as the site label, the calendar files and other written forms show it:
+// degrees:minutes:seconds in the display's hemisphere, then " W" or " E".
+std::string ShownLongitudeText(double westLongitude, std::string_view displayWest);
+
+// The time base a spoken time is in, as a reply names it once: "GMT", or for local time the
+// zone as an offset from GMT ("local time, GMT+8", "local time, GMT-5", "local time, GMT+5.5";
+// "local time, GMT" for a zone of 0).
+std::string TimeBaseText(bool gmt, double zoneHoursEast);
 
 // The caller's text is changed as the parsers describe (commas become points, blanks trimmed).
 double ParseNumber(std::string& s);

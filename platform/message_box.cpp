@@ -3,7 +3,32 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/voice.h"
+
 namespace velmora {
+namespace {
+
+// The text on one line: each CR LF (or a lone LF) a blank.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      line += ' ';
+      ++i;
+    } else {
+      line += text[i] == '\n' ? ' ' : text[i];
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+void SpeakingMessageBoxes::Show(const std::string& text, const std::string& title,
+                                MessageIcon icon) {
+  voice_.Speak(OneLine(text), SpeakMode::Background);
+  boxes_.Show(text, title, icon);
+}
 
 StreamMessageBoxes::StreamMessageBoxes(std::ostream& out, std::string prefix)
     : out_(out), prefix_(std::move(prefix)) {}

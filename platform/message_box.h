@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class Voice;
+
 enum class MessageIcon { None, Exclamation, Information, Critical };
 
 class MessageBoxes {
@@ -28,6 +30,19 @@ class StreamMessageBoxes : public MessageBoxes {
   std::ostream& out_;
   std::string prefix_;
   int count_ = 0;
+};
+
+// Message boxes whose text is also spoken, as the box is shown: in the background, so that it
+// is heard (and kept in a transcript) while the box waits for its OK, before the first key
+// press dismisses it. Line breaks are said as blanks. The window's message boxes are these.
+class SpeakingMessageBoxes : public MessageBoxes {
+ public:
+  SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes) : voice_(voice), boxes_(boxes) {}
+  void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
+
+ private:
+  Voice& voice_;
+  MessageBoxes& boxes_;
 };
 
 // Shows nothing: for a computation that deals with the refusal itself (a search over days

@@ -76,6 +76,9 @@ inline constexpr SettingKey ReportMinDuration{kSectionSettings, "ReportMinDurati
 inline constexpr SettingKey ReportHeader{kSectionSettings, "ReportHeader", "1", ValueForm::CheckBox, 0, 1};
 inline constexpr SettingKey ReportIoOnly{kSectionSettings, "ReportIoOnly", "0", ValueForm::CheckBox, 0, 1};
 inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", ValueForm::CheckBox, 0, 1};
+// The folder reports are written to; empty: the user's documents folder (else the home folder).
+// A relative folder is one under the folder the program was started in.
+inline constexpr SettingKey ReportFolder{kSectionSettings, "ReportFolder", "", ValueForm::Text};
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
 

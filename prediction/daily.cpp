@@ -155,6 +155,7 @@ std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
   for (int c = 1; c < EventTable::kColumns; ++c) r.Grid.SetCell(0, c, kEventTableTitles[c]);
   for (int m = 1; m <= count; ++m) {
     r.Grid.SetCell(m, 0, ctx.modes.Modes[m].Name);
+    r.IoRelated[static_cast<size_t>(m)] = IsIoRelated(ctx.modes.Modes[m]);
     ExtractEvents(r.Flags, m, r.Grid, m);
   }
   ctx.engine.RestoreMoment();

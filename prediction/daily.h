@@ -122,6 +122,8 @@ struct DayResult {
   MinuteTable Minutes;
   ActivityFlags Flags;
   EventTable Grid;
+  // IoRelated[m]: the mode of grid row m is Io-related (IsIoRelated); [0], the title row, false.
+  std::array<bool, kFlagModes + 1> IoRelated{};
 };
 
 // The leading number of a limit text as a single; 0 when it has none or it does not fit.

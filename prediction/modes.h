@@ -87,6 +87,11 @@ struct ModeWindow {
   bool Active(int cml, int io) const { return IoOk(io) & CmlOk(cml); }
 };
 
+// A mode is Io-related when its Io phase window is narrower than the whole orbit: a mode
+// whose window runs from 0 (or below) to 360 (or above) is active at any Io phase, whatever
+// its name says ("Non-Io-A" is not, a mode named "A" with Io 195..265 is).
+inline bool IsIoRelated(const EmissionMode& mode) { return mode.IoLow > 0 || mode.IoHigh < 360; }
+
 // The same for mode m (1..ModeCount) of the table; false for m outside 1..kMaxModes.
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io);
 

@@ -8,6 +8,7 @@
 #include "ephemeris/datetime.h"
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
+#include "ephemeris/textformat.h"
 #include "ephemeris/units.h"
 #include "prediction/daily.h"
 #include "prediction/minute_table.h"
@@ -128,7 +129,7 @@ std::string NextStormReply(const std::vector<PredictedStorm>& storms, DateTime n
     return FormatDate(date, kDateMask);
   };
   std::string reply = storms.size() == 1 ? "Next storm, " : "Next storms, ";
-  reply += showGmt ? "GMT." : "local time.";
+  reply += TimeBaseText(showGmt, tzOffsetHours) + ".";
   for (const PredictedStorm& s : storms) {
     const DateTime begin = shown(s.begin), end = shown(s.end);
     reply += " " + s.mode + " " + dayText(begin) + " from " + FormatDate(begin, "HH:nn") + " to ";

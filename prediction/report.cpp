@@ -74,7 +74,7 @@ ReportHeaderTexts MakeReportHeaderTexts(const ObserverSite& site, const std::str
                                         int16_t dateFormatCode, const std::string& versionText) {
   ReportHeaderTexts t;
   t.Display.DateFormatCode = dateFormatCode;
-  const float lon = displayWest == "W" ? site.Longitude : 360.0f - site.Longitude;
+  const float lon = static_cast<float>(ShownLongitude(site.Longitude, displayWest));
   t.LongitudeText = PlainSingle(lon);
   t.LatitudeText = PlainSingle(site.Latitude);
   t.DisplayWest = displayWest;
@@ -107,7 +107,8 @@ std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
   };
 }
 
-std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
+std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagModes + 1>& ioRelated,
+                          const MinuteTable& minutes,
                           const ReportSettings& settings, const std::string& yearText,
                           const std::string& monthText, const std::string& dayText,
                           const std::function<void()>& rowDone) {
@@ -138,10 +139,9 @@ std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
     }
     if (rowDone) rowDone();
     if (settings.ReportIoOnly && Contains(rowText, "Begin")) rowText.resize(std::min(rowText.size(), kIoOnlyTitleWidth));
-    if (settings.ReportIoOnly && !Contains(rowText, "Io") && !Contains(rowText, "Begin") &&
-        !Contains(rowText, "Month")) {
-      continue;
-    }
+    // Io-related only: the title row and the rows of modes with an Io window are kept.
+    const bool ioRow = r > 0 && r <= kFlagModes && ioRelated[static_cast<size_t>(r)];
+    if (settings.ReportIoOnly && r > 0 && !ioRow) continue;
     if (Contains(rowText, kNoEventText) && settings.ReportNoNONE) continue;
     block += rowText + kCRLF;
     if (!Contains(rowText, kNoEventText) && settings.ReportIncludeHA && r > 0 &&
@@ -252,7 +252,7 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
       // From the second day on, the limits are read back from the texts the boxes show.
       limits.JupAltMin = LimitAsShown(limits.JupAltMin);
       limits.SunAltMax = LimitAsShown(limits.SunAltMax);
-      const std::string block = BuildDayBlock(result->Grid, result->Minutes, settings, year,
+      const std::string block = BuildDayBlock(result->Grid, result->IoRelated, result->Minutes, settings, year,
                                               month, dayText, [&] { pending_.RunPending(); });
       if (block.find(':') != std::string::npos) {
         if (const int e = output_.WriteLine(block); e != 0) return Fail(e);

@@ -34,7 +34,7 @@ struct ReportHeaderTexts {
 };
 
 // Header texts for a site: plain decimal degrees, the longitude west when displayWest is "W",
-// else east (360 - west longitude), as the console's site label shows it.
+// else east (the negated west longitude), as the console's site label shows it.
 ReportHeaderTexts MakeReportHeaderTexts(const ObserverSite& site, const std::string& displayWest,
                                         int16_t dateFormatCode, const std::string& versionText);
 
@@ -95,8 +95,10 @@ std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
                                            const std::string& sunAltMaxText);
 
 // One day block for the event table just computed (written when it holds a ":").
+// ioRelated[m] tells whether the mode of row m is Io-related (what ReportIoOnly keeps).
 // `rowDone` runs once per grid row (the place where pending events are let run).
-std::string BuildDayBlock(const EventTable& grid, const MinuteTable& minutes,
+std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagModes + 1>& ioRelated,
+                          const MinuteTable& minutes,
                           const ReportSettings& settings, const std::string& yearText,
                           const std::string& monthText, const std::string& dayText,
                           const std::function<void()>& rowDone = {});

@@ -1,10 +1,12 @@
 #include "screen/prediction_mode.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "ephemeris/numtext.h"
 #include "ephemeris/units.h"
 #include "platform/pending_events.h"
+#include "platform/program_path.h"
 #include "screen/form3_model.h"
 #include "session/console_link.h"
 #include "session/datetime_entry.h"
@@ -213,7 +215,11 @@ std::string PredictionModeTable::SaveReport() {
   screen_.DoReport(S, S.AddDays(box_.PredictDays - 1));
   // A report that could not be written has said why; it is not reported as saved.
   if (!screen_.Report().LastError().empty()) return CheckStopped("");
-  return CheckStopped(kSavedReport + screen_.ReportFileName());
+  // The reply names the file, the folder it went to and the time base of its times.
+  const PredictionReport& report = screen_.Report();
+  const std::string name = std::filesystem::path(screen_.ReportFileName()).filename().string();
+  return CheckStopped(kSavedReport + name + " in " + FolderForUser(report.ReportFolder, HomeFolder()) +
+                      ". " + kPredictedTimesGmt);
 }
 
 std::string PredictionModeTable::SpeakPredictions() {
@@ -224,6 +230,8 @@ std::string PredictionModeTable::SpeakPredictions() {
   // predicted is predicted first, so the first day's sentence and rows belong together.
   if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.CmdPredict_Click();
   const DateTime E = S.AddDays(box_.PredictDays - 1);
+  // The grid's times are GMT: said once, before the first day.
+  console_.SpeakThis(kPredictedTimesGmt);
   DateTime P = S;
   while (!box_.StopSpeech && !console_.Unloaded() && P <= E) {
     console_.SpeakPrediction(P, screen_.Grid1());

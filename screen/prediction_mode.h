@@ -33,6 +33,8 @@ inline constexpr const char* kNoReportYet = "No prediction report has been saved
 inline constexpr const char* kDurationIs = "Prediction Duration in Days is ";
 inline constexpr const char* kStartDate = "Prediction Start Date ";
 inline constexpr const char* kSavedReport = "Saved Report ";
+// Said once before "R" reads the days: the time base of every time that follows.
+inline constexpr const char* kPredictedTimesGmt = "Predicted times GMT.";
 inline constexpr const char* kPredictionCanceled = "Prediction Reed canceled.";
 inline constexpr const char* kNotRecognizedPredict =
     " not recognized. You are in Predict Mode. Type N for normal mode.";

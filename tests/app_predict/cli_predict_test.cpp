@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 #include "prediction/minute_table.h"
+#include "prediction/mode_status.h"
 #include "prediction/next_storm.h"
 
 namespace velmora::app {
@@ -473,6 +474,39 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT"))) << "no report begun";
 }
 
+// A mode file that cannot be read is a failure of predict, next and report: the file's message
+// and the sentence the console says, on one line, and no output.
+TEST_F(Cli, AModeFileThatCannotBeReadIsAFailureThatSaysNoModesAreLoaded) {
+  TempFolder dir;
+  const std::string bad = dir.Write("bad.jmf", "Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
+  const std::string missing = dir.File("none.jmf");
+  for (const std::string& file : {bad, missing}) {
+    ModeTable table;
+    RecordingMessageBoxes boxes;
+    ASSERT_NE(LoadModeFile(file, table, boxes), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    std::string message = boxes.shown[0].text;
+    for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, " ");
+    struct Row {
+      int (*command)(CliContext&);
+      const char* name;
+      std::vector<std::string> args;
+    } rows[] = {
+        {RunPredict, "predict", {"--date", "2006-03-15", "--modes", file}},
+        {RunNext, "next", {"--modes", file}},
+        {RunReport, "report", {"--from", "2006-03-15", "--to", "2006-03-15", "--modes", file, "--out", dir.path()}},
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + " " + file);
+      EXPECT_NE(Run(r.command, r.args), kExitOk);
+      EXPECT_EQ(out.str(), "");
+      EXPECT_EQ(err.str(), "velmora " + std::string(r.name) + ": " + message + " " +
+                               NoModesLoadedText(table) + "\n");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT")));
+}
+
 TEST_F(Cli, MoreThanSixModesAreNotedAndLeftOut) {
   TempFolder dir;
   std::string text;
@@ -566,6 +600,8 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
       {{"--min-duration", "2.5", "--hour-angle"}, "JUPITER", "at least  2.5 minutes.", "@"},
       {{"--no-none"}, "JUPITER", "End of Report", "NONE"},
       {{"--io-only", "--no-header"}, "< Year", "           Begin      End     \r\n", "Begin      End      Begin"},
+      // The shipped Non-Io-A mode has no Io window (0 to 360): not Io-related, despite "Io".
+      {{"--io-only"}, "JUPITER", " Io-A ", "Non-Io-A"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.options[0]);
@@ -581,28 +617,68 @@ TEST_F(Cli, ReportOptionsShapeTheFile) {
   }
 }
 
-TEST_F(Cli, ReportFolderIsTheProgramsOnlyWhenTheDataSitBesideTheProgram) {
-  TempFolder work;
+// The site in the calendar file and in the report header: east is the negated west longitude.
+TEST_F(Cli, LongitudeWrittenEastIsTheNegatedWestLongitude) {
+  struct Row {
+    const char* lon;  // as typed: degrees west, or with E
+    const char* displayWest;
+    const char* icsSite;
+    const char* reportSite;
+  } rows[] = {
+      {"115.86E", "E", "longitude 115:51:36.0 E", "Longitude 115.86 E"},
+      {"75", "E", "longitude -75:00:00.0 E", "Longitude -75 E"},
+      {"75", "W", "longitude 75:00:00.0 W", "Longitude 75 W"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lon);
+    settings.SetText(keys::DisplayWest, r.displayWest);
+    ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--lat", "31.95S", "--lon", r.lon,
+                               "--ics", "-"}),
+              kExitOk)
+        << err.str();
+    // The calendar's long lines are folded (CR LF and a blank); unfolded, the site reads whole.
+    std::string ics = out.str();
+    for (size_t at; (at = ics.find("\r\n ")) != std::string::npos;) ics.erase(at, 3);
+    EXPECT_NE(ics.find(std::string("latitude -31:57:00.0\\, ") + r.icsSite + "\\;"),
+              std::string::npos)
+        << ics.substr(0, 800);
+    TempFolder dir;
+    ASSERT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--lat", "31.95S",
+                              "--lon", r.lon, "--out", dir.path()}),
+              kExitOk)
+        << err.str();
+    EXPECT_NE(ReadAll(dir.File("20060315JP.TXT"))
+                  .find(std::string("Reference Coordinates:  ") + r.reportSite +
+                        "     Latitude -31.95\r\n"),
+              std::string::npos);
+  }
+}
+
+// Without --out the report goes to the ReportFolder setting's folder: a relative one is a
+// folder of the one the command was started in, never the program's or its data's folder.
+TEST_F(Cli, ReportWithoutOutGoesToTheReportFolderSetting) {
+  TempFolder work, elsewhere;
+  std::filesystem::create_directory(work.File("reports"));
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
-  auto run = [&](const std::string& folder) {
-    dataFolder = folder;
-    return Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15", "--modes",
-                           kData + "/UFMODES.JMF"});
+  struct Row {
+    std::string setting;
+    std::string folder;  // where the file must be
+  } rows[] = {
+      {"reports", work.File("reports")},
+      {"./reports/", work.File("reports")},
+      {elsewhere.path(), elsewhere.path()},
   };
-  // Data files beside the executable (a build tree): the report goes there.
-  const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  const std::string there = exeFolder + "/20060315JP.TXT";
-  std::filesystem::remove(there);
-  EXPECT_EQ(run(exeFolder), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), there + "\n");
-  EXPECT_TRUE(std::filesystem::exists(there));
-  std::filesystem::remove(there);
-  // Data files elsewhere (an installed share/velmora, writable or not): the working folder at
-  // start-up.
-  EXPECT_EQ(run(program.dir.path()), kExitOk) << err.str();
-  EXPECT_EQ(out.str(), work.path() + "/20060315JP.TXT\n");
-  EXPECT_TRUE(std::filesystem::exists(work.File("20060315JP.TXT")));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.setting);
+    settings.SetText(keys::ReportFolder, r.setting);
+    EXPECT_EQ(Run(RunReport, {"--from", "2006-03-15", "--to", "2006-03-15"}), kExitOk) << err.str();
+    const std::string file = (std::filesystem::path(r.folder) / "20060315JP.TXT").lexically_normal().string();
+    EXPECT_EQ(out.str(), file + "\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+  }
+  EXPECT_FALSE(std::filesystem::exists(work.File("20060315JP.TXT")));
   EXPECT_FALSE(std::filesystem::exists(program.dir.File("20060315JP.TXT")));
   std::filesystem::current_path(cwd);
 }

@@ -39,7 +39,7 @@ def run(args, at, tz, offset_hours, stdin=b""):
 
 
 FIRST_STORM = re.compile(
-    r"^Next storms?, (GMT|local time)\. (.+?) (today|tomorrow|\d\d/\d\d/\d{4}) from (\d\d:\d\d) to ")
+    r"^Next storms?, (GMT|local time, GMT[-+][0-9.]+|local time, GMT)\. (.+?) (today|tomorrow|\d\d/\d\d/\d{4}) from (\d\d:\d\d) to ")
 
 
 def first_spoken(velmora, cfg, at, tz, offset):
@@ -101,7 +101,8 @@ def case(velmora, work, name, at, tz, offset_hours, settings):
     now_shown = at + datetime.timedelta(hours=offset_hours)
     days = (shown.date() - now_shown.date()).days
     want_day = "today" if days == 0 else "tomorrow" if days == 1 else shown.strftime("%m/%d/%Y")
-    check(zone == ("GMT" if offset_hours == 0 else "local time"), name + ": the zone", None, zone)
+    want_zone = "GMT" if offset_hours == 0 else "local time, GMT%+d" % offset_hours
+    check(zone == want_zone, name + ": the zone", want_zone, zone)
     check((mode, day, begin) == (nxt["mode"], want_day, shown.strftime("%H:%M")),
           name + ": NS names the first storm", (nxt["mode"], want_day, shown.strftime("%H:%M")),
           (mode, day, begin))

@@ -221,11 +221,13 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
   };
   const Case cases[] = {
       {"running clock", kNever, {}, false, "No storm predicted now."},
-      {"no mode file", "", {}, false, "No storm predicted now."},
+      {"no mode file", "", {}, false, "No modes loaded: the mode file could not be read."},
+      {"no mode file, fixed time", "", {"FT", "14:30"}, true,
+       "No modes loaded: the mode file could not be read."},
       {"fixed time, GMT shown", kNever, {"FT", "14:30"}, true,
-       "No storm predicted at 06/01/2006 14:30."},
+       "No storm predicted at 06/01/2006 14:30 GMT."},
       {"fixed time, local shown", kNever, {"TZ", "-5", "FT", "14:30"}, false,
-       "No storm predicted at 06/01/2006 09:30."},
+       "No storm predicted at 06/01/2006 09:30 local time, GMT-5."},
       {"fixed, then real time again", kNever, {"FT", "14:30", "RT"}, false,
        "No storm predicted now."},
       {"a mode active", kAlways, {"FT", "14:30"}, false, "Jupiter Possible Activity:     Always"},
@@ -237,7 +239,8 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     f.program->UseGMT = k.useGmt;
     c.Timer1_Timer();
     for (const char* t : k.typed) f.Enter(t);
-    EXPECT_EQ(c.LBLQ.empty(), k.modes != kAlways) << k.name;
+    // The label holds the activity, or says that there are no modes.
+    EXPECT_EQ(c.LBLQ.empty(), k.modes == kNever) << k.name;
     for (const char* word : {"M", "JS", "MODE", "m"}) {
       EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
     }
@@ -317,14 +320,15 @@ TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
   f.clock.Advance(30);
   c.Timer1_Timer();
   EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
-  // Without a mode file nothing is ever flagged.
+  // Without a mode file nothing is ever flagged, and the activity label says why.
   Fixture g;
   ConsoleModel& d = g.Load();
   for (int i = 0; i < 3; ++i) {
     d.Timer1_Timer();
     g.clock.Advance(60);
   }
-  EXPECT_EQ(d.LBLQ, "");
+  EXPECT_EQ(d.LBLQ, "No modes loaded: the mode file could not be read.");
+  EXPECT_FALSE(d.PicJupIconVisible);
   EXPECT_EQ(d.FlagsDay, 0);
 }
 
@@ -442,6 +446,61 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   EXPECT_EQ(texts[7], c.LbLSGC);
 }
 
+// A typed zone, latitude or longitude is in the very next reply, before any clock tick, both at
+// the running clock and at a fixed time: the replies are those of a console that started with
+// the new values.
+TEST(Changes, ZoneAndSiteTakeEffectForTheVeryNextReply) {
+  struct Row {
+    const char* what;
+    const char* command;
+    const char* value;
+    double systemTZ;        // the started console's zone, as the fixture gives it
+    const char* latitude;   // the started console's stored site
+    const char* longitude;
+  } rows[] = {
+      {"zone", "TZ", "8", -8.0, " 40.5", " 75"},
+      {"longitude", "LNG", "115.86E", 5.0, " 40.5", "-115.86"},
+      {"latitude", "LAT", "31.95S", 5.0, "-31.95", " 75"},
+  };
+  const char* replies[] = {"JRS", "SRS", "JE", "JA", "SE", "JHA", "LMST"};
+  for (bool fixed : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (fixed ? " at a fixed time" : " at the clock"));
+      Fixture changed(Local(2006, 6, 1, 17, 0, 0));
+      changed.systemTZ = 5.0;
+      changed.settings.SetText(keys::Latitude, " 40.5");
+      changed.settings.SetText(keys::Longitude, " 75");
+      changed.settings.SetText(keys::UseGMT, "False");  // rise and set in local time
+      changed.Load();
+      changed.console().Timer1_Timer();
+      Fixture started(Local(2006, 6, 1, 17, 0, 0));
+      started.systemTZ = r.systemTZ;
+      started.settings.SetText(keys::Latitude, r.latitude);
+      started.settings.SetText(keys::Longitude, r.longitude);
+      started.settings.SetText(keys::UseGMT, "False");
+      started.Load();
+      started.console().Timer1_Timer();
+      if (fixed) {
+        for (Fixture* f : {&changed, &started}) {
+          f->Enter("FT");
+          f->Enter("06/01/2006 21:30");
+        }
+      }
+      std::vector<std::string> before;
+      for (const char* c : replies) before.push_back(changed.Reply(c));
+      changed.Enter(r.command);
+      changed.Enter(r.value);
+      bool anyDiffers = false;
+      for (size_t i = 0; i < std::size(replies); ++i) {
+        const std::string now = changed.Reply(replies[i]);
+        EXPECT_EQ(now, started.Reply(replies[i])) << replies[i];
+        anyDiffers = anyDiffers || now != before[i];
+      }
+      EXPECT_TRUE(anyDiffers) << "the change must show in some reply";
+    }
+  }
+}
+
 TEST(FixedTime, FreezesTheDisplayAndRealTimeResumesIt) {
   Fixture f;
   ConsoleModel& c = f.Load();
@@ -455,12 +514,12 @@ TEST(FixedTime, FreezesTheDisplayAndRealTimeResumesIt) {
   // The clock goes on; the stopped console shows the fixed moment.
   f.clock.Advance(600);
   EXPECT_EQ(Boxes(c), "2006-06-01 14:30:00");
-  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 14:30:00");
+  EXPECT_EQ(f.Reply("T"), "Fixed Time Mode.  Current Time 06/01/2006 14:30:00 GMT");
   f.Enter("REAL");
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:00");
   EXPECT_NE(c.LBlCMIII, cml);
-  EXPECT_EQ(c.LBLQ, "");
+  EXPECT_EQ(c.LBLQ, "No modes loaded: the mode file could not be read.");  // no mode file
   f.clock.Advance(5);
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:05");
@@ -526,7 +585,7 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2026-03-08 07:00:02");
   EXPECT_EQ(Boxes(c), "2026-03-08 03:00:02");
   EXPECT_EQ(p.Observing.Site.TZOffset, -4.0);
-  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 03/08/2026 07:00:02");
+  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 03/08/2026 07:00:02 GMT");
   // A typed zone holds; the system's next change no longer moves what is shown.
   f.Enter("TZ");
   f.Enter("-6");
@@ -552,7 +611,7 @@ TEST(Zone, ATypedZoneNeverMovesTheMomentOrTheSky) {
   zoned.Enter("TZ");
   zoned.Enter("-5");
   zoned.console().Timer1_Timer();
-  EXPECT_EQ(zoned.Reply("T"), "Real Time Mode.  Current Time 12/18/2026 21:28:21");
+  EXPECT_EQ(zoned.Reply("T"), "Real Time Mode.  Current Time 12/18/2026 21:28:21 GMT");
   for (const char* word : {"S3", "JI", "JE", "SE", "JA", "LS", "JRA"}) {
     EXPECT_EQ(zoned.Reply(word), plain.Reply(word)) << word;
   }

@@ -56,8 +56,8 @@ TEST(NormalCommandTable, EveryWordIsACommandInATurkishLocale) {
   EXPECT_EQ(f.Reply("ji"), "Io Phase: 123.45");
   EXPECT_EQ(f.Reply("j"), "Jupiter Menu");
   EXPECT_EQ(f.Reply("i"), "Io Phase: 123.45");
-  EXPECT_EQ(f.Reply("fix"), "Fixed Time Mode.  Current Time 06/01/2006 12:00:00");
-  EXPECT_EQ(f.Reply("realtime"), "Real Time Mode.  Current Time 06/01/2006 12:00:00");
+  EXPECT_EQ(f.Reply("fix"), "Fixed Time Mode.  Current Time 06/01/2006 12:00:00 GMT");
+  EXPECT_EQ(f.Reply("realtime"), "Real Time Mode.  Current Time 06/01/2006 12:00:00 GMT");
 }
 
 TEST(NormalCommandTable, QuitIsTheOneRowThatSaysNothing) {
@@ -86,7 +86,7 @@ TEST(NormalCommandTable, ExecuteReturnsTheReplyAsItIsSpoken) {
        SpeakMode::Wait},
       {"LAT", "95", {"95 is out of range. Latitude is from -90 to 90 degrees.",
                      ReplyVoice::Background}, SpeakMode::Background},
-      {"LAT", "40:30", {"Latitude changed to 40 degrees 30 minutes ", ReplyVoice::Background},
+      {"LAT", "40:30", {"Latitude changed to 40 degrees 30 minutes North", ReplyVoice::Background},
        SpeakMode::Background},
       {"J", "5", {"5 not recognized.", ReplyVoice::Background}, SpeakMode::Background},
   };

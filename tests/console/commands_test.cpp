@@ -21,6 +21,7 @@ struct CommandFixture : ::testing::Test {
     f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
     f.settings.SetText(keys::Latitude, " 40.5");
     f.settings.SetText(keys::Longitude, " 75.25");
+    f.ModeFile("Io-B,105,185,80,110\n");  // modes loaded: M speaks the activity label
     f.Load();
     SetKnownLabels(f.console());
   }
@@ -68,7 +69,7 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterru
   c.Form_KeyUp(Key::Escape);
   EXPECT_EQ(f.voice.stops, stops + 1);
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
-  EXPECT_EQ(f.Reply("SE"), "Sun  elevation  -05.3");
+  EXPECT_EQ(f.Reply("SE"), "Sun  elevation  -5.3");
   // Escape while a reply is prepared (its events run before it is spoken) mutes that reply,
   // and only that one.
   f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
@@ -81,6 +82,7 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterru
   f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
   EXPECT_EQ(f.Reply("2"), "Time Zone changed to 2");
   f.pending.onRun = {};
+  SetKnownLabels(c);  // the new zone refreshed the labels
   // Escape during J* stops the rest of the report; the next command is heard.
   bool pressed = false;
   f.pending.onRun = [&](int) {
@@ -105,11 +107,11 @@ TEST_F(CommandFixture, MenuPrefix) {
       {"i", "i not recognized. You are in Normal Mode. Type HELP or press F1 for help.", ""},
       {"S", "Sun Menu", "S"},
       {"a", "Sun  azimuth  301.0", "S"},
-      {"e", "Sun  elevation  -05.3", "S"},
-      {"h", "Sun  hour angle  -01 hours and 05 minutes.", "S"},
-      {"ha", "Sun  hour angle  -01 hours and 05 minutes.", "S"},
-      {"ra", "Sun  Right Ascension  04 hours and 40 minutes.", "S"},
-      {"d", "Sun  Declination  22 degrees and 05 minutes.", "S"},
+      {"e", "Sun  elevation  -5.3", "S"},
+      {"h", "Sun  hour angle  -1 hours and 5 minutes.", "S"},
+      {"ha", "Sun  hour angle  -1 hours and 5 minutes.", "S"},
+      {"ra", "Sun  Right Ascension  4 hours and 40 minutes.", "S"},
+      {"d", "Sun  Declination  22 degrees and 5 minutes.", "S"},
       {"rs", "Sun Rise: 04:30 Set: 19:25", "S"},
       {"i", "i not recognized. You are in Normal Mode.", "S"},
       {"c", "c not recognized. You are in Normal Mode.", "S"},
@@ -118,7 +120,7 @@ TEST_F(CommandFixture, MenuPrefix) {
       {"c", " System three longitude   200.5", "J"},
       {"rs", "Jupiter Rise: 05:12  Set: 17:40", "J"},
       {"S", "Sun Menu", "S"},
-      {"LAT", "Latitude 40 degrees 30 minutes 00.0 seconds ", "LAT"},
+      {"LAT", "Latitude 40 degrees 30 minutes North", "LAT"},
       {"a", "Jupiter  azimuth  123.4", "LAT"},
       {"S", "Sun Menu", "S"},
       {"1", "1 not recognized.", ""},  // any value entry forgets the menu
@@ -133,17 +135,17 @@ TEST_F(CommandFixture, MenuPrefix) {
 
 TEST_F(CommandFixture, StarSpeaksTheWholeMenu) {
   const std::vector<std::string> sun = {
-      "Sun  elevation  -05.3",
+      "Sun  elevation  -5.3",
       "Sun  azimuth  301.0",
-      "Sun  hour angle  -01 hours and 05 minutes.",
-      "Sun  Right Ascension  04 hours and 40 minutes.",
-      "Sun  Declination  22 degrees and 05 minutes.",
+      "Sun  hour angle  -1 hours and 5 minutes.",
+      "Sun  Right Ascension  4 hours and 40 minutes.",
+      "Sun  Declination  22 degrees and 5 minutes.",
       "Sun Rise: 04:30 Set: 19:25",
   };
   const std::vector<std::string> jupiter = {
       "Jupiter  azimuth  123.4",
       "Jupiter  elevation  12.3",
-      "Jupiter  hour angle  01 hours and 15 minutes.",
+      "Jupiter  hour angle  1 hours and 15 minutes.",
       "Jupiter  Right Ascension  12 hours and 34 minutes.",
       "Jupiter  Declination  -13 degrees and 45 minutes.",
       "Jupiter Rise: 05:12  Set: 17:40",
@@ -167,17 +169,17 @@ TEST_F(CommandFixture, VersionIsSpelled) {
 TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   ConsoleModel& c = f.console();
   Program& p = *f.program;
-  EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00");
+  EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT");
   EXPECT_EQ(c.LastCommand, "FIX");
   EXPECT_FALSE(c.Timer1Enabled);
   EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment);
   // The clock moved on; the stopped console keeps its moment.
   f.clock.Advance(3600);
-  EXPECT_EQ(f.Reply("T"), "Real Time Mode.  Current Time 06/01/2006 17:00:00");
+  EXPECT_EQ(f.Reply("T"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT");
   for (const char* word : {"REAL", "RT", "REALTIME", "real time"}) {
     f.clock.Advance(60);
     const std::string now = FormatDate(f.clock.Now(), "MM/DD/YYYY HH:nn:ss");
-    EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now) << word;
+    EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now + " GMT") << word;
     EXPECT_EQ(c.LastCommand, ToUpper(word));
     EXPECT_TRUE(c.Timer1Enabled);
   }
@@ -265,23 +267,23 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
     std::function<void()> check;
   };
   const std::vector<Row> rows = {
-      {{"LAT", "40:30", "Latitude changed to 40 degrees 30 minutes "},
+      {{"LAT", "40:30", "Latitude changed to 40 degrees 30 minutes North"},
        [&] { EXPECT_EQ(p.Observing.Site.Latitude, 40.5f); }},
-      {{"LT", "-33.8", "Latitude changed to -33.8"},
+      {{"LT", "-33.8", "Latitude changed to 33 degrees 48 minutes South"},
        [&] { EXPECT_EQ(p.Observing.Site.Latitude, -33.8f); }},
-      {{"LAT", "-90", "Latitude changed to -90"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, -90.0f); }},
-      {{"LAT", "90", "Latitude changed to 90"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
+      {{"LAT", "-90", "Latitude changed to 90 degrees 0 minutes South"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, -90.0f); }},
+      {{"LAT", "90", "Latitude changed to 90 degrees 0 minutes North"}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
       {{"LAT", "95", "95 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
       {{"LAT", "90:00:01", "90:00:01 is out of range. Latitude is from -90 to 90 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Latitude, 90.0f); }},
-      {{"LNG", "-75:30", "Longitude changed to -75 degrees 30 minutes "},
+      {{"LNG", "-75:30", "Longitude changed to 284 degrees 30 minutes West"},
        [&] { EXPECT_EQ(p.Observing.Site.Longitude, 284.5f); }},
-      {{"LG", "-75.5", "Longitude changed to -75.5"},
+      {{"LG", "-75.5", "Longitude changed to 75 degrees 30 minutes East"},
        [&] { EXPECT_EQ(p.Observing.Site.Longitude, -75.5f); }},
-      {{"LNG", "360", "Longitude changed to 360"}, [&] { EXPECT_EQ(p.Observing.Site.Longitude, 360.0f); }},
-      {{"LNG", "-360", "Longitude changed to -360"},
+      {{"LNG", "360", "Longitude changed to 360 degrees 0 minutes West"}, [&] { EXPECT_EQ(p.Observing.Site.Longitude, 360.0f); }},
+      {{"LNG", "-360", "Longitude changed to 360 degrees 0 minutes East"},
        [&] { EXPECT_EQ(p.Observing.Site.Longitude, -360.0f); }},
       {{"LNG", "400", "400 is out of range. Longitude is from -360 to 360 degrees."}, [&] { EXPECT_EQ(p.Observing.Site.Longitude, -360.0f); }},
-      {{"LONG", "12:30:36", "Longitude changed to 12 degrees 30 minutes 36 seconds "},
+      {{"LONG", "12:30:36", "Longitude changed to 12 degrees 30 minutes 36 seconds West"},
        [&] { EXPECT_FLOAT_EQ(p.Observing.Site.Longitude, 12.51f); }},
       {{"TZ", "-5", "Time Zone changed to -5"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, -5.0); }},
       {{"TZ", "5:30", "Time Zone changed to 5:30"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 5.0); }},
@@ -370,14 +372,14 @@ TEST_F(CommandFixture, FixedTimeValues) {
   ConsoleModel& c = f.console();
   Program& p = *f.program;
   const ValueRow rows[] = {
-      {"FT", "14:30", "New Fixed Time. 06/01/2006 14:30:00"},
-      {"FT", "2:30 pm", "New Fixed Time. 06/01/2006 14:30:00"},
-      {"FT", "12/25/2006 08:00:05", "New Fixed Time. 12/25/2006 08:00:05"},
-      {"FT", "12/25/2006", "New Fixed Time. 12/25/2006 00:00:00"},
-      {"FIX", "1/2/07 3:04", "New Fixed Time. 01/02/2007 03:04:00"},
-      {"FIXED", "23:59:59", "New Fixed Time. 01/02/2007 23:59:59"},
-      {"FT", "12/31/9999 23:59:59", "New Fixed Time. 12/31/9999 23:59:59"},
-      {"FT", "1/1/100", "New Fixed Time. 01/01/0100 00:00:00"},
+      {"FT", "14:30", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
+      {"FT", "2:30 pm", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
+      {"FT", "12/25/2006 08:00:05", "New Fixed Time. 12/25/2006 08:00:05 GMT"},
+      {"FT", "12/25/2006", "New Fixed Time. 12/25/2006 00:00:00 GMT"},
+      {"FIX", "1/2/07 3:04", "New Fixed Time. 01/02/2007 03:04:00 GMT"},
+      {"FIXED", "23:59:59", "New Fixed Time. 01/02/2007 23:59:59 GMT"},
+      {"FT", "12/31/9999 23:59:59", "New Fixed Time. 12/31/9999 23:59:59 GMT"},
+      {"FT", "1/1/100", "New Fixed Time. 01/01/0100 00:00:00 GMT"},
       {"FT", "5", "5 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
       {"FT", "02/30/2006", "02/30/2006 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
       {"FT", "25:00", "25:00 is not a date or time. Fixed time is a date such as 12/25/2026, a time such as 14:30, or both."},
@@ -389,7 +391,7 @@ TEST_F(CommandFixture, FixedTimeValues) {
     const std::string where = std::string(row.command) + " then " + row.value;
     EXPECT_EQ(reply, row.reply) << where;
     if (reply.rfind("New Fixed Time. ", 0) == 0) {
-      EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "MM/DD/YYYY HH:nn:ss"), reply.substr(16)) << where;
+      EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "MM/DD/YYYY HH:nn:ss"), reply.substr(16, reply.size() - 16 - 4)) << where;
       EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment) << where;
     } else {
       EXPECT_EQ(p.Observing.engine.sky.Moment, before) << where;
@@ -500,6 +502,43 @@ TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
   const double seconds = p.Observing.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
+}
+
+// A mode file that could not be read leaves no modes: every answer about storms says so
+// instead of sounding like a quiet sky, whichever line the reader found the problem on.
+TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
+  struct Row {
+    int problemLine;  // as the reader reports it
+    const char* said;
+  } rows[] = {
+      {3, "No modes loaded: the mode file has an error at line 3."},
+      {12, "No modes loaded: the mode file has an error at line 12."},
+      {0, "No modes loaded: the mode file could not be read."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.problemLine);
+    Fixture f;
+    f.ModeFile("Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
+    ConsoleModel& c = f.Load();
+    ASSERT_FALSE(f.program->Modes.ModesLoaded);
+    f.program->Modes.ProblemLine = r.problemLine;
+    c.Timer1_Timer();
+    EXPECT_EQ(c.LBLQ, r.said) << "the activity label, which the terminal says as its alert";
+    EXPECT_FALSE(c.PicJupIconVisible);
+    for (const char* word : {"M", "JS", "MODE", "NS"}) EXPECT_EQ(f.Reply(word), r.said) << word;
+    const std::vector<std::string> all = f.Say("J*");
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(all[6], r.said);
+    // At a fixed time too.
+    f.Enter("FT");
+    f.Enter("14:30");
+    EXPECT_EQ(f.Reply("M"), r.said);
+    EXPECT_EQ(c.LBLQ, r.said);
+    f.Enter("RT");
+    EXPECT_EQ(c.LBLQ, r.said);
+    // Prediction mode (no screen here) names it as it is entered.
+    EXPECT_EQ(f.Reply("P"), std::string(kPredictionEnteredText) + " " + r.said);
+  }
 }
 
 }  // namespace

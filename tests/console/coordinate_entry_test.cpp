@@ -15,12 +15,12 @@ TEST(CoordinateEntry, HemisphereLettersAfterLatitudeAndLongitude) {
     float latitude;   // the site afterwards
     float longitude;
   } rows[] = {
-      {"LAT", "29.6S", "Latitude changed to 29.6S", -29.6f, 82.3f},
-      {"LAT", "s29.6", "Latitude changed to S29.6", -29.6f, 82.3f},
-      {"LAT", "29:36 N", "Latitude changed to 29 degrees 36 N minutes ", 29.6f, 82.3f},
-      {"LNG", "82.3E", "Longitude changed to 82.3E", 10.0f, -82.3f},
-      {"LNG", "E 82:18", "Longitude changed to E 82 degrees 18 minutes ", 10.0f, 277.7f},
-      {"LNG", "82.3w", "Longitude changed to 82.3W", 10.0f, 82.3f},
+      {"LAT", "29.6S", "Latitude changed to 29 degrees 36 minutes South", -29.6f, 82.3f},
+      {"LAT", "s29.6", "Latitude changed to 29 degrees 36 minutes South", -29.6f, 82.3f},
+      {"LAT", "29:36 N", "Latitude changed to 29 degrees 36 minutes North", 29.6f, 82.3f},
+      {"LNG", "82.3E", "Longitude changed to 82 degrees 18 minutes East", 10.0f, -82.3f},
+      {"LNG", "E 82:18", "Longitude changed to 277 degrees 42 minutes West", 10.0f, 277.7f},
+      {"LNG", "82.3w", "Longitude changed to 82 degrees 18 minutes West", 10.0f, 82.3f},
       // Refused: the site keeps its values and the reply names the forms.
       {"LAT", "29.6X",
        "29.6X is not a latitude. Type degrees such as 29.6, 29:36 or 29:36:00, north positive, "

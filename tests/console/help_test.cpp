@@ -191,12 +191,17 @@ TEST(SpeakPrediction, SpeaksTheGridRowByRow) {
 }
 
 TEST(SpeakPrediction, IoOnlyAndEscape) {
+  // Io-related is the mode's Io window: "B" has one, "Non-Io-A" (Io 0 to 360) has none.
   Fixture f;
+  f.ModeFile("Io-A,200,270,205,260\nB,105,185,80,110\nNon-Io-A,230,280,0,360\n");
   ConsoleModel& c = f.Load();
   c.SpeakIoOnly = true;
-  c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
+  EventTable grid = DayGrid();
+  grid.SetCell(2, 0, "B");
+  grid.SetCell(3, 0, "Non-Io-A");
+  c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), grid);
   const std::vector<std::string> expected = {
-      "'I' 'O' related  Predictions for 03/05/2006 .", "Mode Io-A", "NONE", "Mode Io-B",
+      "'I' 'O' related  Predictions for 03/05/2006 .", "Mode Io-A", "NONE", "Mode B",
       "Begins 03:12", "Ends 04:00", "Begins 10:00", "Ends 10:30"};
   EXPECT_EQ(f.voice.Texts(), expected);
   // Escape while the first row is spoken: the reading ends after that row.

@@ -48,8 +48,8 @@ TEST_F(NextStormFixture, TheStoredLimitsAndTheShownZone) {
     float jupV, sunV;
     const char* begins;  // the start of the reply
   } rows[] = {
-      {"0", "0", "False", 0, 0, "Next storms, local time. "},
-      {"10", "-5", "False", 10, -5, "Next storms, local time. "},
+      {"0", "0", "False", 0, 0, "Next storms, local time, GMT-5. "},
+      {"10", "-5", "False", 10, -5, "Next storms, local time, GMT-5. "},
       {"10", "-5", "True", 10, -5, "Next storms, GMT. "},
       {"-90", "90", "True", -90, 90, "Next storms, GMT. "},
       {"90", "0", "False", 90, 0, "No storm predicted in the next 30 days."},
@@ -74,7 +74,7 @@ TEST_F(NextStormFixture, TheStoredLimitsAndTheShownZone) {
 TEST_F(NextStormFixture, AliasesAndSmallLettersGiveTheSameAnswer) {
   f.Load();
   const std::string reply = f.Reply("NS");
-  EXPECT_EQ(reply.rfind("Next storms, local time. ", 0), 0u) << reply;
+  EXPECT_EQ(reply.rfind("Next storms, local time, GMT-5. ", 0), 0u) << reply;
   for (const char* typed : {"ns", "NEXT", "next storm", "  Next Storm  "}) {
     EXPECT_EQ(f.Reply(typed), reply) << typed;
   }
@@ -83,7 +83,7 @@ TEST_F(NextStormFixture, AliasesAndSmallLettersGiveTheSameAnswer) {
 TEST_F(NextStormFixture, AFixedTimeSearchesFromTheFixedMoment) {
   f.Load();
   f.Enter("FT");
-  EXPECT_EQ(f.Reply("03/15/2024 03:12"), "New Fixed Time. 03/15/2024 03:12:00");
+  EXPECT_EQ(f.Reply("03/15/2024 03:12"), "New Fixed Time. 03/15/2024 03:12:00 GMT");
   const DateTime fixed = *DateTime::FromParts(2024, 3, 15, 3, 12, 0);
   const std::string reply = f.Reply("NS");
   EXPECT_EQ(reply, Expected(fixed, 0, 0, false));
@@ -115,10 +115,10 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_EQ(c.LastCommand, "J") << "a question leaves the menu as it was";
 }
 
-TEST_F(NextStormFixture, WithoutAModeFileNoStormIsPredicted) {
+TEST_F(NextStormFixture, WithoutAModeFileNothingIsPredicted) {
   f.settings.SetText(keys::ModeFileName, f.folder.File("missing.jmf"));
   f.Load();
-  EXPECT_EQ(f.Reply("NS"), "No storm predicted in the next 30 days.");
+  EXPECT_EQ(f.Reply("NS"), "No modes loaded: the mode file could not be read.");
 }
 
 }  // namespace

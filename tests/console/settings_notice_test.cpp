@@ -21,20 +21,20 @@ TEST(SettingsNotice, AValueThatCannotBeSavedIsToldOnceAndStillHolds) {
   f.Load();
   f.backend.failWrites = kReason;
   f.Enter("LAT");
-  EXPECT_EQ(f.Say("30"), (std::vector<std::string>{"Latitude changed to 30", kNotSaved}));
-  EXPECT_EQ(f.Reply("LAT"), "Latitude 30 degrees 00 minutes 00.0 seconds ");
+  EXPECT_EQ(f.Say("30"), (std::vector<std::string>{"Latitude changed to 30 degrees 0 minutes North", kNotSaved}));
+  EXPECT_EQ(f.Reply("LAT"), "Latitude 30 degrees 0 minutes North");
   f.Enter("LNG");
-  EXPECT_EQ(f.Say("75"), (std::vector<std::string>{"Longitude changed to 75"})) << "told once";
+  EXPECT_EQ(f.Say("75"), (std::vector<std::string>{"Longitude changed to 75 degrees 0 minutes West"})) << "told once";
   f.Enter("AD");
   EXPECT_EQ(f.Say("5"), (std::vector<std::string>{"Announce Delay changed to 5minutes."}));
   // Saving works again; a later failure is told again.
   f.backend.failWrites.clear();
   f.Enter("LAT");
-  EXPECT_EQ(f.Say("31"), (std::vector<std::string>{"Latitude changed to 31"}));
+  EXPECT_EQ(f.Say("31"), (std::vector<std::string>{"Latitude changed to 31 degrees 0 minutes North"}));
   EXPECT_EQ(f.settings.Text(keys::Latitude), " 31");
   f.backend.failWrites = kReason;
   f.Enter("LAT");
-  EXPECT_EQ(f.Say("32"), (std::vector<std::string>{"Latitude changed to 32", kNotSaved}));
+  EXPECT_EQ(f.Say("32"), (std::vector<std::string>{"Latitude changed to 32 degrees 0 minutes North", kNotSaved}));
 }
 
 TEST(SettingsNotice, StoredValuesThatAreNotUsedAreToldAfterTheGreeting) {
@@ -53,7 +53,7 @@ TEST(SettingsNotice, StoredValuesThatAreNotUsedAreToldAfterTheGreeting) {
   EXPECT_EQ(std::vector<std::string>(heard.end() - static_cast<long>(want.size()), heard.end()), want);
   EXPECT_EQ(f.program->Observing.Site.Latitude, 0.0f);
   // Told at start-up only.
-  EXPECT_EQ(f.Reply("LAT"), "Latitude 0 degrees 00 minutes 00.0 seconds ");
+  EXPECT_EQ(f.Reply("LAT"), "Latitude 0 degrees 0 minutes");
 }
 
 }  // namespace

@@ -16,15 +16,19 @@ struct TextRow {
 TEST(SpeechText, RewriteCaptionTurnsLabelTextsIntoSentences) {
   const TextRow rows[] = {
       {"RA: 12:34", " Right Ascension  12 hours and 34 minutes."},
-      {"Sun HA: -01:05", "Sun  hour angle  -01 hours and 05 minutes."},
+      {"Sun HA: -01:05", "Sun  hour angle  -1 hours and 5 minutes."},
       {"Jupiter DEC: -13:45", "Jupiter  Declination  -13 degrees and 45 minutes."},
       {"Jupiter AZ: 123.4", "Jupiter  azimuth  123.4"},
-      {"Sun EL: -05.3", "Sun  elevation  -05.3"},
+      {"Sun EL: -05.3", "Sun  elevation  -5.3"},
       {"CML:  123.45", " System three longitude   123.45"},
       {" LMST: 07:59:56", " Local Mean Sidereal Time  07:59:56"},
       // Texts without a rewritten tag keep their colons.
       {"Io Phase: 123.45", "Io Phase: 123.45"},
       {"Io SGC: 123.45", "Io SGC: 123.45"},
+      // Padded numbers are spoken without their leading zeros.
+      {"Io Phase: 079.30", "Io Phase: 79.30"},
+      {"Jupiter AZ: 088.3", "Jupiter  azimuth  88.3"},
+      {"Sun EL: -08.5", "Sun  elevation  -8.5"},
       {"CMIII:  12.5", "CMIII:  12.5"},
       {"Sun Rise: 05:12 Set: 19:01", "Sun Rise: 05:12 Set: 19:01"},
       {"Jupiter Possible Activity:     Io-B", "Jupiter Possible Activity:     Io-B"},
@@ -37,6 +41,57 @@ TEST(SpeechText, RewriteCaptionTurnsLabelTextsIntoSentences) {
     std::string t = row.in;
     RewriteCaption(t);
     EXPECT_EQ(t, row.out) << "input [" << row.in << "]";
+  }
+}
+
+TEST(SpeechText, NumbersAreSpokenWithoutPadding) {
+  const TextRow rows[] = {
+      {"079.30", "79.30"},
+      {"-08.5", "-8.5"},
+      {"088.3", "88.3"},
+      {"000.00", "0.00"},
+      {"-00.0", "-0.0"},
+      {"0", "0"},
+      {"10", "10"},
+      {"100.05", "100.05"},  // zeros inside or after the point stay
+      {" .5", " .5"},
+      {"04 hours and 05 minutes.", "4 hours and 5 minutes."},
+      {"Io Phase: 007.00, azimuth 012.0", "Io Phase: 7.00, azimuth 12.0"},
+      // Clock times and dates keep their two-digit parts.
+      {"Rise: 05:12", "Rise: 05:12"},
+      {" LMST: 07:59:56", " LMST: 07:59:56"},
+      {"No storm predicted at 01/03/2027 05:21.", "No storm predicted at 01/03/2027 05:21."},
+      // Digits joined to letters are names, not numbers.
+      {"Io-02 S03 20270104JP.TXT", "Io-2 S03 20270104JP.TXT"},
+      {"", ""},
+  };
+  for (const TextRow& row : rows) {
+    EXPECT_EQ(UnpaddedNumbers(row.in), row.out) << "input [" << row.in << "]";
+  }
+}
+
+TEST(SpeechText, CoordinatesAreSpokenWithCompassWords) {
+  struct Row {
+    bool latitude;
+    double degrees;  // north or west positive
+    const char* spoken;
+  } rows[] = {
+      {true, -31.95, "31 degrees 57 minutes South"},
+      {true, 40.5, "40 degrees 30 minutes North"},
+      {true, 29.6, "29 degrees 36 minutes North"},
+      {true, 0.0, "0 degrees 0 minutes"},
+      {true, -0.01, "0 degrees 0 minutes 36 seconds South"},
+      {true, 10.0 + 5.25 / 3600, "10 degrees 0 minutes 5.3 seconds North"},
+      {true, -89.999999, "90 degrees 0 minutes South"},  // rounds to the pole
+      {false, -115.86, "115 degrees 51 minutes 36 seconds East"},
+      {false, 75.0, "75 degrees 0 minutes West"},
+      {false, 12.51, "12 degrees 30 minutes 36 seconds West"},
+      {false, 0.0, "0 degrees 0 minutes"},
+      {false, -180.0, "180 degrees 0 minutes East"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.latitude ? SpokenLatitude(r.degrees) : SpokenLongitude(r.degrees), r.spoken)
+        << (r.latitude ? "latitude " : "longitude ") << r.degrees;
   }
 }
 

@@ -113,23 +113,31 @@ TEST(StartUp, VersionTextAndCaption) {
 }
 
 TEST(StartUp, StoredSiteAndDisplaySettings) {
+  // The east longitude shown is the negated west one: 75 W is -75 E, 115.86 E (-115.86 W) is
+  // 115.86 E whichever hemisphere the display uses.
   struct Row {
+    const char* longitude;  // stored, degrees west
     const char* displayWest;
     const char* site;
   };
   const Row rows[] = {
-      {"W", "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W"},
-      {"E", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},
-      {"w", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},  // the comparison respects case
-      {"", "Lat : 40:30:00.0\r\nLong: 285:00:00.0 E"},
+      {" 75", "W", "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W"},
+      {" 75", "E", "Lat : 40:30:00.0\r\nLong: -75:00:00.0 E"},
+      {" 75", "w", "Lat : 40:30:00.0\r\nLong: -75:00:00.0 E"},  // the comparison respects case
+      {" 75", "", "Lat : 40:30:00.0\r\nLong: -75:00:00.0 E"},
+      {"-115.86", "E", "Lat : 40:30:00.0\r\nLong: 115:51:36.0 E"},
+      {"-115.86", "W", "Lat : 40:30:00.0\r\nLong: -115:51:36.0 W"},
+      {" 0", "E", "Lat : 40:30:00.0\r\nLong: 0:00:00.0 E"},
+      {" 180", "E", "Lat : 40:30:00.0\r\nLong: -180:00:00.0 E"},
   };
   for (const Row& row : rows) {
     Fixture f;
     f.settings.SetText(keys::Latitude, " 40.5");
-    f.settings.SetText(keys::Longitude, " 75");
+    f.settings.SetText(keys::Longitude, row.longitude);
     f.settings.SetText(keys::DisplayWest, row.displayWest);
     ConsoleModel& c = f.Load();
-    EXPECT_EQ(c.LBLOB, row.site) << "DisplayWest [" << row.displayWest << "]";
+    EXPECT_EQ(c.LBLOB, row.site) << "Longitude [" << row.longitude << "] DisplayWest ["
+                                 << row.displayWest << "]";
   }
 }
 

@@ -26,6 +26,7 @@ class ConsoleWindowTest : public QObject {
       f.clock.now = Gmt(2006, 6, 1, 17, 0, 0);
       f.settings.SetText(keys::Latitude, " 40.5");
       f.settings.SetText(keys::Longitude, " 75.25");
+      f.ModeFile("Io-B,105,185,80,110\n");  // modes loaded: M speaks the activity label
       if (prepare) prepare(f);
       f.Make();
       window = std::make_unique<Form1>(f.console());
@@ -81,8 +82,8 @@ class ConsoleWindowTest : public QObject {
 
   void valueEntriesChangeStateSettingsAndLabels() {
     Session s;
-    QCOMPARE(s.Reply("lat"), std::string("Latitude 40 degrees 30 minutes 00.0 seconds "));
-    QCOMPARE(s.Reply("-33:48"), std::string("Latitude changed to -33 degrees 48 minutes "));
+    QCOMPARE(s.Reply("lat"), std::string("Latitude 40 degrees 30 minutes North"));
+    QCOMPARE(s.Reply("-33:48"), std::string("Latitude changed to 33 degrees 48 minutes South"));
     QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Background);
     QCOMPARE(s.f.settings.Text(keys::Latitude), std::string("-33.8"));
     QCOMPARE(s.window->Label("LBLOB")->text(),
@@ -90,12 +91,12 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("ad"), std::string("Announce Delay. 0 minutes."));
     QCOMPARE(s.Reply("15"), std::string("Announce Delay changed to 15minutes."));
     QCOMPARE(s.f.settings.Text(keys::AnnounceDelay), std::string(" 15"));
-    QCOMPARE(s.Reply("lat"), std::string("Latitude -33 degrees 48 minutes 00.0 seconds "));
+    QCOMPARE(s.Reply("lat"), std::string("Latitude 33 degrees 48 minutes South"));
     QCOMPARE(s.Reply("95"),
              std::string("95 is out of range. Latitude is from -90 to 90 degrees."));
     QCOMPARE(s.f.program->Observing.Site.Latitude, -33.8f);
-    QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00"));
-    QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00"));
+    QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT"));
+    QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00 GMT"));
     QCOMPARE(s.window->Box("txtH")->text(), QStringLiteral("14"));
     QCOMPARE(s.window->Box("txtN")->text(), QStringLiteral("30"));
   }

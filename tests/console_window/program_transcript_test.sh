@@ -86,8 +86,8 @@ trap - EXIT
 expected=$(printf '%s\n' \
   $'wait\tWelcome to Velmora Speech Edition. For Help Press F1.' \
   $'wait\tVersion ' $'wait\t1' $'wait\tdot' $'wait\t0' $'wait\tdot' $'wait\t1' \
-  $'wait\tLatitude 0 degrees 00 minutes 00.0 seconds ' \
-  $'background\tLatitude changed to 40 degrees 30 minutes ' \
+  $'wait\tLatitude 0 degrees 0 minutes' \
+  $'background\tLatitude changed to 40 degrees 30 minutes North' \
   $'wait\tTime Zone  0' \
   $'background\tTime Zone changed to -5' \
   $'wait\txyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.' \

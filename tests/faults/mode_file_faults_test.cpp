@@ -15,6 +15,7 @@
 #include "errors/error_text.h"
 #include "fault_helpers.h"
 #include "platform/message_box.h"
+#include "prediction/mode_status.h"
 #include "prediction/modes.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/recording_message_boxes.h"
@@ -120,7 +121,7 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
       EXPECT_EQ(p.Modes.PredictedModeCount(), 0);
     }
     EXPECT_EQ(p.Modes.ModeCount, c.modeCount);
-    // The clock runs; without modes nothing is ever active.
+    // The clock runs; without modes nothing is ever active, and the answers say why.
     EXPECT_TRUE(f.console().Timer1Enabled);
     for (int tick = 0; tick < 3; ++tick) {
       f.clock.Advance(60);
@@ -128,8 +129,9 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     }
     EXPECT_TRUE(f.console().Timer1Enabled);
     if (c.error != 0) {
-      EXPECT_EQ(f.console().LBLQ, "");
-      EXPECT_EQ(f.Reply("M"), "No storm predicted now.");
+      EXPECT_EQ(f.console().LBLQ, NoModesLoadedText(p.Modes));
+      EXPECT_EQ(f.Reply("M"), NoModesLoadedText(p.Modes));
+      EXPECT_EQ(f.Reply("M").rfind("No modes loaded: the mode file ", 0), 0u);
     } else {
       EXPECT_EQ(f.console().LBLQ, "Possible Activity:     M1   M2" +
                                       std::string(c.modeCount > 2 ? "   M3   M4   M5   M6" : ""));

@@ -121,7 +121,8 @@ mount_tmpfs() {  # name options: prints the mount point
 # ---- the report on a full disk and in a read-only folder
 report_case() {  # name folder reason
   local name=$1 dir=$2 reason=$3
-  write_ini "$name" '[Settings]\nLatitude= 29.6\nLongitude= 81.5\n'
+  # Reports go to the ReportFolder setting's folder.
+  write_ini "$name" "[Settings]\nLatitude= 29.6\nLongitude= 81.5\nReportFolder=$dir\n"
   start "$name" "$dir" -- --quiet
   focus_main || { fail "$name: no window: $(tail -3 "$errfile")"; return; }
   wait_heard "For Help Press F1." || { fail "$name: no greeting"; return; }
@@ -174,7 +175,7 @@ write_ini garbage '[Settings]\nDFormat=99999999\nLatitude=north\nLongitude=1e999
 start garbage "$work/home" -- --quiet
 if focus_main && wait_heard "For Help Press F1."; then
   type_line lat
-  wait_heard "Latitude 0 degrees 00 minutes 00.0 seconds" &&
+  wait_heard "Latitude 0 degrees 0 minutes" &&
     pass "garbage settings: starts, latitude from garbage reads 0" ||
     fail "garbage settings: $(spoken | tail -2)"
   quit
@@ -198,7 +199,7 @@ else
   start unreadable "$work/home" "${nodac[@]}" -- --quiet
   if focus_main && wait_heard "For Help Press F1."; then
     type_line lat
-    wait_heard "Latitude 0 degrees 00 minutes 00.0 seconds" &&
+    wait_heard "Latitude 0 degrees 0 minutes" &&
       pass "unreadable settings: starts on the defaults" || fail "unreadable settings: $(spoken | tail -2)"
     type_line lat; type_line 12:30
     wait_heard "Latitude changed to 12 degrees 30 minutes" ||
@@ -227,6 +228,9 @@ mode_case() {  # name path
   done
   if [[ -n "$box" ]]; then
     pass "$name: the FILE ERROR! box is shown"
+    # Its text is spoken while it waits for its OK.
+    wait_heard "Occurred Loading $path." && pass "$name: the box's text is spoken" ||
+      fail "$name: the box's text is not spoken"
     # No window manager: the pointer over the box gives it the keyboard; Return is its OK.
     xdotool mousemove --window "$box" 20 20
     sleep 0.3
@@ -236,7 +240,7 @@ mode_case() {  # name path
   fi
   if focus_main && wait_heard "For Help Press F1."; then
     type_line m
-    wait_heard "No storm predicted now." && pass "$name: greets and answers, no mode active" ||
+    wait_heard "No modes loaded: the mode file " && pass "$name: greets and answers that no modes are loaded" ||
       fail "$name: no answer"
     quit
     [[ "$rc" == 0 ]] && pass "$name: ends normally" || fail "$name: exit $rc"

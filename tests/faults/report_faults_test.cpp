@@ -161,7 +161,7 @@ TEST(ReportFaults, NextReportAfterAFailureIsWhole) {
   const auto heard = rig.f.Say("SR");
   SCOPED_TRACE(Joined(heard));
   EXPECT_TRUE(AnyStartsWith(heard, "Report Generation Finished. File "));
-  EXPECT_EQ(heard.back(), "Saved Report " + rig.screen->ReportFileName());
+  EXPECT_EQ(heard.back(), "Saved Report 20060316JP.TXT in " + reports.Path() + ". Predicted times GMT.");
   EXPECT_NE(rig.screen->ReportFileName().find("20060316JP.TXT"), std::string::npos);
   const std::string text = ReadFile(reports.File("20060316JP.TXT"));
   EXPECT_NE(text.find("End of Report"), std::string::npos);

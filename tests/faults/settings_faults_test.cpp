@@ -108,7 +108,7 @@ TEST(SettingsFaults, StartUpOnABadFile) {
        // default; a Boolean that is neither word nor number: local time; -1e400 is not finite:
        // the default. Each number that was not used is told after the greeting, in the order
        // of the settings table.
-       {0, 0, 0, false, "\x01", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds ",
+       {0, 0, 0, false, "\x01", 0, true, true, "Latitude 0 degrees 0 minutes",
         {"The stored DFormat \"99999999\" is outside 0 to 2; the default 0 is used.",
          "The stored AnnounceDelay \"-1e400\" is outside 0 to 1440; the default 0 is used.",
          "The stored Longitude \"1e999\" is outside -360 to 360; the default 0 is used.",
@@ -117,18 +117,18 @@ TEST(SettingsFaults, StartUpOnABadFile) {
        full.substr(0, full.find("DisplayWest") + 4),
        // Startup has only UseGMT; DisplayWest and AnnounceDelay take their defaults.
        {40.5f, 75.25f, 2, false, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
+        "Latitude 40 degrees 30 minutes North", {}}},
       {"cut off in a section name",
        full.substr(0, full.find("[Startup]") + 4),
        {40.5f, 75.25f, 2, true, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
+        "Latitude 40 degrees 30 minutes North", {}}},
       {"cut off in the middle of a number",
        full.substr(0, full.find("75.25") + 3),
        {40.5f, 75.0f, 2, true, "W", 0, true, true,
-        "Latitude 40 degrees 30 minutes 00.0 seconds ", {}}},
+        "Latitude 40 degrees 30 minutes North", {}}},
       {"nothing but binary bytes",
        std::string("\x00\x01\x02\xff[\xfe]\n=\n\x80\x81", 13),
-       {0, 0, 0, true, "W", 0, true, true, "Latitude 0 degrees 00 minutes 00.0 seconds ", {}}},
+       {0, 0, 0, true, "W", 0, true, true, "Latitude 0 degrees 0 minutes", {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,7 +177,7 @@ TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
       said);
   if (!ran) GTEST_SKIP() << said;
   const Started defaults{0, 0, 0, true, "W", 0, true, true,
-                         "Latitude 0 degrees 00 minutes 00.0 seconds ", {}};
+                         "Latitude 0 degrees 0 minutes", {}};
   EXPECT_EQ(said, defaults.Text() + " | stored [0]");
   // The file the user could not read is still there as it was, not replaced by the one
   // latitude typed in this session.

@@ -424,7 +424,13 @@ void FuzzSession::Check(const char* after) {
   }
   reportAsked_ = false;
   // A report called saved is there; one not canceled is whole.
-  for (const std::string& name : saved) {
+  for (const std::string& reply : saved) {
+    // "NAME in FOLDER. Predicted times GMT."
+    const size_t in_ = reply.find(" in ");
+    const size_t end_ = reply.rfind(". Predicted times GMT.");
+    FUZZ_CHECK(in_ != std::string::npos && end_ != std::string::npos && end_ > in_,
+               "\"Saved Report\" names its file and folder: " + Visible(reply) + where);
+    const std::string name = reply.substr(in_ + 4, end_ - in_ - 4) + "/" + reply.substr(0, in_);
     std::ifstream in(name, std::ios::binary);
     FUZZ_CHECK(in.good(), "\"Saved Report\" names a file that is not there: " + Visible(name) + where);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

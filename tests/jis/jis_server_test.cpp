@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -167,6 +168,7 @@ class JisServerTest : public QObject {
  private slots:
   void recordText_data();
   void recordText();
+  void recordFieldsAreDocumented();
   void loadSettings_data();
   void loadSettings();
   void startListensOnConfiguredLoopbackOnly();
@@ -238,6 +240,45 @@ void JisServerTest::recordText() {
   }
   const std::string got = BuildJisRecord(in);
   QVERIFY2(got == expected.toStdString(), Difference(expected.toStdString(), got).constData());
+}
+
+// The README's and the manual page's description of the record name every field of it, in
+// the record's order, and their example sessions show records of its form.
+void JisServerTest::recordFieldsAreDocumented() {
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string readme = read(std::string(VELMORA_SOURCE_DIR) + "/README.md");
+  const std::string page = read(std::string(VELMORA_SOURCE_DIR) + "/packaging/velmora.1");
+  const size_t readmeAt = readme.find("## Data server (JIS)");
+  const size_t pageAt = page.find(".SH DATA SERVER");
+  QVERIFY(readmeAt != std::string::npos);
+  QVERIFY(pageAt != std::string::npos);
+  const std::string readmeSection = readme.substr(readmeAt, readme.find("\n## ", readmeAt + 1) - readmeAt);
+  const std::string pageSection = page.substr(pageAt, page.find("\n.SH ", pageAt + 1) - pageAt);
+  // The record's fields, in order.
+  std::vector<std::string> names;
+  std::istringstream lines(BuildJisRecord(SampleInput()));
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find(" = ")));
+  QCOMPARE(names.size(), size_t{14});
+  size_t tableAt = 0, exampleAt = readmeSection.find("    Year = ");
+  size_t pageExampleAt = pageSection.find("\nYear = ");
+  QVERIFY(exampleAt != std::string::npos);
+  QVERIFY(pageExampleAt != std::string::npos);
+  for (const std::string& name : names) {
+    const size_t row = readmeSection.find("| `" + name + "` |", tableAt);
+    QVERIFY2(row != std::string::npos, ("README's table, in order: " + name).c_str());
+    tableAt = row;
+    QVERIFY2(pageSection.find(name) != std::string::npos, ("manual page: " + name).c_str());
+    // The example records: the field's line, after the one before it.
+    exampleAt = readmeSection.find("    " + name + " = ", exampleAt);
+    QVERIFY2(exampleAt != std::string::npos, ("README's example, in order: " + name).c_str());
+    pageExampleAt = pageSection.find("\n" + name + " = ", pageExampleAt);
+    QVERIFY2(pageExampleAt != std::string::npos, ("manual page's example, in order: " + name).c_str());
+  }
 }
 
 // ---- Settings --------------------------------------------------------------------------

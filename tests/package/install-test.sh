@@ -2,7 +2,7 @@
 # cmake --install into a scratch prefix gives a working program: the files are where the
 # desktop, man and the program itself look for them, and the installed program, run by an
 # ordinary user with an empty home folder, finds its data files, gives the same answers as
-# the build tree's program, and writes its report into the working folder (its own folder
+# the build tree's program, and writes its report into the user's home folder (its own folder
 # is not writable for that user).
 # usage: install-test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -150,8 +150,9 @@ installed report --from 2026-12-18 --to 2026-12-19 >"$tmp/report.out" 2>&1
 rc=$?
 check "velmora report runs" test $rc -eq 0
 [ $rc -eq 0 ] || cat "$tmp/report.out"
-check "the report is written into the working folder" test -s "$work/20261218JP.TXT"
-check "the printed report path names the working folder" grep -qF "$work/20261218JP.TXT" "$tmp/report.out"
+# No documents folder in the empty home: the report goes to the home folder.
+check "the report is written into the home folder" test -s "$home/20261218JP.TXT"
+check "the printed report path names the home folder" grep -qF "$home/20261218JP.TXT" "$tmp/report.out"
 after=$(cd "$prefix" && find . | sort)
 check "nothing was written into the installed folders" test "$before" = "$after"
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# An installed program writes its reports where the user finds them: into the working folder,
-# also when the user may write into the installed folders (an installation into ~/.local, or
-# root with the package). share/velmora is the program's data, not a place for the user's
-# files: a report there is hidden from the user and left behind when the package goes.
-# Both ways a user writes a report: velmora report, and "P" then "SR" typed into the window
-# (under Xvfb, with xdotool), whose spoken reply names the file with its folder.
+# An installed program writes its reports where the user finds them: into the documents folder
+# the desktop's user dirs name (the ReportFolder setting's default), never the working folder
+# it happened to be started from, also when the user may write into the installed folders (an
+# installation into ~/.local, or root with the package). share/velmora is the program's data,
+# not a place for the user's files. Both ways a user writes a report: velmora report, and "P"
+# then "SR" typed into the window (under Xvfb, with xdotool), whose spoken reply names the file
+# and its folder.
 # usage: report-folder-test.sh BUILD_DIR
 set -uo pipefail
 export LANG=C.UTF-8
@@ -25,17 +26,21 @@ trap cleanup EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; echo "FAIL: cmake --install $build"; exit 1; }
-mkdir -p "$tmp/home" "$tmp/work"
+mkdir -p "$tmp/home/.config" "$tmp/home/Documents" "$tmp/work"
+printf '# written by the desktop\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n' >"$tmp/home/.config/user-dirs.dirs"
+docs=$tmp/home/Documents
 check "the installed folders are writable for this user" test -w "$prefix/share/velmora"
 
 (cd "$tmp/work" && env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$tmp/home" \
   "$prefix/bin/velmora" report --from 2026-12-18 --to 2026-12-18) >"$tmp/report.out" 2>&1
 check "velmora report runs" test $? -eq 0
-check "the report is in the working folder" test -s "$tmp/work/20261218JP.TXT"
+check "the report is in the documents folder" test -s "$docs/20261218JP.TXT"
+check "no report in the working folder" bash -c "! ls '$tmp/work' | grep -q JP.TXT"
 check "no report in share/velmora" bash -c "! ls '$prefix/share/velmora' | grep -q JP.TXT"
 check "no report in bin" bash -c "! ls '$prefix/bin' | grep -q JP.TXT"
-check "the printed path names the working folder" grep -qxF "$tmp/work/20261218JP.TXT" "$tmp/report.out"
+check "the printed path names the documents folder" grep -qxF "$docs/20261218JP.TXT" "$tmp/report.out"
 cat "$tmp/report.out"
+rm -f "$docs/20261218JP.TXT"  # the window's report is looked for next
 
 # --- the window ---------------------------------------------------------------------------
 mkdir -p "$tmp/wwork" "$tmp/run" && chmod 700 "$tmp/run"
@@ -79,12 +84,12 @@ today=$(date -u +%Y%m%d)
 type_line p && wait_for "Prediction Moded Entered" && type_line sr &&
   wait_for "Saved Report"
 check "SR typed into the window saves a report" grep -qF "Saved Report" "$transcript"
-name=$(ls "$tmp/wwork" | grep -E '^[0-9]{8}JP\.TXT$' | head -1)
-check "the window's report is in the working folder" test -n "$name"
+name=$(ls "$docs" | grep -E '^[0-9]{8}JP\.TXT$' | head -1)
+check "the window's report is in the documents folder" test -n "$name"
 check "the window's report is for today ($today, GMT)" test "$name" = "${today}JP.TXT"
 check "no window report in share/velmora" bash -c "! ls '$prefix/share/velmora' | grep -q JP.TXT"
-check "the spoken file name says the folder" \
-  grep -qF "Saved Report $tmp/wwork/${today}JP.TXT" "$transcript"
+check "the spoken reply names the file, its folder and the time base" \
+  grep -qF "Saved Report ${today}JP.TXT in ~/Documents. Predicted times GMT." "$transcript"
 type_line n; type_line q
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 grep -v $'^silent\t' "$transcript" 2>/dev/null | sed 's/^/    transcript: /'

@@ -5,7 +5,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_voice.h"
 #include "tests/support/shown_text.h"
 
 namespace velmora {
@@ -43,6 +46,48 @@ TEST(StreamMessageBoxes, MessagesFollowOneAnotherAndAreCounted) {
   boxes.Show("two\r\nlines", "", MessageIcon::Information);
   EXPECT_EQ(err.str(), "> one\n> two lines\n");
   EXPECT_EQ(boxes.Count(), 2);
+}
+
+// The window's boxes: the text is spoken as the box is shown, before it waits for its OK, in
+// the background and on one line; the box itself shows the text as it came.
+TEST(SpeakingMessageBoxes, TheTextIsSpokenAsTheBoxIsShown) {
+  struct Row {
+    std::string text;
+    std::string spoken;
+  } rows[] = {
+      {"Error  13 Occurred Loading /d/bad.jmf.\r\nline 3, CML III high: 'x2' is not a whole number",
+       "Error  13 Occurred Loading /d/bad.jmf. line 3, CML III high: 'x2' is not a whole number"},
+      {"Report 20270104JP.TXT Canceled by User.", "Report 20270104JP.TXT Canceled by User."},
+      {"a\nb", "a b"},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> order;
+    struct Voice : RecordingVoice {
+      std::vector<std::string>* order = nullptr;
+      void Speak(const std::string& text, SpeakMode mode) override {
+        RecordingVoice::Speak(text, mode);
+        order->push_back("spoken");
+      }
+    } voice;
+    voice.order = &order;
+    struct Boxes : RecordingMessageBoxes {
+      std::vector<std::string>* order = nullptr;
+      void Show(const std::string& text, const std::string& title, MessageIcon icon) override {
+        RecordingMessageBoxes::Show(text, title, icon);
+        order->push_back("shown");
+      }
+    } shown;
+    shown.order = &order;
+    SpeakingMessageBoxes boxes(voice, shown);
+    boxes.Show(r.text, "FILE ERROR!", MessageIcon::Exclamation);
+    ASSERT_EQ(voice.heard.size(), 1u);
+    EXPECT_EQ(voice.heard[0].text, r.spoken);
+    EXPECT_EQ(voice.heard[0].mode, SpeakMode::Background);
+    ASSERT_EQ(shown.shown.size(), 1u);
+    EXPECT_EQ(shown.shown[0].text, r.text);
+    EXPECT_EQ(shown.shown[0].title, "FILE ERROR!");
+    EXPECT_EQ(order, (std::vector<std::string>{"spoken", "shown"}));
+  }
 }
 
 }  // namespace

@@ -267,9 +267,9 @@ TEST(NextStormReply, ModeDayBeginAndEndInTheShownZone) {
        "Io-A 03/18/2024 from 04:05 to 05:00."},
       // Local time two hours east: the evening storm is tomorrow's, the night storm tomorrow's.
       {{b, c}, false, 2,
-       "Next storms, local time. Io-B today from 23:10 to tomorrow 00:45. Io-C tomorrow from 01:30 to 02:40."},
+       "Next storms, local time, GMT+2. Io-B today from 23:10 to tomorrow 00:45. Io-C tomorrow from 01:30 to 02:40."},
       // Five hours west: 20:00 GMT is 15:00 local, the same day.
-      {{a}, false, -5, "Next storm, local time. Io-A 03/17/2024 from 23:05 to 03/18/2024 00:00."},
+      {{a}, false, -5, "Next storm, local time, GMT-5. Io-A 03/17/2024 from 23:05 to 03/18/2024 00:00."},
       {{now_, b}, true, 0,
        "Next storms, GMT. Non-Io-A today from 19:00 to 20:30, in progress. Io-B today from 21:10 to 22:45."},
       // GMT shown: the offset does not count.

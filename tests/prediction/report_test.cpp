@@ -61,6 +61,7 @@ class FixtureWindow : public ReportWindow {
   std::map<double, EventTable> grids;      // by day number; other days: `fallback`
   std::map<double, MinuteTable> minutes;
   EventTable fallback;
+  std::array<bool, kFlagModes + 1> ioRelated{};  // the rows' modes that have an Io window
   DateTime date;
   std::string year, month, day;
   std::string jupText = "10", sunText = "-5";
@@ -92,6 +93,7 @@ class FixtureWindow : public ReportWindow {
     DayResult r;
     r.Day = d.Date();
     r.Grid = grids.count(k) ? grids.at(k) : fallback;
+    r.IoRelated = ioRelated;
     if (minutes.count(k)) r.Minutes = minutes.at(k);
     return r;
   }
@@ -294,14 +296,16 @@ TEST_F(Example, DayBlockOptions) {
       {"no hour angles", false, false, false, &grid,
        {day, "", title, ioB, " Io-C      NONE     ", none50, other, " Non-Io A  NONE     ", none50,
         under}},
-      {"Io only: title cut to 30, rows without Io skipped, Non-Io counts", true, false, false, &grid,
-       {day, "", "           Begin      End     ", ioB, " Io-C      NONE     ", none50,
-        " Non-Io A  NONE     ", none50, under}},
+      // Io-related is the mode's Io window, not its name: "Other" has one, "Non-Io A" has not.
+      {"Io only: title cut to 30, rows of modes without an Io window skipped", true, false, false,
+       &grid, {day, "", "           Begin      End     ", ioB, " Io-C      NONE     ", none50, other, under}},
       {"no NONE rows", false, true, true, &grid, {day, "", title, ioB, ioBHa, "", other, otherHa, "", under}},
-      {"Io only and no NONE", true, true, false, &grid, {day, "", "           Begin      End     ", ioB, under}},
+      {"Io only and no NONE", true, true, false, &grid,
+       {day, "", "           Begin      End     ", ioB, other, under}},
       {"a day with every mode NONE and no NONE rows writes nothing", false, true, true, &allNone, {}},
       {"a day with every mode NONE writes nothing", false, false, true, &allNone, {}},
   };
+  window.ioRelated = {false, true, true, true, false};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     settings.ReportIoOnly = r.ioOnly;
@@ -371,10 +375,32 @@ TEST_F(Example, HeaderForms) {
     EXPECT_EQ(lines[0], "JUPITER EVENT PREDICTIONS\r\n");
     EXPECT_EQ(lines[1], r.period);
     EXPECT_EQ(lines[2], std::string("Reference Coordinates:  Longitude ") +
-                            (std::string(r.displayWest) == "W" ? "81.5" : "278.5") + " " +
+                            (std::string(r.displayWest) == "W" ? "81.5" : "-81.5") + " " +
                             r.displayWest + "     Latitude 29.6");
     EXPECT_EQ(lines[5], r.duration);
     EXPECT_EQ(lines[6], "Velmora Software Version 1.0.1\r\n");
+  }
+}
+
+TEST(ReportHeader, LongitudeInTheDisplaysHemisphere) {
+  // East is the negated west longitude, never 360 minus it.
+  struct Row {
+    float westLongitude;
+    const char* displayWest;
+    const char* line;
+  } rows[] = {
+      {-115.86f, "E", "Reference Coordinates:  Longitude 115.86 E     Latitude -31.95"},
+      {-115.86f, "W", "Reference Coordinates:  Longitude -115.86 W     Latitude -31.95"},
+      {75.0f, "E", "Reference Coordinates:  Longitude -75 E     Latitude -31.95"},
+      {75.0f, "W", "Reference Coordinates:  Longitude 75 W     Latitude -31.95"},
+  };
+  for (const Row& r : rows) {
+    ObserverSite site{-31.95f, r.westLongitude, 8};
+    const auto lines = ReportHeaderLines(ReportSettings{},
+                                         MakeReportHeaderTexts(site, r.displayWest, 0, "1.0.1"),
+                                         "0", "0");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], r.line) << r.westLongitude << " " << r.displayWest;
   }
 }
 
@@ -733,7 +759,9 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
     day.ReportRunning = true;
     ASSERT_TRUE(day.DoPredictions());
     const auto p = d.Parts();
-    const std::string block = BuildDayBlock(day.Grid, minutes, settings, std::to_string(p->year),
+    std::array<bool, kFlagModes + 1> ioRelated{};
+    for (int m = 1; m <= kFlagModes; ++m) ioRelated[static_cast<size_t>(m)] = IsIoRelated(day.Modes().Mode(m));
+    const std::string block = BuildDayBlock(day.Grid, ioRelated, minutes, settings, std::to_string(p->year),
                                             std::to_string(p->month), std::to_string(p->day));
     if (block.find(':') != std::string::npos) want += block + "\r\n";
   }

@@ -16,10 +16,19 @@ namespace velmora::testing_screen {
 namespace {
 
 // What a day's grid makes SpeakPrediction say, after its sentence.
+// The fixture's modes whose Io window is the whole orbit (0 to 360): not Io-related.
+bool WholeOrbitMode(const std::string& name) {
+  std::istringstream lines(kFixtureModes);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(name + ",", 0) == 0) return line.size() > 6 && line.substr(line.size() - 6) == ",0,360";
+  }
+  return false;
+}
+
 std::vector<std::string> SpokenRows(const EventTable& g, bool ioOnly = false) {
   std::vector<std::string> out;
   for (int r = 1; r < g.Rows(); ++r) {
-    if (ioOnly && ToUpper(g.Cell(r, 0)).find("IO") == std::string::npos) continue;
+    if (ioOnly && WholeOrbitMode(g.Cell(r, 0))) continue;
     for (int c = 0; c < EventTable::kColumns; ++c) {
       const std::string& cell = g.Cell(r, c);
       if (cell.empty()) continue;
@@ -108,7 +117,8 @@ TEST_F(Mode, ROverThreeDaysSpeaksEachDayWithItsOwnGrid) {
   s.f.Enter("3");
   s.f.voice.heard.clear();
   const auto heard = s.f.Say("R");
-  std::vector<std::string> expected;
+  // The time base once, then each day.
+  std::vector<std::string> expected = {"Predicted times GMT."};
   for (int d = 15; d <= 17; ++d) {
     char sentence[64];
     std::snprintf(sentence, sizeof sentence, " Predictions for 03/%02d/2006 .", d);
@@ -142,7 +152,9 @@ TEST_F(Mode, IoOnlySpeaksIoModesWhileTheGridKeepsEveryMode) {
   s.f.Enter("I");
   s.f.voice.heard.clear();
   const auto heard = s.f.Say("R");
-  std::vector<std::string> expected = {"'I' 'O' related  Predictions for 03/15/2006 ."};
+  // Io-related is the Io window: "Non-Io-A" (0 to 360) is left out, "Never" (200 to 100) is not.
+  std::vector<std::string> expected = {"Predicted times GMT.",
+                                       "'I' 'O' related  Predictions for 03/15/2006 ."};
   const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)), true);
   expected.insert(expected.end(), rows.begin(), rows.end());
   EXPECT_EQ(heard, expected);
@@ -171,7 +183,9 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   EXPECT_EQ(sentences, 1) << "the loop ends on the first day";
   // The rows of day one up to and including the row that was being spoken.
   const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)));
-  const std::vector<std::string> spokenRows(heard.begin() + 1, heard.end() - 1);
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(heard[0], "Predicted times GMT.");
+  const std::vector<std::string> spokenRows(heard.begin() + 2, heard.end() - 1);
   ASSERT_LE(spokenRows.size(), rows.size());
   EXPECT_EQ(spokenRows, std::vector<std::string>(rows.begin(), rows.begin() +
                                                                static_cast<long>(spokenRows.size())));
@@ -193,7 +207,7 @@ TEST_F(Mode, AfterEscapeTheNextReadingIsWhole) {
   s.console().Form_KeyUp(Key::Escape);
   EXPECT_EQ(s.f.Reply("P"), "You are in prediction mode.");
   s.console().Form_KeyUp(Key::Escape);
-  std::vector<std::string> expected = {" Predictions for 03/15/2006 ."};
+  std::vector<std::string> expected = {"Predicted times GMT.", " Predictions for 03/15/2006 ."};
   for (const auto& r : SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)))) expected.push_back(r);
   expected.push_back(" Predictions for 03/16/2006 .");
   for (const auto& r : SpokenRows(s.ExpectedGrid(Day(2006, 3, 16)))) expected.push_back(r);
@@ -241,7 +255,8 @@ TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
   const auto heard = s.f.Say("SR");
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.front(), "Please Wait While report is Generated.");
-  EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT");
+  // The reply names the file, its folder and the time base.
+  EXPECT_EQ(heard.back(), "Saved Report 20060315JP.TXT in " + s.f.folder.Path() + ". Predicted times GMT.");
   const std::string file = ReadFile(s.f.folder.File("20060315JP.TXT"));
   EXPECT_EQ(file.rfind("JUPITER EVENT PREDICTIONS\r\n\r\n", 0), 0u);
   EXPECT_NE(file.find("Report Period  (GMT) 2006/03/15  to  2006/03/16    ( YYYY/MM/DD )"),
@@ -464,7 +479,8 @@ TEST(PredictionModeSettings, TheLimitsChangeWhatRReads) {
   const DateTime day = Day(2006, 3, 15);
   auto read = [&] {
     std::vector<std::string> heard = s.f.Say("R");
-    if (!heard.empty()) heard.erase(heard.begin());  // the day's sentence
+    // The time base and the day's sentence.
+    if (heard.size() >= 2) heard.erase(heard.begin(), heard.begin() + 2);
     return heard;
   };
   const std::vector<std::string> open = read();
@@ -522,9 +538,11 @@ TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
     s.f.Say("SR");
     return ReadFile(s.f.folder.File("20060315JP.TXT"));
   };
-  // Io-related rows only: "Never" is left out.
+  // Io-related rows only: "Non-Io-A", whose Io window is the whole orbit, is left out; "Never"
+  // has an Io window and stays.
   const std::string ioOnly = report({"RIO", "1"});
-  EXPECT_EQ(ioOnly.find("Never"), std::string::npos);
+  EXPECT_EQ(ioOnly.find("Non-Io-A"), std::string::npos);
+  EXPECT_NE(ioOnly.find("Never"), std::string::npos);
   EXPECT_NE(ioOnly.find("Io-Wide"), std::string::npos);
   EXPECT_EQ(ioOnly.find(" Hr Ang "), std::string::npos);
   // Then no NONE rows, and the hour angles under the events.

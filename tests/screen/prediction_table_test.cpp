@@ -21,7 +21,14 @@ using testing_console::TurkishLocale;
 std::vector<std::string> FreshSay(const std::string& typed) {
   ScreenFixture s;
   s.f.Enter("P");
-  return s.f.Say(typed);
+  std::vector<std::string> said = s.f.Say(typed);
+  // Each fixture has a folder of its own: the replies that name it are compared without it.
+  for (std::string& t : said) {
+    for (size_t at; (at = t.find(s.f.folder.Path())) != std::string::npos;) {
+      t.replace(at, s.f.folder.Path().size(), "<folder>");
+    }
+  }
+  return said;
 }
 
 void ExpectEveryWordInSmallLetters() {

@@ -195,7 +195,8 @@ class ScreenWindowTest : public QObject {
                                                   " Predictions for 03/16/2006 .",
                                                   " Predictions for 03/17/2006 ."}));
     // Each day is followed by the rows of its own grid.
-    size_t k = 0;
+    QCOMPARE(heard.at(0), std::string("Predicted times GMT."));
+    size_t k = 1;
     for (int d = 15; d <= 17; ++d) {
       QVERIFY(k < heard.size());
       ++k;  // the sentence
@@ -222,7 +223,8 @@ class ScreenWindowTest : public QObject {
     r.Type("P");
     const auto heard = r.Type("SR");
     QVERIFY(!heard.empty());
-    QCOMPARE(Q(heard.back()), QStringLiteral("Saved Report 20060315JP.TXT"));
+    QCOMPARE(heard.back(),
+             "Saved Report 20060315JP.TXT in " + r.f.folder.Path() + ". Predicted times GMT.");
     const std::string file = ReadFile(r.f.folder.File("20060315JP.TXT"));
     QVERIFY(file.rfind("JUPITER EVENT PREDICTIONS\r\n", 0) == 0);
     // The duration is one day: the report holds the day shown, and only it.

@@ -53,21 +53,21 @@ def main():
         if len(times) != 2:
             fail("two time replies across the spring change", 2, lines)
         else:
-            for reply, pattern in zip(times, [r"03/08/2026 06:59:5\d$|03/08/2026 07:00:0[0-1]$",
-                                              r"03/08/2026 07:00:0[2-9]$"]):
+            for reply, pattern in zip(times, [r"03/08/2026 06:59:5\d GMT$|03/08/2026 07:00:0[0-1] GMT$",
+                                              r"03/08/2026 07:00:0[2-9] GMT$"]):
                 if not re.search(pattern, reply):
                     fail("GMT across the spring change", pattern, reply)
         # The autumn change: 01:59:58 EDT = 05:59:58 GMT, then 01:00:02 EST = 06:00:02 GMT.
         lines = console(velmora, cfg, "America/New_York", "2026-11-01 01:59:58 EDT",
                         [(4.5, "T"), (5.0, "Q")])
         times = current_time(lines)
-        if len(times) != 1 or not re.search(r"11/01/2026 06:00:0[2-9]$", times[0]):
+        if len(times) != 1 or not re.search(r"11/01/2026 06:00:0[2-9] GMT$", times[0]):
             fail("GMT across the autumn change", "11/01/2026 06:00:02..09", times)
         # A machine in GMT: a typed zone five hours west moves nothing but local times.
         lines = console(velmora, cfg, "UTC", "2026-12-18 21:28:21",
                         [(0.0, "TZ"), (0.1, "-5"), (1.6, "T"), (1.7, "Q")])
         times = current_time(lines)
-        if len(times) != 1 or not re.search(r"12/18/2026 21:28:2\d$", times[0]):
+        if len(times) != 1 or not re.search(r"12/18/2026 21:28:2\d GMT$", times[0]):
             fail("a typed zone does not move the clock", "12/18/2026 21:28:2x", times)
     if failures:
         print("%d check(s) failed" % len(failures))

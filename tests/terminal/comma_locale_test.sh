@@ -23,13 +23,12 @@ out=$(printf 'LAT\nLNG\nLAT\n12.75\nLAT\nTZ\n5.5\nTZ\nQ\n' |
     --config-dir "$cfg" console --quiet 2>"$work/err")
 # The welcome and closing lines are the console's own; the replies in between are compared.
 replies=$(printf '%s\n' "$out" | sed -n '/^Latitude\|^Longitude\|^Time Zone/p')
-# Spoken texts end in a blank where the caption has one.
 check "replies keep their fractions" \
-  "Latitude 40 degrees 30 minutes 00.0 seconds 
-Longitude 81 degrees 30 minutes 00.0 seconds 
-Latitude 40 degrees 30 minutes 00.0 seconds 
-Latitude changed to 12.75
-Latitude 12 degrees 45 minutes 00.0 seconds 
+  "Latitude 40 degrees 30 minutes North
+Longitude 81 degrees 30 minutes West
+Latitude 40 degrees 30 minutes North
+Latitude changed to 12 degrees 45 minutes North
+Latitude 12 degrees 45 minutes North
 Time Zone  0
 Time Zone changed to 5.5
 Time Zone  5.5" "$replies"

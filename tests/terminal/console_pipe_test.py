@@ -70,12 +70,24 @@ def predict(velmora, cfg, date, extra=()):
     return json.loads(r.stdout)[0]["rows"]
 
 
-def spoken_day(date, rows, io_only=False):
+def whole_orbit_modes(data):
+    """Names of the shipped modes whose Io window is the whole orbit (0 to 360): the modes that
+    are not Io-related, whatever their names say."""
+    names = set()
+    with open(os.path.join(data, "UFMODES.JMF"), encoding="latin-1") as f:
+        for line in f:
+            fields = [x.strip() for x in line.strip().split(",")]
+            if len(fields) == 5 and int(fields[3]) <= 0 and int(fields[4]) >= 360:
+                names.add(fields[0])
+    return names
+
+
+def spoken_day(date, rows, io_only=False, not_io=frozenset()):
     """What "R" says for a day: the sentence, then each row's cells."""
     intro = " Predictions for %s ." % date.strftime("%m/%d/%Y")
     lines = ["'I' 'O' related " + intro if io_only else intro]
     for row in rows[1:]:
-        if io_only and "IO" not in row[0].upper():
+        if io_only and row[0] in not_io:
             continue
         for c, cell in enumerate(row):
             if not cell:
@@ -142,19 +154,20 @@ def commands_and_replies(velmora, version, data):
         ("xyz", ["xyz not recognized. You are in Normal Mode."]),
         ("as", ["Announce Sun ON."]),
         ("nas", ["Announce Sun OFF."]),
-        ("LAT", ["Latitude 0 degrees 00 minutes 00.0 seconds "]),
-        ("40:30", ["Latitude changed to 40 degrees 30 minutes "]),
-        ("lat", ["Latitude 40 degrees 30 minutes 00.0 seconds "]),
-        ("LNG", ["Longitude 0 degrees 00 minutes 00.0 seconds "]),
-        ("75", ["Longitude changed to 75"]),
+        ("LAT", ["Latitude 0 degrees 0 minutes"]),
+        ("40:30", ["Latitude changed to 40 degrees 30 minutes North"]),
+        ("lat", ["Latitude 40 degrees 30 minutes North"]),
+        ("LNG", ["Longitude 0 degrees 0 minutes"]),
+        ("75", ["Longitude changed to 75 degrees 0 minutes West"]),
         ("TZ", ["Time Zone  0"]),
-        ("T", ["Real Time Mode.  Current Time " + now_text]),
+        ("T", ["Real Time Mode.  Current Time " + now_text + " GMT"]),
         ("VER", ["Version ", version]),
         ("ab,c`", ["ab,c"]),
         ("HELP", help_lines(os.path.join(data, "SpkHlp.txt"))),
-        ("FT", ["Fixed Time Mode.  Current Time " + now_text]),
-        ("03/15/2024 03:12:00", ["New Fixed Time. 03/15/2024 03:12:00"]),
-        ("JI", ["Io Phase: %06.2f" % io_phase]),
+        ("FT", ["Fixed Time Mode.  Current Time " + now_text + " GMT"]),
+        ("03/15/2024 03:12:00", ["New Fixed Time. 03/15/2024 03:12:00 GMT"]),
+        # Spoken without the caption's padding ("079.30" is said "79.30").
+        ("JI", ["Io Phase: %.2f" % io_phase]),
         ("P", None),  # filled in below, once the site is stored
     ]
     # The site the console stores is the one `predict` reads from the settings afterwards.
@@ -174,6 +187,7 @@ def session_test(velmora, version, data):
 
     # Prediction mode, against `velmora predict` with the stored site and limits.
     d15, d16, d17, d20 = (day + datetime.timedelta(days=k) for k in (0, 1, 2, 5))
+    not_io = whole_orbit_modes(data)
     tables = {d: predict(velmora, CFG, d) for d in (d15, d16, d17, d20)}
     texts = {}
     for d in tables:
@@ -181,16 +195,17 @@ def session_test(velmora, version, data):
         texts[d] = ["Predicted events for %s (GMT):" % d.strftime("%m/%d/%Y")] + \
             p.stdout.decode().splitlines()[1:]
     prediction = [
-        ("FT", ["Fixed Time Mode.  Current Time " + start.strftime("%m/%d/%Y %H:%M:%S")]),
-        ("03/15/2024 03:12", ["New Fixed Time. 03/15/2024 03:12:00"]),
+        ("FT", ["Fixed Time Mode.  Current Time " + start.strftime("%m/%d/%Y %H:%M:%S") + " GMT"]),
+        ("03/15/2024 03:12", ["New Fixed Time. 03/15/2024 03:12:00 GMT"]),
         ("p", ["Prediction Moded Entered.  Type HELP for Prediction Mode Help."] + texts[d15]),
         ("?", help_lines(os.path.join(data, "PredictHlp.txt"))),
         ("NXT", ["Prediction Start Date is Now. 03/16/2024"] + texts[d16]),
         ("D", ["Prediction Duration in Days is  1 ."]),
         ("2", ["Prediction Duration changed to  2days."]),
-        ("R", spoken_day(d16, tables[d16]) + spoken_day(d17, tables[d17])),
+        ("R", ["Predicted times GMT."] + spoken_day(d16, tables[d16]) + spoken_day(d17, tables[d17])),
         ("I", ["'I' 'O' related storms only will be predicted."]),
-        ("r", spoken_day(d16, tables[d16], True) + spoken_day(d17, tables[d17], True)),
+        ("r", ["Predicted times GMT."] + spoken_day(d16, tables[d16], True, not_io) +
+         spoken_day(d17, tables[d17], True, not_io)),
         ("NI", ["All storms will be predicted."]),
         ("T", ["Prediction Start Date 03/16/2024"]),
         ("03/20/2024", ["Prediction Start Date. 03/20/2024"] + texts[d20]),

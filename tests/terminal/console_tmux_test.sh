@@ -65,7 +65,7 @@ pane | grep -qx 'Welcome to Velmora Speech Edition. For Help type HELP.' || fail
 type_line "as"
 wait_for '^Announce Sun ON\.$'
 type_line "lat"
-wait_for '^Latitude 0 degrees 00 minutes 00\.0 seconds'
+wait_for '^Latitude 0 degrees 0 minutes$'
 # History: two lines up is "as" again.
 keys Up Up Enter
 wait_count '^Announce Sun ON\.$' 2

@@ -125,7 +125,7 @@ TEST(TerminalPredictionMode, CtrlCDuringRStopsTheReadingAndTheScreenGoesBackToTh
                                "Prediction Moded Entered.  Type HELP for Prediction Mode Help."},
       Lines(Day(15), first),
       std::vector<std::string>{"Prediction Duration in Days is  1 .",
-                               "Prediction Duration changed to  3days."},
+                               "Prediction Duration changed to  3days.", "Predicted times GMT."},
       Spoken(Day(15), first),
       std::vector<std::string>{secondDay, kInterruptHint, "Prediction Reed canceled.",
                                "No prediction report has been saved yet.", kClosing});
@@ -171,7 +171,10 @@ TEST(TerminalPredictionMode, AfterSrTheTablePrintedIsTheLastReportDayUnderItsOwn
   t.Write("P\nD\n2\nSR\n");
   t.CloseInput();
   const auto printed = t.RunScreen();
-  const auto saved = std::find(printed.begin(), printed.end(), "Saved Report 20240315JP.TXT");
+  const auto saved = std::find_if(printed.begin(), printed.end(), [](const std::string& line) {
+    return line.rfind("Saved Report 20240315JP.TXT in ", 0) == 0 &&
+           line.size() > 22 && line.substr(line.size() - 22) == ". Predicted times GMT.";
+  });
   ASSERT_NE(saved, printed.end()) << Show(printed);
   const auto table = std::find_if(saved, printed.end(), [](const std::string& line) {
     return line.rfind("Predicted events for ", 0) == 0;

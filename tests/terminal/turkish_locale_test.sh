@@ -25,12 +25,12 @@ check() {  # name expected got
 mapfile -t lines < <(printf '%s\n' "$out" |
   grep -v '^ \|^Predicted events\|^Io-\|^Non-Io\|^Possible Activity')
 check "welcome" "Welcome to Velmora Speech Edition. For Help type HELP." "${lines[0]:-}"
-check "ji is the Io phase" "yes" "$([[ ${lines[1]:-} =~ ^Io\ Phase:\ [0-9]{3}\.[0-9]{2}$ ]] && echo yes)"
+check "ji is the Io phase" "yes" "$([[ ${lines[1]:-} =~ ^Io\ Phase:\ [0-9]{1,3}\.[0-9]{2}$ ]] && echo yes)"
 check "j is the Jupiter menu" "Jupiter Menu" "${lines[2]:-}"
 check "i in the Jupiter menu is the Io phase" "$(sed 's/[0-9]/9/g' <<<"${lines[1]:-}")" \
   "$(sed 's/[0-9]/9/g' <<<"${lines[3]:-}")"
-check "fix" "yes" "$([[ ${lines[4]:-} =~ ^Fixed\ Time\ Mode\.\ \ Current\ Time\ [0-9/]{10}\ [0-9:]{8}$ ]] && echo yes)"
-check "realtime" "yes" "$([[ ${lines[5]:-} =~ ^Real\ Time\ Mode\.\ \ Current\ Time\ [0-9/]{10}\ [0-9:]{8}$ ]] && echo yes)"
+check "fix" "yes" "$([[ ${lines[4]:-} =~ ^Fixed\ Time\ Mode\.\ \ Current\ Time\ [0-9/]{10}\ [0-9:]{8}\ GMT$ ]] && echo yes)"
+check "realtime" "yes" "$([[ ${lines[5]:-} =~ ^Real\ Time\ Mode\.\ \ Current\ Time\ [0-9/]{10}\ [0-9:]{8}\ GMT$ ]] && echo yes)"
 check "P" "Prediction Moded Entered.  Type HELP for Prediction Mode Help." "${lines[6]:-}"
 check "prediction i" "'I' 'O' related storms only will be predicted." "${lines[7]:-}"
 check "prediction ni" "All storms will be predicted." "${lines[8]:-}"

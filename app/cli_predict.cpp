@@ -1,5 +1,5 @@
 // velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
-//                 [--ics FILE] [--csv FILE]
+//                 [--ics FILE [--alarm MIN]] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
 // velmora next [--count N] [--days N] [site, limit and mode options] [--at TIME] [--json]
 #include <algorithm>
@@ -46,6 +46,8 @@ inline constexpr long long kMaxDays = 36600;
 inline constexpr long long kNextDefaultCount = 5;
 inline constexpr long long kNextMaxCount = 1000;
 inline constexpr long long kNextMaxDays = 3660;
+// velmora predict --alarm: the most minutes a reminder can come before its event (a day).
+inline constexpr long long kAlarmMaxMinutes = 1440;
 std::string VersionText() {
   return VersionTextOf(ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                       VELMORA_VERSION_PATCH});
@@ -263,9 +265,10 @@ int RunPredict(CliContext& ctx) {
   long long days = 1;
   bool json = false;
   std::string icsPath, csvPath;
+  std::optional<int> alarmMinutes;
   const OptionNames names{{"--json"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
-                           "--csv", "--days"}};
+                           "--csv", "--days", "--alarm"}};
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
@@ -284,12 +287,23 @@ int RunPredict(CliContext& ctx) {
                       std::to_string(kMaxDays) + ")");
       }
       days = static_cast<long long>(n);
+    } else if (opt == "--alarm") {
+      const double n = ReadNumber(value);
+      if (!IsNumberText(value) || n != std::floor(n) || n < 0 || n > kAlarmMaxMinutes) {
+        return p.Fail("--alarm " + value + ": not a number of minutes (0 to " +
+                      std::to_string(kAlarmMaxMinutes) + ")");
+      }
+      alarmMinutes = static_cast<int>(n);
     } else {
       return p.Common(opt, value, common);
     }
     return true;
   });
   if (!read) return kExitUsage;
+  if (alarmMinutes && icsPath.empty()) {
+    p.Fail("--alarm needs --ics FILE (the reminders are part of the calendar)");
+    return kExitUsage;
+  }
   RunState s(ctx.err, "predict");
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
@@ -327,6 +341,7 @@ int RunPredict(CliContext& ctx) {
                        "; Jupiter at least " + s.jupAltMinText + " degrees high, the Sun at most " +
                        s.sunAltMaxText + " degrees.";
     options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
+    options.alarmMinutes = alarmMinutes;
     icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
     icsWriter->Begin();
   }

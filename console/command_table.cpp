@@ -5,6 +5,7 @@
 #include "console/console_model.h"
 #include "console/next_storm_command.h"
 #include "console/screen_reader_command.h"
+#include "console/storm_notices.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
@@ -95,6 +96,15 @@ std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) 
   MomentOf(m) = *t;
   m.NewTime();
   return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask);
+}
+
+std::optional<std::string> TakeStormWarning(ConsoleModel& m, const std::string& C) {
+  const double v = ReadNumber(C);
+  if (!keys::AlertLeadMinutes.InRange(v) || v != std::floor(v)) return std::nullopt;
+  const int minutes = static_cast<int>(v);
+  m.Storms.SetLeadMinutes(minutes);
+  m.session().Settings.SetText(keys::AlertLeadMinutes, std::to_string(minutes));
+  return StormWarningReply(minutes);
 }
 
 // ---- command words
@@ -214,6 +224,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
        return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.AnnounceDelay) + " minutes.");
      },
      {TakeAnnounceDelay, "is out of range. Announce delay is from 0 to 1440 minutes."}},
+    // The warning said before each predicted storm: its lead in minutes, 0 for none.
+    {{"SW", "WARN", "WARNING", "STORM WARNING"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       return SetsLastCommand(m, C, StormWarningReply(m.Storms.LeadMinutes()));
+     },
+     {TakeStormWarning, "is out of range. Storm warning is from 0 to 240 minutes."}},
     {{"SE"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunAlt; }},
     {{"JA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJUPAZ; }},
     {{"SA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunAz; }},

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/speech_text.h"
+#include "console/storm_notices.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
 #include "ephemeris/textformat.h"
@@ -93,7 +94,29 @@ DateTime GmtToLocal(DateTime gmt, double tzOffsetHours) {
   return DateTime(gmt.Days() + tzOffsetHours / 24.0).RoundedToSecond();
 }
 
-ConsoleModel::ConsoleModel(Session& session) : session_(session) {}
+ConsoleModel::ConsoleModel(Session& session)
+    : Storms([this](DateTime date) { return SessionStormsOf(session_, date); }, 0),
+      session_(session) {}
+
+void ConsoleModel::LoadStormSettings() {
+  const double lead = session_.Settings.Number(keys::AlertLeadMinutes);
+  Storms.SetLeadMinutes(std::isfinite(lead) ? static_cast<int>(lead) : 0);
+  Storms.SetProgram(session_.StormRunner, SplitCommandLine(session_.Settings.Text(keys::StormCommand)));
+}
+
+void ConsoleModel::StepStorms() {
+  const std::string source = SessionStormSource(session_);
+  if (source != stormSource_) {
+    stormSource_ = source;
+    Storms.Recompute();
+  }
+  const double tz = session_.Observing.ShownZone();
+  for (const WatchNotice& notice : Storms.Step(SystemNowGmt())) {
+    if (auto sentence = StormNoticeSentence(notice, session_.UseGMT, tz)) {
+      session_.SpeechVoice.Speak(*sentence, SpeakMode::Background);
+    }
+  }
+}
 
 DateTime& ConsoleModel::Moment() { return session_.Observing.Moment(); }
 DateTime ConsoleModel::Moment() const { return session_.Observing.Moment(); }
@@ -167,6 +190,8 @@ void ConsoleModel::Form_Load() {
   p.Observing.engine.ComputeSiderealTime();
   // 14. Today's flags.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
+  // The storms followed on the clock: the warning's lead and the storm program.
+  LoadStormSettings();
   // 15. JIS server.
   p.Jis().LoadJISSettings(p.Settings);
   if (p.Jis().RunJISSetting()) p.Jis().StartJIS();
@@ -203,6 +228,8 @@ void ConsoleModel::Form_Unload() {
   session_.Closing = true;
   SetTimerEnabled(false);
   session_.Jis().StopJIS();
+  // A storm program still running is not left behind.
+  Storms.Stop();
   if (view_) view_->CloseOtherWindows();
   SpeakThis(kClosingText);
 }
@@ -525,6 +552,7 @@ void ConsoleModel::Timer1_Timer() {
     if (!nested) StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
+  StepStorms();
   // A fixed time set while the tick let events run keeps the clock stopped.
   if (fixedSwitches_ == fixedSwitchesBefore) SetTimerEnabled(true);
 }

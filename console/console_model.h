@@ -16,6 +16,7 @@
 #include "session/console_link.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
+#include "session/storm_watch.h"
 
 namespace velmora {
 
@@ -106,6 +107,16 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
   ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
   std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
+
+  // ---- Storms followed on the clock ----
+  // Warnings AlertLeadMinutes before each storm of today's and tomorrow's prediction (the
+  // prediction window's limits), a storm running at start-up, and the StormCommand program at
+  // each begin and end. Stepped by the clock's tick while it runs.
+  StormWatch Storms;
+  // AlertLeadMinutes and StormCommand from the settings (at start-up).
+  void LoadStormSettings();
+  // One step of Storms at the clock's time (GMT); what it brings is said.
+  void StepStorms();
 
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
@@ -263,6 +274,7 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   int executing_ = 0;  // Execute calls running (one can run inside another's events)
   bool helpHinted_ = false;  // the help hint was said after a "not recognized"
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
+  std::string stormSource_;  // what Storms' predictions were made for (SessionStormSource)
 };
 
 // The quantity labels, headings and boxes with their tool tips, in reading order: what the

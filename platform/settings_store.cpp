@@ -15,6 +15,7 @@ const std::vector<const SettingKey*>& All() {
       &PushJIS,        &JISIP,           &JISPort,         &JISMin,
       &ReportSunAltMax, &ReportJupAltMin, &ReportIncludeHA, &ReportMinDuration,
       &ReportHeader,   &ReportIoOnly,    &ReportNoNONE,    &SpeakThroughScreenReader,
+      &AlertLeadMinutes, &StormCommand,
   };
   return kAll;
 }

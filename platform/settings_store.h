@@ -79,6 +79,12 @@ inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", 
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
 
+// Minutes before each predicted storm at which the console warns of it; 0 = no warnings.
+inline constexpr SettingKey AlertLeadMinutes{kSectionSettings, "AlertLeadMinutes", "10", ValueForm::Integer, 0, 240};
+// The program the console runs at each predicted storm's begin and end, with its arguments
+// (split into words, never given to a shell); empty = none.
+inline constexpr SettingKey StormCommand{kSectionSettings, "StormCommand", "", ValueForm::Text};
+
 // Every key, in the order of the table.
 const std::vector<const SettingKey*>& All();
 // The entry for a section and key compared without regard to case, or nullptr.

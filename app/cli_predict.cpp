@@ -2,6 +2,7 @@
 //                 [--ics FILE [--alarm MIN]] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
 // velmora next [--count N] [--days N] [site, limit and mode options] [--at TIME] [--json]
+// velmora watch [site, limit and mode options] [--timeout SEC] [--exec PROGRAM [ARG...]]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
+#include "platform/posix/program_runner.h"
+#include "platform/posix/terminal_io.h"
 #include "platform/program_path.h"
 #include "platform/report_file.h"
 #include "platform/settings_store.h"
@@ -36,6 +39,7 @@
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
 #include "session/session.h"
+#include "session/storm_watch.h"
 
 namespace velmora::app {
 namespace {
@@ -48,6 +52,12 @@ inline constexpr long long kNextMaxCount = 1000;
 inline constexpr long long kNextMaxDays = 3660;
 // velmora predict --alarm: the most minutes a reminder can come before its event (a day).
 inline constexpr long long kAlarmMaxMinutes = 1440;
+// velmora watch --timeout: the longest a storm program may run (a day), in seconds.
+inline constexpr double kWatchMaxTimeout = 86400.0;
+// velmora watch: how often the clock is read (milliseconds); more often while a program runs,
+// so that its end is told soon.
+inline constexpr int kWatchPollMs = 1000;
+inline constexpr int kWatchPollRunningMs = 200;
 std::string VersionText() {
   return VersionTextOf(ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                       VELMORA_VERSION_PATCH});
@@ -462,6 +472,139 @@ int RunNext(CliContext& ctx) {
               << e.ioPhase << "\n";
     }
   }
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+namespace {
+
+std::string WatchTime(DateTime t) { return FormatDate(t, "YYYY-MM-DD HH:nn") + " UT"; }
+
+// One line of `velmora watch` for an event of the storms it follows.
+std::string WatchEventLine(const StormEvent& e) {
+  const PredictedStorm& s = e.storm;
+  std::string late;
+  if (e.lateMinutes > 0) late = "  (late by " + std::to_string(e.lateMinutes) + " min)";
+  switch (e.kind) {
+    case StormEventKind::Begin:
+      return WatchTime(s.begin) + "  begin  " + s.mode + " to " + FormatDate(s.end, "HH:nn") +
+             " UT, " + std::to_string(s.DurationMinutes()) + " min, CML III " +
+             std::to_string(s.cml3) + ", Io phase " + std::to_string(s.ioPhase) +
+             (e.atStartUp ? "  (running at start)" : late);
+    case StormEventKind::End:
+      return WatchTime(s.end) + "  end    " + s.mode + late;
+    case StormEventKind::Missed:
+      return WatchTime(s.begin) + "  missed " + s.mode + " to " + FormatDate(s.end, "HH:nn") +
+             " UT (the clock passed the whole storm)";
+    case StormEventKind::Warning:
+      break;
+  }
+  return {};
+}
+
+// What `velmora watch` tells of a notice: event lines on the standard output, a program that
+// failed on the standard error.
+void PrintWatchNotice(const WatchNotice& n, const std::string& program, CliContext& ctx) {
+  const std::string which = program + " (" +
+                            (n.event.kind == StormEventKind::End ? "end " : "begin ") +
+                            n.event.storm.mode + "): ";
+  switch (n.kind) {
+    case WatchNotice::Kind::Event:
+      if (n.event.kind != StormEventKind::Warning) ctx.out << WatchEventLine(n.event) << std::endl;
+      return;
+    case WatchNotice::Kind::ProgramStarted:
+    case WatchNotice::Kind::ProgramEnded:
+      return;
+    case WatchNotice::Kind::ProgramFailed:
+      ctx.err << "velmora watch: " << which
+              << (n.outcome.end == ProgramEnd::Signalled
+                      ? "ended by signal " + std::to_string(n.outcome.status)
+                      : "exit status " + std::to_string(n.outcome.status))
+              << std::endl;
+      return;
+    case WatchNotice::Kind::ProgramTimedOut:
+      ctx.err << "velmora watch: " << which << "still running at its time limit, killed" << std::endl;
+      return;
+    case WatchNotice::Kind::ProgramNotStarted:
+      ctx.err << "velmora watch: " << which << "cannot run: " << n.outcome.error << std::endl;
+      return;
+  }
+}
+
+}  // namespace
+
+int RunWatch(CliContext& ctx) {
+  Parser p{"watch", ctx.err};
+  CommonOptions common;
+  // Everything after --exec is the program and its arguments, passed as they stand.
+  std::vector<std::string> own = ctx.args;
+  std::optional<StormProgram> program;
+  const auto exec = std::find(own.begin(), own.end(), std::string("--exec"));
+  if (exec != own.end()) {
+    if (exec + 1 == own.end() || (exec + 1)->empty()) {
+      p.Fail("--exec needs a program");
+      return kExitUsage;
+    }
+    StormProgram named;
+    named.program = *(exec + 1);
+    named.arguments.assign(exec + 2, own.end());
+    program = named;
+    own.erase(exec, own.end());
+  }
+  double timeout = kStormProgramDefaultTimeout;
+  const OptionNames names{{}, {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--timeout"}};
+  const bool read = ReadOptions(own, names, "watch", ctx.err, [&](const std::string& opt,
+                                                                   const std::string& value) {
+    if (opt == "--timeout") {
+      const double v = ReadNumber(value);
+      if (!IsNumberText(value) || !(v >= 1 && v <= kWatchMaxTimeout)) {
+        return p.Fail("--timeout " + value + ": not a number of seconds (1 to 86400)");
+      }
+      timeout = v;
+      return true;
+    }
+    return p.Common(opt, value, common);
+  });
+  if (!read) return kExitUsage;
+  if (program) program->timeoutSeconds = timeout;
+  RunState s(ctx.err, "watch");
+  if (!s.Set(common, ctx, "watch")) return kExitUsage;
+  const float jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
+  const float sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
+  StormWatch watch(
+      [&](DateTime date) {
+        StormSearch search;
+        search.from = date.Date();
+        search.days = 2;
+        search.count = 0;
+        search.jupAltMin = jupAltMin;
+        search.sunAltMax = sunAltMax;
+        return NextStorms(s.site, s.modes, search);
+      },
+      0);
+  PosixProgramRunner runner;
+  if (program) watch.SetProgram(&runner, program);
+  const std::string programName = program ? program->program : std::string();
+
+  SignalPipe signals;
+  ctx.err << "velmora watch: following the predicted storms; Ctrl-C ends" << std::endl;
+  bool stop = false;
+  while (!stop) {
+    for (const WatchNotice& n : watch.Step(ctx.clock.Now().RoundedToSecond())) {
+      PrintWatchNotice(n, programName, ctx);
+    }
+    // The clock is read again at least every second: a clock set forward, or a machine that
+    // slept, is seen at the next reading.
+    WaitReadable(signals.ReadEnd(), watch.ProgramsRunning() > 0 ? kWatchPollRunningMs : kWatchPollMs);
+    for (const TerminalSignal caught : signals.TakeCaught()) {
+      if (caught == TerminalSignal::Interrupt || caught == TerminalSignal::Terminate ||
+          caught == TerminalSignal::HangUp) {
+        stop = true;
+      }
+    }
+  }
+  for (const WatchNotice& n : watch.Stop()) PrintWatchNotice(n, programName, ctx);
+  ctx.err << "velmora watch: stopped" << std::endl;
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;
 }

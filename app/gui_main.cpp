@@ -11,6 +11,7 @@
 #include "app/speech_options.h"
 #include "console/console_window.h"
 #include "console/jis_server.h"
+#include "platform/posix/program_runner.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
@@ -59,6 +60,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   program.SetJisService(jis);
+  // The storm program (setting StormCommand) is run without a shell.
+  PosixProgramRunner stormRunner;
+  program.StormRunner = &stormRunner;
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);

@@ -103,7 +103,7 @@ std::optional<std::string> TakeStormWarning(ConsoleModel& m, const std::string& 
   if (!keys::AlertLeadMinutes.InRange(v) || v != std::floor(v)) return std::nullopt;
   const int minutes = static_cast<int>(v);
   m.Storms.SetLeadMinutes(minutes);
-  m.session().Settings.SetText(keys::AlertLeadMinutes, std::to_string(minutes));
+  m.session().Settings.SetNumber(keys::AlertLeadMinutes, minutes);
   return StormWarningReply(minutes);
 }
 

@@ -92,7 +92,7 @@ TEST_F(StormClockFixture, TheWarningInLocalTimeAndTheLeadTyped) {
   // A lead of 30 minutes, typed and remembered.
   f.Enter("SW");
   EXPECT_EQ(f.Reply("30"), "Storm warning 30 minutes before.");
-  EXPECT_EQ(f.settings.Text(keys::AlertLeadMinutes), "30");
+  EXPECT_EQ(f.settings.Text(keys::AlertLeadMinutes), " 30");
   f.voice.heard.clear();
   const std::string local = Hm(first.begin.AddDays(8.0 / 24).RoundedToSecond());
   EXPECT_EQ(TickMinutes(9), std::vector<std::string>{});
@@ -151,7 +151,7 @@ TEST_F(StormClockFixture, TheStormWarningCommand) {
   };
   f.Load();
   for (const Row& r : rows) EXPECT_EQ(f.Reply(r.typed), r.reply) << r.typed;
-  EXPECT_EQ(f.settings.Text(keys::AlertLeadMinutes), "240");
+  EXPECT_EQ(f.settings.Text(keys::AlertLeadMinutes), " 240");
 }
 
 TEST_F(StormClockFixture, TheStormProgramRunsAtBeginAndEndWithTheStormInItsEnvironment) {

@@ -2,6 +2,7 @@
 //                 [--ics FILE [--alarm MIN]] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
 // velmora next [--count N] [--days N] [site, limit and mode options] [--at TIME] [--json]
+// velmora tonight [site, limit and mode options] [--at TIME] [--json]
 // velmora watch [site, limit and mode options] [--timeout SEC] [--exec PROGRAM [ARG...]]
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "prediction/modes.h"
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
+#include "prediction/tonight.h"
 #include "session/session.h"
 #include "session/storm_watch.h"
 
@@ -605,6 +607,61 @@ int RunWatch(CliContext& ctx) {
   }
   for (const WatchNotice& n : watch.Stop()) PrintWatchNotice(n, programName, ctx);
   ctx.err << "velmora watch: stopped" << std::endl;
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+int RunTonight(CliContext& ctx) {
+  Parser p{"tonight", ctx.err};
+  CommonOptions common;
+  std::optional<DateTime> at;
+  bool json = false;
+  const OptionNames names{{"--json"}, {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--at"}};
+  const bool read = ReadOptions(ctx.args, names, "tonight", ctx.err, [&](const std::string& opt,
+                                                                        const std::string& value) {
+    if (opt == "--json") {
+      json = true;
+    } else if (opt == "--at") {
+      at = ParseIso8601(value);
+      if (!at || !at->Parts() || at->Parts()->year < 1900 || at->Parts()->year > kMaxYear - 1) {
+        return p.Fail("--at " + value +
+                      ": not an ISO 8601 UTC time from 1900 on (e.g. 2006-06-01T00:00:00Z)");
+      }
+    } else {
+      return p.Common(opt, value, common);
+    }
+    return true;
+  });
+  if (!read) return kExitUsage;
+  RunState s(ctx.err, "tonight");
+  if (!s.Set(common, ctx, "tonight")) return kExitUsage;
+  const DateTime now = at ? *at : ctx.clock.Now().RoundedToSecond();
+  const Tonight night = TonightAt(s.site, s.modes, now, static_cast<float>(ReadNumber(s.jupAltMinText)),
+                                  static_cast<float>(ReadNumber(s.sunAltMaxText)));
+  if (json) {
+    auto time = [](const std::optional<DateTime>& t) {
+      return t ? JsonString(FormatIso8601(*t)) : std::string("null");
+    };
+    ctx.out << "{\"night\": " << (night.night ? "true" : "false")
+            << ", \"sunDown\": " << (night.sunDownAtStart ? "true" : "false")
+            << ", \"sunset\": "
+            << time(night.night && !night.sunDownAtStart ? std::optional<DateTime>(night.start)
+                                                         : std::nullopt)
+            << ", \"start\": " << time(night.night ? std::optional<DateTime>(night.start) : std::nullopt)
+            << ", \"sunrise\": " << time(night.sunrise) << ", \"storms\": [";
+    for (size_t k = 0; k < night.storms.size(); ++k) {
+      const PredictedStorm& e = night.storms[k].storm;
+      ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
+              << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
+              << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
+              << ", \"ioPhase\": " << e.ioPhase << ", \"jupiterAltitude\": " << night.storms[k].jupAlt
+              << "}";
+    }
+    ctx.out << "]}\n";
+  } else {
+    for (const std::string& line : TonightSentences(night, SystemZoneHoursEast())) ctx.out << line << "\n";
+  }
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;
 }

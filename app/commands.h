@@ -40,6 +40,8 @@ int RunNext(CliContext& ctx);
 // Follows the predicted storms on the clock until SIGINT, SIGTERM or SIGHUP: a line at each
 // begin and end, and the program of --exec run for each.
 int RunWatch(CliContext& ctx);
+// The storms of the coming night, in local time.
+int RunTonight(CliContext& ctx);
 // The main window; argc/argv go to the window system.
 int RunWindow(int argc, char** argv, CliContext& ctx);
 // The console on a terminal; argc/argv go to the event loop's application object.

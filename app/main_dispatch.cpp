@@ -22,6 +22,7 @@ void PrintUsage(std::ostream& out) {
          "  predict       the predicted storm events of one or more days\n"
          "  report        write a prediction report file\n"
          "  next          the next predicted storms from now (or --at TIME)\n"
+         "  tonight       the storms of the coming night, in local time [--json]\n"
          "  watch         follow the storms on the clock; --exec PROGRAM runs at each begin and end\n"
          "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
          "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
@@ -110,6 +111,7 @@ int Main(int argc, char** argv) {
   if (command == "report") return RunReport(ctx);
   if (command == "next") return RunNext(ctx);
   if (command == "watch") return RunWatch(ctx);
+  if (command == "tonight") return RunTonight(ctx);
   std::cerr << "velmora: unknown command " << command << " (try velmora help)\n";
   return kExitUsage;
 }

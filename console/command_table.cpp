@@ -250,6 +250,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     // The next predicted storms from the console's moment (the clock's, or the fixed one).
     {{"NS", "NEXT", "NEXT STORM"},
      [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.session(), MomentOf(m)); }},
+    // The storms of the coming night, in local time.
+    {{"TONIGHT", "TN"},
+     [](ConsoleModel& m, auto&, Typed) { return TonightCommandReply(m.session(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "J";

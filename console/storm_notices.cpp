@@ -5,6 +5,7 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
 #include "platform/settings_store.h"
+#include "prediction/tonight.h"
 #include "session/session.h"
 
 namespace velmora {
@@ -80,6 +81,14 @@ std::string SessionStormSource(const Session& session) {
          PlainSingle(StoredLimit(session.Settings, keys::ReportSunAltMax)) + " " +
          session.ModeFileName + " " + std::to_string(session.Modes.ModeCount) +
          (session.Modes.ModesLoaded ? " loaded" : "");
+}
+
+std::string TonightCommandReply(const Session& session, DateTime nowGmt) {
+  const Tonight tonight =
+      TonightAt(session.Observing.Site, session.Modes, nowGmt,
+                StoredLimit(session.Settings, keys::ReportJupAltMin),
+                StoredLimit(session.Settings, keys::ReportSunAltMax));
+  return TonightText(tonight, session.Observing.ShownZone());
 }
 
 std::string StormWarningReply(int leadMinutes) {

@@ -26,6 +26,10 @@ std::vector<PredictedStorm> SessionStormsOf(const Session& session, DateTime dat
 // What those storms depend on, as one text: a change means they are predicted again.
 std::string SessionStormSource(const Session& session);
 
+// The reply to TONIGHT: the night after `nowGmt` (the clock's time or the fixed moment) at the
+// session's site, with its modes and the prediction window's stored limits, in the shown zone.
+std::string TonightCommandReply(const Session& session, DateTime nowGmt);
+
 // The reply to the storm warning command: "Storm warning 10 minutes before." or "Storm
 // warning off."
 std::string StormWarningReply(int leadMinutes);

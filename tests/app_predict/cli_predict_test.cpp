@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "prediction/minute_table.h"
 #include "prediction/next_storm.h"
+#include "prediction/tonight.h"
 
 namespace velmora::app {
 namespace {
@@ -611,6 +612,68 @@ TEST_F(Cli, ReportOnAFullDiskOrUnwritableFolderIsNotFinished) {
               kExitFailure);
     EXPECT_EQ(out.str(), "") << "no path presented as a finished report";
     EXPECT_EQ(err.str(), r.message);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST_F(Cli, TonightIsTheNightOfTheSiteAsJsonWithJupitersAltitudeAtEachBegin) {
+  struct Row {
+    std::vector<std::string> args;
+    ObserverSite site;
+    DateTime now;
+    float jup, sun;
+  } rows[] = {
+      {{"--at", "2027-01-08T10:00:00Z", "--lat", "-31.95", "--lon", "-115.86"},
+       {-31.95f, -115.86f, 0}, *ParseIso8601("2027-01-08T10:00:00Z"), 0, 0},
+      // The Sun already down, limits given.
+      {{"--at", "2027-01-09T03:00:00Z", "--lat", "29.6", "--lon", "81.5", "--jup-min", "10",
+        "--sun-max", "-6"},
+       {29.6f, 81.5f, 0}, *ParseIso8601("2027-01-09T03:00:00Z"), 10, -6},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args[1]);
+    const Tonight want = TonightAt(r.site, Load(kData + "/UFMODES.JMF"), r.now, r.jup, r.sun);
+    ASSERT_TRUE(want.night);
+    auto args = r.args;
+    args.push_back("--json");
+    ASSERT_EQ(Run(RunTonight, args), kExitOk) << err.str();
+    const Json got = ParseOrFail(out.str());
+    EXPECT_EQ(got.Keys(), (std::vector<std::string>{"night", "sunDown", "sunset", "start",
+                                                   "sunrise", "storms"}));
+    EXPECT_EQ(got["start"].text, FormatIso8601(want.start));
+    EXPECT_EQ(got["sunrise"].text, FormatIso8601(*want.sunrise));
+    if (want.sunDownAtStart) {
+      EXPECT_EQ(got["start"].text, r.args[1]);
+    } else {
+      EXPECT_EQ(got["sunset"].text, FormatIso8601(want.start));
+    }
+    ASSERT_EQ(got["storms"].items.size(), want.storms.size());
+    for (size_t k = 0; k < want.storms.size(); ++k) {
+      const Json& e = got["storms"].items[k];
+      EXPECT_EQ(e["mode"].text, want.storms[k].storm.mode);
+      EXPECT_EQ(e["begin"].text, FormatIso8601(want.storms[k].storm.begin));
+      EXPECT_EQ(e["end"].text, FormatIso8601(want.storms[k].storm.end));
+      EXPECT_EQ(e["jupiterAltitude"].number, want.storms[k].jupAlt);
+    }
+    // The text: the same night, one sentence a line.
+    ASSERT_EQ(Run(RunTonight, r.args), kExitOk) << err.str();
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(want.storms.size()) + 2) << text;
+    EXPECT_EQ(text.rfind(want.sunDownAtStart ? "Tonight, the Sun is down, sunrise " : "Tonight, sunset ", 0), 0u)
+        << text;
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--at", "tomorrow"}, {"--lat", "95"}, {"--count", "2"}, {"now"}}) {
+    EXPECT_EQ(Run(RunTonight, bad), kExitUsage) << bad[0];
+    EXPECT_EQ(out.str(), "");
+    const std::string e = err.str();
+    EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
   }
 }
 

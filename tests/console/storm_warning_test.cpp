@@ -10,6 +10,7 @@
 #include "console/storm_notices.h"
 #include "console_fixture.h"
 #include "prediction/next_storm.h"
+#include "prediction/tonight.h"
 #include "tests/support/recording_program_runner.h"
 
 namespace velmora::testing_console {
@@ -228,6 +229,39 @@ TEST(StormNotices, HowARunEndsIsSaid) {
             "Io-B missed, 11:05 to 13:09 local time.");
   n.event.kind = StormEventKind::Begin;
   EXPECT_FALSE(StormNoticeSentence(n, true, 0.0).has_value()) << "a begin on time is the alert's";
+}
+
+}  // namespace
+}  // namespace velmora::testing_console
+
+namespace velmora::testing_console {
+namespace {
+
+TEST_F(StormClockFixture, TonightIsTheNightOfTheConsolesSiteInTheShownZone) {
+  f.settings.SetText(keys::UseGMT, "False");
+  f.systemTZ = -8.0;  // local time is GMT + 8 hours
+  f.settings.SetText(keys::Latitude, "-31.95");
+  f.settings.SetText(keys::Longitude, "-115.86");
+  f.settings.SetText(keys::ReportJupAltMin, "0");
+  f.settings.SetText(keys::ReportSunAltMax, "0");
+  f.clock.now = Gmt(2027, 1, 8, 10, 0, 0);
+  ConsoleModel& c = f.Load();
+  c.Timer1_Timer();
+  ObserverSite site;
+  site.Latitude = -31.95f;
+  site.Longitude = -115.86f;
+  const Tonight want = TonightAt(site, f.program->Modes, f.clock.now, 0, 0);
+  ASSERT_EQ(want.storms.size(), 3u);
+  const std::string reply = f.Reply("TONIGHT");
+  EXPECT_EQ(reply, TonightText(want, 8.0));
+  EXPECT_NE(reply.find(" Io-B from 03:05 to 05:09, Jupiter 44 degrees up."), std::string::npos) << reply;
+  EXPECT_EQ(f.Reply("tn"), reply);
+  // At a fixed time: the night after the fixed moment.
+  f.Enter("FT");
+  f.Reply("01/08/2027 19:00");  // GMT: 03:00 local time
+  const std::string fixed = f.Reply("TONIGHT");
+  EXPECT_EQ(fixed, TonightText(TonightAt(site, f.program->Modes, Gmt(2027, 1, 8, 19, 0, 0), 0, 0), 8.0));
+  EXPECT_EQ(fixed.rfind("Tonight, the Sun is down, sunrise 05:15 local time.", 0), 0u) << fixed;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/posix/terminal_io.h"
 #include "platform/posix/program_runner.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_voice.h"
 #include "platform/settings_store.h"
@@ -88,6 +89,9 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;
   program.StormRunner = &stormRunner;
+  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
+  QtZoneRules zoneRules;
+  program.Zones = &zoneRules;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
     if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();

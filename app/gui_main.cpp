@@ -13,6 +13,7 @@
 #include "console/jis_server.h"
 #include "platform/posix/program_runner.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_printer.h"
@@ -63,6 +64,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;
   program.StormRunner = &stormRunner;
+  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
+  QtZoneRules zoneRules;
+  program.Zones = &zoneRules;
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);

@@ -53,11 +53,42 @@ std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) 
 }
 
 std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
+  Session& p = m.session();
+  if (C == "SYSTEM") {
+    // Back to the operating system's zone, which the shown zone follows again.
+    m.ChooseZone(std::nullopt);
+    p.Settings.SetText(keys::ShownZone, "");
+    return "Time Zone follows the system, " + PlainNumber(p.Observing.Site.TZOffset);
+  }
+  if (LooksLikeZoneName(C)) {
+    // A zone name, in any case: kept with its own spelling and followed across its
+    // daylight-saving changes.
+    const auto zone = ReadZoneChoice(C, p.Zones);
+    if (!zone) return C + " is not a time zone this system knows.";
+    m.ChooseZone(zone);
+    p.Settings.SetText(keys::ShownZone, zone->name);
+    return "Time Zone changed to " + zone->name + ", " + PlainNumber(p.Observing.Site.TZOffset);
+  }
   const double v = ReadNumber(C);
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
-  m.session().Observing.Site.TZOffset = v;
-  m.ZoneFollowsSystem = false;  // a typed zone holds until the program ends
+  p.Observing.Site.TZOffset = v;
+  m.ZoneFollowsSystem = false;
+  ZoneChoice hours;
+  hours.hours = v;
+  m.ChosenZone = hours;
+  // The zone typed is kept for the next start (ShownZone).
+  p.Settings.SetText(keys::ShownZone, PlainNumber(v));
   return "Time Zone changed to " + C;
+}
+
+// Times shown in GMT or in the shown zone's local time, stored (UseGMT).
+std::string SetTimeBase(ConsoleModel& m, bool gmt) {
+  Session& p = m.session();
+  p.UseGMT = gmt;
+  p.Settings.SetText(keys::UseGMT, gmt ? "True" : "False");
+  m.DisplayTimes();
+  m.DisplayInfo();
+  return gmt ? "Times in GMT." : "Times in local time.";
 }
 
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
@@ -196,9 +227,20 @@ constexpr NormalCommandRow kNormalCommands[] = {
      {TakeLongitude, "is out of range. Longitude is from -360 to 360 degrees."}},
     {{"TIME ZONE", "TZ"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Time Zone " + StrNumber(m.session().Observing.Site.TZOffset));
+       const double hours = m.session().Observing.Site.TZOffset;
+       if (m.ChosenZone && !m.ChosenZone->hours) {
+         return SetsLastCommand(m, C, "Time Zone " + m.ChosenZone->name + ", " + PlainNumber(hours));
+       }
+       return SetsLastCommand(m, C, "Time Zone " + StrNumber(hours));
      },
      {TakeTimeZone, "is out of range. Time zone is from -24 to 24 hours."}},
+    // The time base of the clock and the answers: GMT or local time, read or set.
+    {{"TB", "TIME BASE"},
+     [](ConsoleModel& m, auto&, Typed) {
+       return std::string(m.session().UseGMT ? "Times in GMT." : "Times in local time.");
+     }},
+    {{"GMT", "UTC"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, true); }},
+    {{"LOCAL", "LOCAL TIME"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, false); }},
     {{"AS"},
      [](ConsoleModel& m, auto&, Typed) {
        m.AnnounceSun = true;
@@ -285,6 +327,18 @@ constexpr NormalCommandRow kNormalCommands[] = {
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+bool IsZoneCommand(std::string_view word) { return word == "TZ" || word == "TIME ZONE"; }
+
+bool LooksLikeZoneName(std::string_view typed) {
+  if (typed == "UTC" || typed == "SYSTEM") return true;
+  bool letter = false;
+  for (char ch : typed) {
+    if (ch == ' ') return false;
+    letter = letter || (ch >= 'A' && ch <= 'Z');
+  }
+  return letter && typed.find('/') != std::string_view::npos;
+}
 
 bool IsCoordinateCommand(std::string_view word) {
   for (std::string_view w : {"LAT", "LT", "LNG", "LG", "LONG"}) {

@@ -19,6 +19,11 @@ using NormalCommandRow = CommandRow<ConsoleModel>;
 std::span<const NormalCommandRow> NormalCommands();
 // The words of the latitude and longitude commands, whose values may carry a hemisphere letter.
 bool IsCoordinateCommand(std::string_view word);
+// The words of the time zone command, whose value may be a zone name, and what a zone name
+// typed after it looks like: a name with a slash ("AUSTRALIA/PERTH"), UTC, or SYSTEM (the
+// operating system's zone again).
+bool IsZoneCommand(std::string_view word);
+bool LooksLikeZoneName(std::string_view typed);
 
 // The one- and two-letter words of the Jupiter and Sun menus: typed alone they are prefixed
 // with the menu selected by "J" or "S" (Jupiter unless the Sun menu is selected). "I" and

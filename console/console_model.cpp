@@ -130,6 +130,24 @@ DateTime ConsoleModel::SystemNow() const {
 void ConsoleModel::FollowSystemZone() {
   steps::Set(DetectedTZOffset, session_.SystemZone());
   if (ZoneFollowsSystem) session_.Observing.Site.TZOffset = DetectedTZOffset;
+  // A zone chosen by name: the offset in force now, by the zone's own rules.
+  if (!ZoneFollowsSystem && ChosenZone && !ChosenZone->hours) {
+    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
+      session_.Observing.Site.TZOffset = *hours;
+    }
+  }
+}
+
+void ConsoleModel::ChooseZone(std::optional<ZoneChoice> zone) {
+  ChosenZone = std::move(zone);
+  ZoneFollowsSystem = !ChosenZone.has_value();
+  if (ChosenZone) {
+    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
+      session_.Observing.Site.TZOffset = *hours;
+    }
+  } else {
+    session_.Observing.Site.TZOffset = DetectedTZOffset;
+  }
 }
 
 void ConsoleModel::Notify() {
@@ -185,6 +203,8 @@ void ConsoleModel::Form_Load() {
   p.Observing.Site.Longitude = stored.Longitude;
   ZoneFollowsSystem = true;
   p.Observing.Site.TZOffset = DetectedTZOffset;
+  // A zone the user chose and kept (ShownZone): hours east or a zone name.
+  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
   p.Observing.engine.ComputeSiderealTime();
@@ -455,7 +475,10 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
   // After a latitude or longitude command, a text that starts like a coordinate is its value
   // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
   const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
+  // After TZ, a zone name ("Australia/Perth", "UTC") or SYSTEM is its value.
+  const bool zoneName = IsZoneCommand(LastCommand) && LooksLikeZoneName(C);
+  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate ||
+      zoneName) {
     // Replies to values are spoken in the background, without rewriting or muting.
     Reply reply{ValueEntry(C), ReplyVoice::Background};
     session_.SpeechVoice.Speak(reply.text, SpeakMode::Background);

@@ -17,6 +17,7 @@
 #include "session/jis_service.h"
 #include "session/observation.h"
 #include "session/storm_watch.h"
+#include "platform/zone_rules.h"
 
 namespace velmora {
 
@@ -98,6 +99,12 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   // The shown zone follows the operating system's, across daylight-saving changes, until the
   // user types a zone with TZ.
   bool ZoneFollowsSystem = true;
+  // The zone typed with TZ or stored as ShownZone (hours east, or a zone name whose offset
+  // is taken at every tick, across its daylight-saving changes); empty while the zone follows
+  // the operating system.
+  std::optional<ZoneChoice> ChosenZone;
+  // Takes a chosen zone (or, with none, the operating system's again) as the shown zone.
+  void ChooseZone(std::optional<ZoneChoice> zone);
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 

@@ -15,7 +15,7 @@ const std::vector<const SettingKey*>& All() {
       &PushJIS,        &JISIP,           &JISPort,         &JISMin,
       &ReportSunAltMax, &ReportJupAltMin, &ReportIncludeHA, &ReportMinDuration,
       &ReportHeader,   &ReportIoOnly,    &ReportNoNONE,    &SpeakThroughScreenReader,
-      &AlertLeadMinutes, &StormCommand,
+      &AlertLeadMinutes, &StormCommand, &ShownZone,
   };
   return kAll;
 }

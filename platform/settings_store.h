@@ -85,6 +85,10 @@ inline constexpr SettingKey AlertLeadMinutes{kSectionSettings, "AlertLeadMinutes
 // (split into words, never given to a shell); empty = none.
 inline constexpr SettingKey StormCommand{kSectionSettings, "StormCommand", "", ValueForm::Text};
 
+// The zone local times are shown in: empty = the operating system's; else hours east of
+// Greenwich ("8", "-5.5") or a zone name of the system's database ("Australia/Perth").
+inline constexpr SettingKey ShownZone{kSectionSettings, "ShownZone", "", ValueForm::Text};
+
 // Every key, in the order of the table.
 const std::vector<const SettingKey*>& All();
 // The entry for a section and key compared without regard to case, or nullptr.

@@ -24,6 +24,7 @@ class SettingsStore;
 class Voice;
 class ScreenReaderRoute;
 class ProgramRunner;
+class ZoneRules;
 
 struct ProgramVersion {
   int Major = 1;
@@ -84,6 +85,8 @@ class Session {
   ScreenReaderRoute* ReaderRoute = nullptr;
   // What runs the storm program (setting StormCommand); null: no program is ever run.
   ProgramRunner* StormRunner = nullptr;
+  // Zone names and their rules (null: only zones given in hours are known).
+  const ZoneRules* Zones = nullptr;
 
  private:
   NoJisService noJis_;

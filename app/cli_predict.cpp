@@ -28,6 +28,8 @@
 #include "platform/pending_events.h"
 #include "platform/posix/program_runner.h"
 #include "platform/posix/terminal_io.h"
+#include "platform/qt/qt_zone_rules.h"
+#include "platform/zone_rules.h"
 #include "platform/program_path.h"
 #include "platform/report_file.h"
 #include "platform/settings_store.h"
@@ -101,6 +103,18 @@ struct Parser {
     return true;
   }
 
+  // --tz ZONE: hours east (-24 to 24) or a zone name of the system's database.
+  bool Zone(const std::string& option, const std::string& value, const ZoneRules& rules,
+            std::optional<ZoneChoice>& out) {
+    out = ReadZoneChoice(value, &rules);
+    if (!out) {
+      return Fail(option + " " + value +
+                  ": not a zone (hours east of Greenwich, -24 to 24, or a zone name such as "
+                  "Australia/Perth)");
+    }
+    return true;
+  }
+
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
     if (opt == "--lat" || opt == "--lon") {
       if (ParseSiteOption(opt, value, o.site, err)) return true;
@@ -170,6 +184,29 @@ struct RunState {
   }
 };
 
+// The offset of --tz at a moment (0 when the zone's rules have none then).
+double ZoneHoursAt(const std::optional<ZoneChoice>& zone, const ZoneRules& rules, DateTime gmt) {
+  if (!zone) return 0.0;
+  return zone->OffsetAt(gmt, &rules).value_or(0.0);
+}
+
+// `, "<key>Local": "2027-01-09T03:05:00+08:00"` with --tz, nothing without.
+std::string LocalField(const std::string& key, DateTime gmt, const std::optional<ZoneChoice>& zone,
+                       const ZoneRules& rules) {
+  if (!zone) return {};
+  return ", \"" + key + "Local\": " + JsonString(FormatIso8601AtOffset(gmt, ZoneHoursAt(zone, rules, gmt)));
+}
+
+// A moment of a text line: "2027-01-08 19:05" and " UT", or with --tz the zone's local time and
+// its offset (" UTC+08:00").
+std::string LineTime(DateTime gmt, const std::optional<ZoneChoice>& zone, const ZoneRules& rules,
+                     const char* mask) {
+  if (!zone) return FormatDate(gmt, mask) + " UT";
+  const double h = ZoneHoursAt(zone, rules, gmt);
+  const DateTime local = gmt.AddDays(std::round(h * 60.0) / 1440.0).RoundedToSecond();
+  return FormatDate(local, mask) + " " + OffsetLabel(h);
+}
+
 void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
   out << date << "\n";
   for (const std::string& line : EventTableLines(grid)) out << line << "\n";
@@ -178,7 +215,8 @@ void PrintGridText(std::ostream& out, const std::string& date, const EventTable&
 // One day: its date, the event table's rows as they stand, and the day's events in time
 // order with ISO 8601 UTC begin and end.
 void PrintDayJson(std::ostream& out, const std::string& date, const EventTable& grid,
-                  const std::vector<CalendarEvent>& events) {
+                  const std::vector<CalendarEvent>& events, const std::optional<ZoneChoice>& zone,
+                  const ZoneRules& rules) {
   out << "{\"date\": " << JsonString(date) << ", \"rows\": [";
   bool firstRow = true;
   for (const auto& row : grid.AllRows()) {
@@ -194,7 +232,8 @@ void PrintDayJson(std::ostream& out, const std::string& date, const EventTable& 
     const DateTime end = e.day.AddDays(e.endMinute / 1440.0).RoundedToSecond();
     out << (firstEvent ? "" : ", ") << "{\"mode\": " << JsonString(e.mode)
         << ", \"begin\": " << JsonString(FormatIso8601(begin))
-        << ", \"end\": " << JsonString(FormatIso8601(end))
+        << ", \"end\": " << JsonString(FormatIso8601(end)) << LocalField("begin", begin, zone, rules)
+        << LocalField("end", end, zone, rules)
         << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
         << ", \"ioPhase\": " << e.ioPhase << "}";
     firstEvent = false;
@@ -278,9 +317,11 @@ int RunPredict(CliContext& ctx) {
   bool json = false;
   std::string icsPath, csvPath;
   std::optional<int> alarmMinutes;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
   const OptionNames names{{"--json"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
-                           "--csv", "--days", "--alarm"}};
+                           "--csv", "--days", "--alarm", "--tz"}};
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
@@ -306,6 +347,8 @@ int RunPredict(CliContext& ctx) {
                       std::to_string(kAlarmMaxMinutes) + ")");
       }
       alarmMinutes = static_cast<int>(n);
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
     } else {
       return p.Common(opt, value, common);
     }
@@ -386,7 +429,7 @@ int RunPredict(CliContext& ctx) {
     const std::string dateText = FormatDate(predicted, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
-      PrintDayJson(ctx.out, dateText, day->Grid, events);
+      PrintDayJson(ctx.out, dateText, day->Grid, events, zone, zoneRules);
     } else {
       if (k > 0) ctx.out << "\n";
       PrintGridText(ctx.out, dateText, day->Grid);
@@ -413,13 +456,21 @@ int RunNext(CliContext& ctx) {
   long long count = kNextDefaultCount;
   long long days = kNextStormDefaultDays;
   bool json = false;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
   const OptionNames names{{"--json"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--count",
-                           "--days", "--at"}};
+                           "--days", "--at", "--tz", "--mode"}};
+  std::vector<std::string> onlyModes;
   const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
                                                                      const std::string& value) {
     if (opt == "--json") {
       json = true;
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
+    } else if (opt == "--mode") {
+      if (value.empty()) return p.Fail("--mode needs a mode name");
+      onlyModes.push_back(value);
     } else if (opt == "--count" || opt == "--days") {
       const long long most = opt == "--count" ? kNextMaxCount : kNextMaxDays;
       const double n = ReadNumber(value);
@@ -451,6 +502,19 @@ int RunNext(CliContext& ctx) {
   search.count = static_cast<int>(count);
   search.jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
   search.sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
+  // --mode: the storms of the modes named only; a name the mode file does not have is refused.
+  for (const std::string& name : onlyModes) {
+    const auto known = ModeNamed(s.modes, name);
+    if (!known) {
+      std::string list;
+      for (int i = 1; i <= s.modes.PredictedModeCount(); ++i) {
+        list += (i > 1 ? ", " : "") + s.modes.Modes[static_cast<size_t>(i)].Name;
+      }
+      p.Fail("--mode " + name + ": no such mode in the mode file (its modes: " + list + ")");
+      return kExitUsage;
+    }
+    search.onlyModes.push_back(*known);
+  }
   const std::vector<PredictedStorm> storms = NextStorms(s.site, s.modes, search);
   if (json) {
     ctx.out << "[";
@@ -459,6 +523,8 @@ int RunNext(CliContext& ctx) {
       ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
               << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
               << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << LocalField("begin", e.begin, zone, zoneRules)
+              << LocalField("end", e.end, zone, zoneRules)
               << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
               << ", \"ioPhase\": " << e.ioPhase << "}";
     }
@@ -467,11 +533,21 @@ int RunNext(CliContext& ctx) {
     ctx.out << NoStormText(search.days) << "\n";
   } else {
     for (const PredictedStorm& e : storms) {
-      const bool sameDay = e.end.Date() == e.begin.Date();
-      ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
-              << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
-              << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
-              << e.ioPhase << "\n";
+      if (!zone) {
+        const bool sameDay = e.end.Date() == e.begin.Date();
+        ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
+                << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
+                << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
+                << e.ioPhase << "\n";
+        continue;
+      }
+      // In the zone's local time, each moment with the offset in force then.
+      const std::string begin = LineTime(e.begin, zone, zoneRules, "YYYY-MM-DD HH:nn");
+      const std::string end = LineTime(e.end, zone, zoneRules, "YYYY-MM-DD HH:nn");
+      const bool sameDay = begin.substr(0, 10) == end.substr(0, 10);
+      ctx.out << begin << " to " << (sameDay ? end.substr(11) : end) << "  " << e.mode << "  "
+              << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase " << e.ioPhase
+              << "\n";
     }
   }
   ctx.out.flush();
@@ -480,24 +556,26 @@ int RunNext(CliContext& ctx) {
 
 namespace {
 
-std::string WatchTime(DateTime t) { return FormatDate(t, "YYYY-MM-DD HH:nn") + " UT"; }
-
-// One line of `velmora watch` for an event of the storms it follows.
-std::string WatchEventLine(const StormEvent& e) {
+// One line of `velmora watch` for an event of the storms it follows, times in UT or in the
+// zone of --tz.
+std::string WatchEventLine(const StormEvent& e, const std::optional<ZoneChoice>& zone,
+                           const ZoneRules& rules) {
   const PredictedStorm& s = e.storm;
+  auto WatchTime = [&](DateTime t) { return LineTime(t, zone, rules, "YYYY-MM-DD HH:nn"); };
+  const std::string endText = LineTime(s.end, zone, rules, "HH:nn");
   std::string late;
   if (e.lateMinutes > 0) late = "  (late by " + std::to_string(e.lateMinutes) + " min)";
   switch (e.kind) {
     case StormEventKind::Begin:
-      return WatchTime(s.begin) + "  begin  " + s.mode + " to " + FormatDate(s.end, "HH:nn") +
-             " UT, " + std::to_string(s.DurationMinutes()) + " min, CML III " +
+      return WatchTime(s.begin) + "  begin  " + s.mode + " to " + endText + ", " +
+             std::to_string(s.DurationMinutes()) + " min, CML III " +
              std::to_string(s.cml3) + ", Io phase " + std::to_string(s.ioPhase) +
              (e.atStartUp ? "  (running at start)" : late);
     case StormEventKind::End:
       return WatchTime(s.end) + "  end    " + s.mode + late;
     case StormEventKind::Missed:
-      return WatchTime(s.begin) + "  missed " + s.mode + " to " + FormatDate(s.end, "HH:nn") +
-             " UT (the clock passed the whole storm)";
+      return WatchTime(s.begin) + "  missed " + s.mode + " to " + endText +
+             " (the clock passed the whole storm)";
     case StormEventKind::Warning:
       break;
   }
@@ -506,13 +584,16 @@ std::string WatchEventLine(const StormEvent& e) {
 
 // What `velmora watch` tells of a notice: event lines on the standard output, a program that
 // failed on the standard error.
-void PrintWatchNotice(const WatchNotice& n, const std::string& program, CliContext& ctx) {
+void PrintWatchNotice(const WatchNotice& n, const std::string& program, CliContext& ctx,
+                      const std::optional<ZoneChoice>& zone, const ZoneRules& rules) {
   const std::string which = program + " (" +
                             (n.event.kind == StormEventKind::End ? "end " : "begin ") +
                             n.event.storm.mode + "): ";
   switch (n.kind) {
     case WatchNotice::Kind::Event:
-      if (n.event.kind != StormEventKind::Warning) ctx.out << WatchEventLine(n.event) << std::endl;
+      if (n.event.kind != StormEventKind::Warning) {
+        ctx.out << WatchEventLine(n.event, zone, rules) << std::endl;
+      }
       return;
     case WatchNotice::Kind::ProgramStarted:
     case WatchNotice::Kind::ProgramEnded:
@@ -554,9 +635,13 @@ int RunWatch(CliContext& ctx) {
     own.erase(exec, own.end());
   }
   double timeout = kStormProgramDefaultTimeout;
-  const OptionNames names{{}, {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--timeout"}};
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
+  const OptionNames names{{},
+                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--timeout", "--tz"}};
   const bool read = ReadOptions(own, names, "watch", ctx.err, [&](const std::string& opt,
                                                                    const std::string& value) {
+    if (opt == "--tz") return p.Zone(opt, value, zoneRules, zone);
     if (opt == "--timeout") {
       const double v = ReadNumber(value);
       if (!IsNumberText(value) || !(v >= 1 && v <= kWatchMaxTimeout)) {
@@ -593,7 +678,7 @@ int RunWatch(CliContext& ctx) {
   bool stop = false;
   while (!stop) {
     for (const WatchNotice& n : watch.Step(ctx.clock.Now().RoundedToSecond())) {
-      PrintWatchNotice(n, programName, ctx);
+      PrintWatchNotice(n, programName, ctx, zone, zoneRules);
     }
     // The clock is read again at least every second: a clock set forward, or a machine that
     // slept, is seen at the next reading.
@@ -605,7 +690,7 @@ int RunWatch(CliContext& ctx) {
       }
     }
   }
-  for (const WatchNotice& n : watch.Stop()) PrintWatchNotice(n, programName, ctx);
+  for (const WatchNotice& n : watch.Stop()) PrintWatchNotice(n, programName, ctx, zone, zoneRules);
   ctx.err << "velmora watch: stopped" << std::endl;
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;
@@ -616,11 +701,16 @@ int RunTonight(CliContext& ctx) {
   CommonOptions common;
   std::optional<DateTime> at;
   bool json = false;
-  const OptionNames names{{"--json"}, {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--at"}};
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
+  const OptionNames names{{"--json"},
+                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--at", "--tz"}};
   const bool read = ReadOptions(ctx.args, names, "tonight", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
       json = true;
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
     } else if (opt == "--at") {
       at = ParseIso8601(value);
       if (!at || !at->Parts() || at->Parts()->year < 1900 || at->Parts()->year > kMaxYear - 1) {
@@ -642,25 +732,34 @@ int RunTonight(CliContext& ctx) {
     auto time = [](const std::optional<DateTime>& t) {
       return t ? JsonString(FormatIso8601(*t)) : std::string("null");
     };
+    auto local = [&](const char* key, const std::optional<DateTime>& t) {
+      return t ? LocalField(key, *t, zone, zoneRules) : std::string();
+    };
+    const std::optional<DateTime> sunset =
+        night.night && !night.sunDownAtStart ? std::optional<DateTime>(night.start) : std::nullopt;
+    const std::optional<DateTime> start =
+        night.night ? std::optional<DateTime>(night.start) : std::nullopt;
     ctx.out << "{\"night\": " << (night.night ? "true" : "false")
             << ", \"sunDown\": " << (night.sunDownAtStart ? "true" : "false")
-            << ", \"sunset\": "
-            << time(night.night && !night.sunDownAtStart ? std::optional<DateTime>(night.start)
-                                                         : std::nullopt)
-            << ", \"start\": " << time(night.night ? std::optional<DateTime>(night.start) : std::nullopt)
-            << ", \"sunrise\": " << time(night.sunrise) << ", \"storms\": [";
+            << ", \"sunset\": " << time(sunset) << local("sunset", sunset)
+            << ", \"start\": " << time(start) << local("start", start)
+            << ", \"sunrise\": " << time(night.sunrise) << local("sunrise", night.sunrise)
+            << ", \"storms\": [";
     for (size_t k = 0; k < night.storms.size(); ++k) {
       const PredictedStorm& e = night.storms[k].storm;
       ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
               << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
               << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << LocalField("begin", e.begin, zone, zoneRules) << LocalField("end", e.end, zone, zoneRules)
               << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
               << ", \"ioPhase\": " << e.ioPhase << ", \"jupiterAltitude\": " << night.storms[k].jupAlt
               << "}";
     }
     ctx.out << "]}\n";
   } else {
-    for (const std::string& line : TonightSentences(night, SystemZoneHoursEast())) ctx.out << line << "\n";
+    // Local time: the zone of --tz (its offset at the night's start), else the system's.
+    const double hours = zone ? ZoneHoursAt(zone, zoneRules, night.start) : SystemZoneHoursEast();
+    for (const std::string& line : TonightSentences(night, hours)) ctx.out << line << "\n";
   }
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/next_storm_command.h"
 #include "console/speech_text.h"
 #include "console/storm_notices.h"
 #include "ephemeris/numtext.h"
@@ -502,6 +503,8 @@ Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
     return {row->reply(*this, C, typed), row->voice};
   }
+  // The next storms of one mode: "NS IO-B".
+  if (auto reply = NextStormOfModeReply(session_, Moment(), C)) return {*reply};
   return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 

@@ -92,6 +92,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.Zones = &zoneRules;
+  program.Form1.StartSite = ctx.site;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
     if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();

@@ -152,6 +152,10 @@ struct RunState {
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
     site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (ctx.site) {
+      site.Latitude = ctx.site->latitude;
+      site.Longitude = ctx.site->longitude;
+    }
     if (o.site.latitude) site.Latitude = *o.site.latitude;
     if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
@@ -355,6 +359,7 @@ int RunPredict(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (alarmMinutes && icsPath.empty()) {
     p.Fail("--alarm needs --ics FILE (the reminders are part of the calendar)");
     return kExitUsage;
@@ -490,6 +495,7 @@ int RunNext(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "next");
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
@@ -653,6 +659,7 @@ int RunWatch(CliContext& ctx) {
     return p.Common(opt, value, common);
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (program) program->timeoutSeconds = timeout;
   RunState s(ctx.err, "watch");
   if (!s.Set(common, ctx, "watch")) return kExitUsage;
@@ -723,6 +730,7 @@ int RunTonight(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "tonight");
   if (!s.Set(common, ctx, "tonight")) return kExitUsage;
   const DateTime now = at ? *at : ctx.clock.Now().RoundedToSecond();

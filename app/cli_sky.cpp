@@ -94,6 +94,10 @@ int RunSky(CliContext& ctx) {
   }
 
   ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
+  if (ctx.site) {
+    s.Latitude = ctx.site->latitude;
+    s.Longitude = ctx.site->longitude;
+  }
   if (site.latitude) s.Latitude = *site.latitude;
   if (site.longitude) s.Longitude = *site.longitude;
   Engine engine(s);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "session/sites.h"
+
 namespace velmora {
 class Clock;
 class SettingsStore;
@@ -23,6 +25,9 @@ struct CliContext {
   SettingsStore& settings;
   const Clock& clock;
   std::string dataFolder;  // where UFMODES.JMF and the help files are
+  // --site NAME: the named site of the run (its latitude, longitude and zone take the place of
+  // the stored site's; --lat, --lon and --tz still win).
+  std::optional<NamedSite> site = std::nullopt;
 };
 
 // Exit codes of the command line.

@@ -67,6 +67,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.Zones = &zoneRules;
+  program.Form1.StartSite = ctx.site;
 
   Form1 window(program.Form1);
   boxes.SetParent(&window);

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "ephemeris/textformat.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/program_path.h"
 #include "platform/settings_store.h"
@@ -25,7 +26,8 @@ void PrintUsage(std::ostream& out) {
          "  tonight       the storms of the coming night, in local time [--json]\n"
          "  watch         follow the storms on the clock; --exec PROGRAM runs at each begin and end\n"
          "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
-         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
+         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n"
+         "  --site NAME        use the named site of the settings' [Sites] section\n";
 }
 
 }  // namespace
@@ -66,14 +68,16 @@ bool ParseSiteOption(const std::string& option, const std::string& value, SiteOp
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string configDir;
-  // Options for every command: --config-dir DIR.
+  std::optional<std::string> siteName;
+  // Options for every command: --config-dir DIR, --site NAME.
   for (size_t i = 0; i < args.size();) {
-    if (args[i] == "--config-dir") {
+    if (args[i] == "--config-dir" || args[i] == "--site") {
       if (i + 1 >= args.size()) {
-        std::cerr << "velmora: --config-dir needs a folder\n";
+        std::cerr << "velmora: " << args[i]
+                  << (args[i] == "--site" ? " needs a site's name\n" : " needs a folder\n");
         return kExitUsage;
       }
-      configDir = args[i + 1];
+      (args[i] == "--site" ? siteName.emplace() : configDir) = args[i + 1];
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
     } else {
       ++i;
@@ -95,7 +99,16 @@ int Main(int argc, char** argv) {
   QtSettingsBackend backend(configDir);
   SettingsStore settings(backend, dataFolder);
   QtClock clock;
-  CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
+  CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder, std::nullopt};
+  if (siteName) {
+    const QtZoneRules zoneRules;
+    ctx.site = FindSite(settings, *siteName, &zoneRules);
+    if (!ctx.site) {
+      std::cerr << "velmora: --site " << *siteName << ": " << SitesListSentence(StoredSites(settings, &zoneRules))
+                << " (velmora settings site add NAME LATITUDE LONGITUDE [ZONE] adds one)\n";
+      return kExitUsage;
+    }
+  }
 
   // The window and the console speak these at start-up; a command tells them here.
   if (!command.empty() && command != "console") {

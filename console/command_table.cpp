@@ -305,6 +305,13 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.LastCommand = "S";
        return std::string("Sun Menu");
      }},
+    // The named sites: which one is in use and which are stored; SITE and a name switches.
+    {{"SITE", "SITES"},
+     [](ConsoleModel& m, auto&, Typed) {
+       const Session& p = m.session();
+       const std::string inUse = m.SiteInUse.empty() ? std::string("the stored site") : m.SiteInUse;
+       return "Site in use: " + inUse + ". " + SitesListSentence(StoredSites(p.Settings, p.Zones));
+     }},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
      [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.session()); }},
@@ -327,6 +334,27 @@ constexpr NormalCommandRow kNormalCommands[] = {
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+std::optional<std::string> SiteCommandReply(ConsoleModel& m, const std::string& C) {
+  if (C.rfind("SITE ", 0) != 0) return std::nullopt;
+  const std::string name = Trim(C.substr(5));
+  if (name.empty()) return std::nullopt;
+  const Session& p = m.session();
+  if (const auto site = FindSite(p.Settings, name, p.Zones)) {
+    m.UseSite(*site);
+    return SiteSentence(*site);
+  }
+  if (name == "HOME") {
+    m.UseStoredSite();
+    NamedSite home;
+    home.name = "Home";
+    home.latitude = p.Observing.Site.Latitude;
+    home.longitude = p.Observing.Site.Longitude;
+    home.zone = p.Settings.Text(keys::ShownZone);
+    return SiteSentence(home);
+  }
+  return name + " is not a stored site. " + SitesListSentence(StoredSites(p.Settings, p.Zones));
+}
 
 bool IsZoneCommand(std::string_view word) { return word == "TZ" || word == "TIME ZONE"; }
 

@@ -139,6 +139,25 @@ void ConsoleModel::FollowSystemZone() {
   }
 }
 
+void ConsoleModel::UseSite(const NamedSite& site) {
+  Session& p = session_;
+  p.Observing.Site.Latitude = site.latitude;
+  p.Observing.Site.Longitude = site.longitude;
+  ChooseZone(ReadZoneChoice(site.zone, p.Zones));
+  SiteInUse = site.name;
+  FillObLabel();
+}
+
+void ConsoleModel::UseStoredSite() {
+  Session& p = session_;
+  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  p.Observing.Site.Latitude = stored.Latitude;
+  p.Observing.Site.Longitude = stored.Longitude;
+  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
+  SiteInUse.clear();
+  FillObLabel();
+}
+
 void ConsoleModel::ChooseZone(std::optional<ZoneChoice> zone) {
   ChosenZone = std::move(zone);
   ZoneFollowsSystem = !ChosenZone.has_value();
@@ -206,6 +225,8 @@ void ConsoleModel::Form_Load() {
   p.Observing.Site.TZOffset = DetectedTZOffset;
   // A zone the user chose and kept (ShownZone): hours east or a zone name.
   ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
+  // The named site the program was started for.
+  if (StartSite) UseSite(*StartSite);
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
   p.Observing.engine.ComputeSiderealTime();
@@ -505,6 +526,8 @@ Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   }
   // The next storms of one mode: "NS IO-B".
   if (auto reply = NextStormOfModeReply(session_, Moment(), C)) return {*reply};
+  // A named site: "SITE PERTH".
+  if (auto reply = SiteCommandReply(*this, C)) return {*reply};
   return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 

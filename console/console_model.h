@@ -16,6 +16,7 @@
 #include "session/console_link.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
+#include "session/sites.h"
 #include "session/storm_watch.h"
 #include "platform/zone_rules.h"
 
@@ -105,6 +106,12 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   std::optional<ZoneChoice> ChosenZone;
   // Takes a chosen zone (or, with none, the operating system's again) as the shown zone.
   void ChooseZone(std::optional<ZoneChoice> zone);
+  // A named site for this run (SITE, velmora --site): its latitude, longitude and zone; the
+  // stored site and zone stay as they are. UseStoredSite goes back to them.
+  void UseSite(const NamedSite& site);
+  void UseStoredSite();
+  std::string SiteInUse;  // the named site in use; empty: the stored site
+  std::optional<NamedSite> StartSite;  // the site Form_Load takes (velmora --site)
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 

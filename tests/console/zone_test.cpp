@@ -109,3 +109,52 @@ TEST_F(ZoneFixture, TheTimeBaseTypedIsStoredAndShown) {
 
 }  // namespace
 }  // namespace velmora::testing_console
+
+namespace velmora::testing_console {
+namespace {
+
+TEST_F(ZoneFixture, SiteSwitchesToANamedSiteForTheRunAndHomeGoesBack) {
+  f.settings.SetText(keys::Latitude, "40.5");
+  f.settings.SetText(keys::Longitude, "75");
+  f.backend.Write("Sites", "Perth", "31:57S, 115:51E, Australia/Perth");
+  f.backend.Write("Sites", "Tucson", "32.2, 110.97, -7");
+  ConsoleModel& c = Start();
+  const size_t writes = f.backend.writes.size();
+  struct Row {
+    const char* typed;
+    const char* reply;
+    float lat, lon;
+    double tz;
+  } rows[] = {
+      {"SITE", "Site in use: the stored site. Sites: Perth, Tucson.", 40.5f, 75.0f, 0},
+      {"site perth",
+       "Site Perth: 31 degrees 57 minutes South, 115 degrees 51 minutes East, zone Australia/Perth.",
+       -31.95f, -115.85f, 8},
+      {"SITES", "Site in use: Perth. Sites: Perth, Tucson.", -31.95f, -115.85f, 8},
+      {"SITE TUCSON", "Site Tucson: 32 degrees 12 minutes North, 110 degrees 58 minutes West, zone -7.",
+       32.2f, 110.97f, -7},
+      {"SITE MARS", "MARS is not a stored site. Sites: Perth, Tucson.", 32.2f, 110.97f, -7},
+      {"SITE HOME", "Site Home: 40 degrees 30 minutes North, 75 degrees West, zone of the system.",
+       40.5f, 75.0f, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    EXPECT_EQ(f.Reply(r.typed), r.reply);
+    EXPECT_NEAR(f.program->Observing.Site.Latitude, r.lat, 1e-4);
+    EXPECT_NEAR(f.program->Observing.Site.Longitude, r.lon, 1e-4);
+    EXPECT_EQ(f.program->Observing.Site.TZOffset, r.tz);
+  }
+  EXPECT_EQ(f.backend.writes.size(), writes) << "a site for the run stores nothing";
+  EXPECT_EQ(c.LBLOB, "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W");
+  // A site to start with (velmora --site).
+  f.program.reset();
+  f.Make();
+  f.program->Zones = &zones;
+  f.console().StartSite = FindSite(f.settings, "perth", &zones);
+  f.console().Form_Load();
+  EXPECT_NEAR(f.program->Observing.Site.Latitude, -31.95f, 1e-4);
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, 8.0);
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "console/storm_notices.h"
+#include "platform/screen_reader_voice.h"
 #include "console_fixture.h"
 #include "prediction/next_storm.h"
 #include "prediction/tonight.h"
@@ -262,6 +263,40 @@ TEST_F(StormClockFixture, TonightIsTheNightOfTheConsolesSiteInTheShownZone) {
   const std::string fixed = f.Reply("TONIGHT");
   EXPECT_EQ(fixed, TonightText(TonightAt(site, f.program->Modes, Gmt(2027, 1, 8, 19, 0, 0), 0, 0), 8.0));
   EXPECT_EQ(fixed.rfind("Tonight, the Sun is down, sunrise 05:15 local time.", 0), 0u) << fixed;
+}
+
+}  // namespace
+}  // namespace velmora::testing_console
+
+namespace velmora::testing_console {
+namespace {
+
+// With replies through the screen reader, the warning is the screen reader's notification and
+// the program's own voice stays silent.
+TEST_F(StormClockFixture, TheWarningGoesToTheScreenReaderWhenRepliesGoThere) {
+  const auto storms = StormsFrom(f.clock.now.AddDays(1.0 / 24));
+  ASSERT_FALSE(storms.empty());
+  const PredictedStorm first = storms.front();
+  f.clock.now = first.begin.AddDays(-11.0 / 1440).RoundedToSecond();
+  auto own = std::make_unique<RecordingVoice>();
+  RecordingVoice* ownVoice = own.get();
+  ScreenReaderVoice route(std::move(own));
+  std::vector<std::string> announced;
+  route.SetAnnounce([&](const std::string& text, SpeakMode) { announced.push_back(text); });
+  Program program(ProgramPlatform{f.settings, route, f.clock, f.boxes, f.pending, [] { return 0.0; }},
+                  {}, f.folder.Path());
+  program.ReaderRoute = &route;
+  program.Form1.Form_Load();
+  program.Form1.Timer1_Timer();
+  route.SetThroughScreenReader(true);
+  announced.clear();
+  const size_t ownBefore = ownVoice->heard.size();
+  f.clock.Advance(kMinute);
+  program.Form1.Timer1_Timer();
+  const std::string warning = first.mode + " in 10 minutes, at " + Hm(first.begin) + " GMT, for " +
+                              std::to_string(first.DurationMinutes()) + " minutes.";
+  EXPECT_EQ(announced, std::vector<std::string>{warning});
+  EXPECT_EQ(ownVoice->heard.size(), ownBefore) << "the own voice says nothing of it";
 }
 
 }  // namespace

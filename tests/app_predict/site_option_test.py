@@ -38,13 +38,16 @@ def main():
         for command in (["tonight", "--json"], ["next", "--json", "--count", "3"], ["sky", "--json"]):
             by_site = run("--site", "perth", *command, *at)
             by_options = run(*command, *at, "--lat", "-31.95", "--lon", "-115.85",
-                             *(["--tz", "Australia/Perth"] if command[0] != "sky" else []))
+                             "--tz", "Australia/Perth")
             if by_site.returncode != 0 or by_site.stdout != by_options.stdout:
                 fail("--site perth %s is the site's place and zone" % command[0],
                      by_options.stdout[:300], (by_site.returncode, by_site.stdout[:300], by_site.stderr))
         text = run("--site", "Perth", "tonight", *at)
         if b"Io-B from 03:05 to 05:09, Jupiter 44 degrees up." not in text.stdout:
             fail("tonight at Perth in Perth's local time", "Io-B from 03:05 to 05:09", text.stdout)
+        sky = run("--site", "perth", "sky", *at)
+        if b"MomentLocal       2027-01-08T18:00:00+08:00\n" not in sky.stdout:
+            fail("sky at the site shows the moment in its zone", "MomentLocal ...+08:00", sky.stdout[-200:])
         unknown = run("--site", "Mars", "next")
         if unknown.returncode != 2 or unknown.stdout != b"" or b"--site Mars" not in unknown.stderr:
             fail("an unknown site is refused", 2, (unknown.returncode, unknown.stdout, unknown.stderr))

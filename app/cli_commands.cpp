@@ -60,7 +60,8 @@ std::vector<CommandHelp> MakeCommands() {
                "now"}},
              SiteOptions(),
              {ModesOption("the mode file whose active modes --json names"),
-              {"--json", "", "one JSON object instead of the table of fields", ""}}}),
+              {"--json", "", "one JSON object instead of the table of fields", ""},
+              {"--tz", "ZONE", "times also in ZONE's local time: hours east (8, -5.5) or a zone name (Australia/Perth)", "UTC only"}}}),
        "velmora sky --at 2026-12-19T05:00:00Z --lat 40 --lon 75 --json", false});
   c.push_back(
       {"predict", "the predicted storm events of one or more days", "",
@@ -70,7 +71,9 @@ std::vector<CommandHelp> MakeCommands() {
              {ModesOption("the mode file"),
               {"--json", "", "each day as JSON: date, rows and events", ""},
               {"--ics", "FILE", "also write the events as an iCalendar file (- writes it to standard output)", ""},
-              {"--csv", "FILE", "also write the events as a CSV file (- writes it to standard output)", ""}}}),
+              {"--csv", "FILE", "also write the events as a CSV file (- writes it to standard output)", ""},
+              {"--alarm", "MIN", "with --ics: a reminder MIN minutes before each event (0 to 1440)", "no reminder"},
+              {"--tz", "ZONE", "with --json: each time also in ZONE (hours east or a zone name)", "UTC only"}}}),
        "velmora predict --date 2026-12-18 --days 7 --lat 40 --lon 75"});
   c.push_back(
       {"report", "write a prediction report file", "",
@@ -93,8 +96,26 @@ std::vector<CommandHelp> MakeCommands() {
              SiteOptions(), LimitOptions(),
              {ModesOption("the mode file"),
               {"--at", "TIME", "search from this moment, ISO 8601 in UTC", "now"},
-              {"--json", "", "the storms as a JSON list", ""}}}),
+              {"--mode", "NAME", "only the storms of this mode (repeatable)", "every mode"},
+              {"--json", "", "the storms as a JSON list", ""},
+              {"--tz", "ZONE", "times also in ZONE's local time: hours east (8, -5.5) or a zone name (Australia/Perth)", "UTC only"}}}),
        "velmora next --count 3 --json"});
+  c.push_back(
+      {"tonight", "the storms of the coming local night, in local time", "",
+       Join({SiteOptions(), LimitOptions(),
+             {ModesOption("the mode file"),
+              {"--at", "TIME", "the night after this moment, ISO 8601 in UTC", "now"},
+              {"--json", "", "the night as one JSON object", ""},
+              {"--tz", "ZONE", "the local zone: hours east or a zone name", "the computer's zone"}}}),
+       "velmora tonight --tz Australia/Perth"});
+  c.push_back(
+      {"watch", "follow the storms on the clock; --exec runs a recorder",
+       "[--exec PROGRAM [ARG...]]",
+       Join({SiteOptions(), LimitOptions(),
+             {ModesOption("the mode file"),
+              {"--timeout", "SEC", "end a program still running after SEC seconds (1 to 86400)", "60"},
+              {"--tz", "ZONE", "times also in ZONE's local time: hours east (8, -5.5) or a zone name (Australia/Perth)", "UTC only"}}}),
+       "velmora watch --exec arecord -f cd storm.wav", false});
   c.push_back({"settings", "list the settings, or: settings set SECTION KEY VALUE",
                "[set SECTION KEY VALUE]", {}, "velmora settings set Settings Latitude 40.5"});
   c.push_back({"help", "the help of a command (also: velmora COMMAND --help)", "[COMMAND]", {},
@@ -201,6 +222,8 @@ void PrintOverview(std::ostream& out) {
   OptionLine(out, std::string(kConfigDirOption) + " DIR",
              "keep the settings file in DIR (default: $VELMORA_CONFIG_DIR, else "
              "~/.config/velmora)");
+  OptionLine(out, std::string(kSiteOption) + " NAME",
+             "use the named site of the settings' [Sites] section (velmora settings site add)");
   OptionLine(out, "--version", "the program's name, version and licence");
   OptionLine(out, "-h, --help", "this overview");
   out << "Each command's options: velmora COMMAND --help, or velmora help COMMAND.\n";
@@ -220,6 +243,10 @@ void PrintCommandHelp(std::ostream& out, const CommandHelp& command) {
   OptionLine(out, std::string(kConfigDirOption) + " DIR",
              "before the command: keep the settings file in DIR (default: "
              "$VELMORA_CONFIG_DIR, else ~/.config/velmora)");
+  if (!command.name.empty() && command.name != "settings" && command.name != "help") {
+    OptionLine(out, std::string(kSiteOption) + " NAME",
+               "before the command: use the named site of the settings' [Sites] section");
+  }
   OptionLine(out, "-h, --help", "this help");
   out << "\nExample:\n  " << command.example << "\n";
 }

@@ -46,6 +46,8 @@ OptionNames CommandOptions(const std::string& name);
 
 // The option for every command (before the command word).
 inline constexpr const char* kConfigDirOption = "--config-dir";
+// The named site of the run, before the command too.
+inline constexpr const char* kSiteOption = "--site";
 
 // The program's overview: synopsis, each command with its summary, the options of every
 // command (velmora help, velmora --help).

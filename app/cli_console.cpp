@@ -15,7 +15,9 @@
 #include "console/terminal_output.h"
 #include "platform/program_path.h"
 #include "platform/posix/terminal_io.h"
+#include "platform/posix/program_runner.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_voice.h"
 #include "platform/settings_store.h"
@@ -85,6 +87,13 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   program.SetJisService(jis);
+  // The storm program (setting StormCommand) is run without a shell.
+  PosixProgramRunner stormRunner;
+  program.StormRunner = &stormRunner;
+  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
+  QtZoneRules zoneRules;
+  program.Zones = &zoneRules;
+  program.Form1.StartSite = ctx.site;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
     if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();

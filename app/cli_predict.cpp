@@ -1,7 +1,9 @@
 // velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
-//                 [--ics FILE] [--csv FILE]
+//                 [--ics FILE [--alarm MIN]] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]
 // velmora next [--count N] [--days N] [site, limit and mode options] [--at TIME] [--json]
+// velmora tonight [site, limit and mode options] [--at TIME] [--json]
+// velmora watch [site, limit and mode options] [--timeout SEC] [--exec PROGRAM [ARG...]]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +28,10 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
+#include "platform/posix/program_runner.h"
+#include "platform/posix/terminal_io.h"
+#include "platform/qt/qt_zone_rules.h"
+#include "platform/zone_rules.h"
 #include "platform/program_path.h"
 #include "platform/report_file.h"
 #include "platform/settings_store.h"
@@ -38,7 +44,9 @@
 #include "prediction/modes.h"
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
+#include "prediction/tonight.h"
 #include "session/session.h"
+#include "session/storm_watch.h"
 
 namespace velmora::app {
 namespace {
@@ -49,6 +57,14 @@ inline constexpr long long kMaxDays = 36600;
 inline constexpr long long kNextDefaultCount = 5;
 inline constexpr long long kNextMaxCount = 1000;
 inline constexpr long long kNextMaxDays = 3660;
+// velmora predict --alarm: the most minutes a reminder can come before its event (a day).
+inline constexpr long long kAlarmMaxMinutes = 1440;
+// velmora watch --timeout: the longest a storm program may run (a day), in seconds.
+inline constexpr double kWatchMaxTimeout = 86400.0;
+// velmora watch: how often the clock is read (milliseconds); more often while a program runs,
+// so that its end is told soon.
+inline constexpr int kWatchPollMs = 1000;
+inline constexpr int kWatchPollRunningMs = 200;
 std::string VersionText() {
   return VersionTextOf(ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                       VELMORA_VERSION_PATCH});
@@ -90,6 +106,18 @@ struct Parser {
     return true;
   }
 
+  // --tz ZONE: hours east (-24 to 24) or a zone name of the system's database.
+  bool Zone(const std::string& option, const std::string& value, const ZoneRules& rules,
+            std::optional<ZoneChoice>& out) {
+    out = ReadZoneChoice(value, &rules);
+    if (!out) {
+      return Fail(option + " " + value +
+                  ": not a zone (hours east of Greenwich, -24 to 24, or a zone name such as "
+                  "Australia/Perth)");
+    }
+    return true;
+  }
+
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
     if (opt == "--lat" || opt == "--lon") {
       if (ParseSiteOption(opt, value, o.site, err)) return true;
@@ -127,6 +155,10 @@ struct RunState {
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
     site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (ctx.site) {
+      site.Latitude = ctx.site->latitude;
+      site.Longitude = ctx.site->longitude;
+    }
     if (o.site.latitude) site.Latitude = *o.site.latitude;
     if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
@@ -162,6 +194,29 @@ struct RunState {
   }
 };
 
+// The offset of --tz at a moment (0 when the zone's rules have none then).
+double ZoneHoursAt(const std::optional<ZoneChoice>& zone, const ZoneRules& rules, DateTime gmt) {
+  if (!zone) return 0.0;
+  return zone->OffsetAt(gmt, &rules).value_or(0.0);
+}
+
+// `, "<key>Local": "2027-01-09T03:05:00+08:00"` with --tz, nothing without.
+std::string LocalField(const std::string& key, DateTime gmt, const std::optional<ZoneChoice>& zone,
+                       const ZoneRules& rules) {
+  if (!zone) return {};
+  return ", \"" + key + "Local\": " + JsonString(FormatIso8601AtOffset(gmt, ZoneHoursAt(zone, rules, gmt)));
+}
+
+// A moment of a text line: "2027-01-08 19:05" and " UT", or with --tz the zone's local time and
+// its offset (" UTC+08:00").
+std::string LineTime(DateTime gmt, const std::optional<ZoneChoice>& zone, const ZoneRules& rules,
+                     const char* mask) {
+  if (!zone) return FormatDate(gmt, mask) + " UT";
+  const double h = ZoneHoursAt(zone, rules, gmt);
+  const DateTime local = gmt.AddDays(std::round(h * 60.0) / 1440.0).RoundedToSecond();
+  return FormatDate(local, mask) + " " + OffsetLabel(h);
+}
+
 void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
   out << date << "\n";
   for (const std::string& line : EventTableLines(grid)) out << line << "\n";
@@ -170,7 +225,8 @@ void PrintGridText(std::ostream& out, const std::string& date, const EventTable&
 // One day: its date, the event table's rows as they stand, and the day's events in time
 // order with ISO 8601 UTC begin and end.
 void PrintDayJson(std::ostream& out, const std::string& date, const EventTable& grid,
-                  const std::vector<CalendarEvent>& events) {
+                  const std::vector<CalendarEvent>& events, const std::optional<ZoneChoice>& zone,
+                  const ZoneRules& rules) {
   out << "{\"date\": " << JsonString(date) << ", \"rows\": [";
   bool firstRow = true;
   for (const auto& row : grid.AllRows()) {
@@ -186,7 +242,8 @@ void PrintDayJson(std::ostream& out, const std::string& date, const EventTable& 
     const DateTime end = e.day.AddDays(e.endMinute / 1440.0).RoundedToSecond();
     out << (firstEvent ? "" : ", ") << "{\"mode\": " << JsonString(e.mode)
         << ", \"begin\": " << JsonString(FormatIso8601(begin))
-        << ", \"end\": " << JsonString(FormatIso8601(end))
+        << ", \"end\": " << JsonString(FormatIso8601(end)) << LocalField("begin", begin, zone, rules)
+        << LocalField("end", end, zone, rules)
         << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
         << ", \"ioPhase\": " << e.ioPhase << "}";
     firstEvent = false;
@@ -269,6 +326,9 @@ int RunPredict(CliContext& ctx) {
   long long days = 1;
   bool json = false;
   std::string icsPath, csvPath;
+  std::optional<int> alarmMinutes;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
   const OptionNames names = CommandOptions("predict");
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
@@ -288,12 +348,26 @@ int RunPredict(CliContext& ctx) {
                       std::to_string(kMaxDays) + ")");
       }
       days = static_cast<long long>(n);
+    } else if (opt == "--alarm") {
+      const double n = ReadNumber(value);
+      if (!IsNumberText(value) || n != std::floor(n) || n < 0 || n > kAlarmMaxMinutes) {
+        return p.Fail("--alarm " + value + ": not a number of minutes (0 to " +
+                      std::to_string(kAlarmMaxMinutes) + ")");
+      }
+      alarmMinutes = static_cast<int>(n);
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
     } else {
       return p.Common(opt, value, common);
     }
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
+  if (alarmMinutes && icsPath.empty()) {
+    p.Fail("--alarm needs --ics FILE (the reminders are part of the calendar)");
+    return kExitUsage;
+  }
   RunState s(ctx.err, "predict");
   if (!s.Set(common, ctx, "predict")) return kExitUsage;
   // Without --date: today's GMT date.
@@ -329,6 +403,7 @@ int RunPredict(CliContext& ctx) {
                        "; Jupiter at least " + s.jupAltMinText + " degrees high, the Sun at most " +
                        s.sunAltMaxText + " degrees.";
     options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
+    options.alarmMinutes = alarmMinutes;
     icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
     icsWriter->Begin();
   }
@@ -361,7 +436,7 @@ int RunPredict(CliContext& ctx) {
     const std::string dateText = FormatDate(predicted, "YYYY-MM-DD");
     if (json) {
       if (k > 0) ctx.out << ", ";
-      PrintDayJson(ctx.out, dateText, day->Grid, events);
+      PrintDayJson(ctx.out, dateText, day->Grid, events, zone, zoneRules);
     } else {
       if (k > 0) ctx.out << "\n";
       PrintGridText(ctx.out, dateText, day->Grid);
@@ -388,11 +463,19 @@ int RunNext(CliContext& ctx) {
   long long count = kNextDefaultCount;
   long long days = kNextStormDefaultDays;
   bool json = false;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
   const OptionNames names = CommandOptions("next");
+  std::vector<std::string> onlyModes;
   const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
                                                                      const std::string& value) {
     if (opt == "--json") {
       json = true;
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
+    } else if (opt == "--mode") {
+      if (value.empty()) return p.Fail("--mode needs a mode name");
+      onlyModes.push_back(value);
     } else if (opt == "--count" || opt == "--days") {
       const long long most = opt == "--count" ? kNextMaxCount : kNextMaxDays;
       const double n = ReadNumber(value);
@@ -412,6 +495,7 @@ int RunNext(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "next");
   if (!s.Set(common, ctx, "next")) return kExitUsage;
   StormSearch search;
@@ -424,6 +508,19 @@ int RunNext(CliContext& ctx) {
   search.count = static_cast<int>(count);
   search.jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
   search.sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
+  // --mode: the storms of the modes named only; a name the mode file does not have is refused.
+  for (const std::string& name : onlyModes) {
+    const auto known = ModeNamed(s.modes, name);
+    if (!known) {
+      std::string list;
+      for (int i = 1; i <= s.modes.PredictedModeCount(); ++i) {
+        list += (i > 1 ? ", " : "") + s.modes.Modes[static_cast<size_t>(i)].Name;
+      }
+      p.Fail("--mode " + name + ": no such mode in the mode file (its modes: " + list + ")");
+      return kExitUsage;
+    }
+    search.onlyModes.push_back(*known);
+  }
   const std::vector<PredictedStorm> storms = NextStorms(s.site, s.modes, search);
   if (json) {
     ctx.out << "[";
@@ -432,6 +529,8 @@ int RunNext(CliContext& ctx) {
       ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
               << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
               << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << LocalField("begin", e.begin, zone, zoneRules)
+              << LocalField("end", e.end, zone, zoneRules)
               << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
               << ", \"ioPhase\": " << e.ioPhase << "}";
     }
@@ -440,12 +539,233 @@ int RunNext(CliContext& ctx) {
     ctx.out << NoStormText(search.days) << "\n";
   } else {
     for (const PredictedStorm& e : storms) {
-      const bool sameDay = e.end.Date() == e.begin.Date();
-      ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
-              << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
-              << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
-              << e.ioPhase << "\n";
+      if (!zone) {
+        const bool sameDay = e.end.Date() == e.begin.Date();
+        ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
+                << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
+                << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
+                << e.ioPhase << "\n";
+        continue;
+      }
+      // In the zone's local time, each moment with the offset in force then.
+      const std::string begin = LineTime(e.begin, zone, zoneRules, "YYYY-MM-DD HH:nn");
+      const std::string end = LineTime(e.end, zone, zoneRules, "YYYY-MM-DD HH:nn");
+      const bool sameDay = begin.substr(0, 10) == end.substr(0, 10);
+      ctx.out << begin << " to " << (sameDay ? end.substr(11) : end) << "  " << e.mode << "  "
+              << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase " << e.ioPhase
+              << "\n";
     }
+  }
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+namespace {
+
+// One line of `velmora watch` for an event of the storms it follows, times in UT or in the
+// zone of --tz.
+std::string WatchEventLine(const StormEvent& e, const std::optional<ZoneChoice>& zone,
+                           const ZoneRules& rules) {
+  const PredictedStorm& s = e.storm;
+  auto WatchTime = [&](DateTime t) { return LineTime(t, zone, rules, "YYYY-MM-DD HH:nn"); };
+  const std::string endText = LineTime(s.end, zone, rules, "HH:nn");
+  std::string late;
+  if (e.lateMinutes > 0) late = "  (late by " + std::to_string(e.lateMinutes) + " min)";
+  switch (e.kind) {
+    case StormEventKind::Begin:
+      return WatchTime(s.begin) + "  begin  " + s.mode + " to " + endText + ", " +
+             std::to_string(s.DurationMinutes()) + " min, CML III " +
+             std::to_string(s.cml3) + ", Io phase " + std::to_string(s.ioPhase) +
+             (e.atStartUp ? "  (running at start)" : late);
+    case StormEventKind::End:
+      return WatchTime(s.end) + "  end    " + s.mode + late;
+    case StormEventKind::Missed:
+      return WatchTime(s.begin) + "  missed " + s.mode + " to " + endText +
+             " (the clock passed the whole storm)";
+    case StormEventKind::Warning:
+      break;
+  }
+  return {};
+}
+
+// What `velmora watch` tells of a notice: event lines on the standard output, a program that
+// failed on the standard error.
+void PrintWatchNotice(const WatchNotice& n, const std::string& program, CliContext& ctx,
+                      const std::optional<ZoneChoice>& zone, const ZoneRules& rules) {
+  const std::string which = program + " (" +
+                            (n.event.kind == StormEventKind::End ? "end " : "begin ") +
+                            n.event.storm.mode + "): ";
+  switch (n.kind) {
+    case WatchNotice::Kind::Event:
+      if (n.event.kind != StormEventKind::Warning) {
+        ctx.out << WatchEventLine(n.event, zone, rules) << std::endl;
+      }
+      return;
+    case WatchNotice::Kind::ProgramStarted:
+    case WatchNotice::Kind::ProgramEnded:
+      return;
+    case WatchNotice::Kind::ProgramFailed:
+      ctx.err << "velmora watch: " << which
+              << (n.outcome.end == ProgramEnd::Signalled
+                      ? "ended by signal " + std::to_string(n.outcome.status)
+                      : "exit status " + std::to_string(n.outcome.status))
+              << std::endl;
+      return;
+    case WatchNotice::Kind::ProgramTimedOut:
+      ctx.err << "velmora watch: " << which << "still running at its time limit, killed" << std::endl;
+      return;
+    case WatchNotice::Kind::ProgramNotStarted:
+      ctx.err << "velmora watch: " << which << "cannot run: " << n.outcome.error << std::endl;
+      return;
+  }
+}
+
+}  // namespace
+
+int RunWatch(CliContext& ctx) {
+  Parser p{"watch", ctx.err};
+  CommonOptions common;
+  // Everything after --exec is the program and its arguments, passed as they stand.
+  std::vector<std::string> own = ctx.args;
+  std::optional<StormProgram> program;
+  const auto exec = std::find(own.begin(), own.end(), std::string("--exec"));
+  if (exec != own.end()) {
+    if (exec + 1 == own.end() || (exec + 1)->empty()) {
+      p.Fail("--exec needs a program");
+      return kExitUsage;
+    }
+    StormProgram named;
+    named.program = *(exec + 1);
+    named.arguments.assign(exec + 2, own.end());
+    program = named;
+    own.erase(exec, own.end());
+  }
+  double timeout = kStormProgramDefaultTimeout;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
+  const OptionNames names = CommandOptions("watch");
+  const bool read = ReadOptions(own, names, "watch", ctx.err, [&](const std::string& opt,
+                                                                   const std::string& value) {
+    if (opt == "--tz") return p.Zone(opt, value, zoneRules, zone);
+    if (opt == "--timeout") {
+      const double v = ReadNumber(value);
+      if (!IsNumberText(value) || !(v >= 1 && v <= kWatchMaxTimeout)) {
+        return p.Fail("--timeout " + value + ": not a number of seconds (1 to 86400)");
+      }
+      timeout = v;
+      return true;
+    }
+    return p.Common(opt, value, common);
+  });
+  if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
+  if (program) program->timeoutSeconds = timeout;
+  RunState s(ctx.err, "watch");
+  if (!s.Set(common, ctx, "watch")) return kExitUsage;
+  const float jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
+  const float sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
+  StormWatch watch(
+      [&](DateTime date) {
+        StormSearch search;
+        search.from = date.Date();
+        search.days = 2;
+        search.count = 0;
+        search.jupAltMin = jupAltMin;
+        search.sunAltMax = sunAltMax;
+        return NextStorms(s.site, s.modes, search);
+      },
+      0);
+  PosixProgramRunner runner;
+  if (program) watch.SetProgram(&runner, program);
+  const std::string programName = program ? program->program : std::string();
+
+  SignalPipe signals;
+  ctx.err << "velmora watch: following the predicted storms; Ctrl-C ends" << std::endl;
+  bool stop = false;
+  while (!stop) {
+    for (const WatchNotice& n : watch.Step(ctx.clock.Now().RoundedToSecond())) {
+      PrintWatchNotice(n, programName, ctx, zone, zoneRules);
+    }
+    // The clock is read again at least every second: a clock set forward, or a machine that
+    // slept, is seen at the next reading.
+    WaitReadable(signals.ReadEnd(), watch.ProgramsRunning() > 0 ? kWatchPollRunningMs : kWatchPollMs);
+    for (const TerminalSignal caught : signals.TakeCaught()) {
+      if (caught == TerminalSignal::Interrupt || caught == TerminalSignal::Terminate ||
+          caught == TerminalSignal::HangUp) {
+        stop = true;
+      }
+    }
+  }
+  for (const WatchNotice& n : watch.Stop()) PrintWatchNotice(n, programName, ctx, zone, zoneRules);
+  ctx.err << "velmora watch: stopped" << std::endl;
+  ctx.out.flush();
+  return ctx.out ? kExitOk : kExitFailure;
+}
+
+int RunTonight(CliContext& ctx) {
+  Parser p{"tonight", ctx.err};
+  CommonOptions common;
+  std::optional<DateTime> at;
+  bool json = false;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
+  const OptionNames names = CommandOptions("tonight");
+  const bool read = ReadOptions(ctx.args, names, "tonight", ctx.err, [&](const std::string& opt,
+                                                                        const std::string& value) {
+    if (opt == "--json") {
+      json = true;
+    } else if (opt == "--tz") {
+      return p.Zone(opt, value, zoneRules, zone);
+    } else if (opt == "--at") {
+      at = ParseIso8601(value);
+      if (!at || !at->Parts() || at->Parts()->year < 1900 || at->Parts()->year > kMaxYear - 1) {
+        return p.Fail("--at " + value +
+                      ": not an ISO 8601 UTC time from 1900 on (e.g. 2006-06-01T00:00:00Z)");
+      }
+    } else {
+      return p.Common(opt, value, common);
+    }
+    return true;
+  });
+  if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
+  RunState s(ctx.err, "tonight");
+  if (!s.Set(common, ctx, "tonight")) return kExitUsage;
+  const DateTime now = at ? *at : ctx.clock.Now().RoundedToSecond();
+  const Tonight night = TonightAt(s.site, s.modes, now, static_cast<float>(ReadNumber(s.jupAltMinText)),
+                                  static_cast<float>(ReadNumber(s.sunAltMaxText)));
+  if (json) {
+    auto time = [](const std::optional<DateTime>& t) {
+      return t ? JsonString(FormatIso8601(*t)) : std::string("null");
+    };
+    auto local = [&](const char* key, const std::optional<DateTime>& t) {
+      return t ? LocalField(key, *t, zone, zoneRules) : std::string();
+    };
+    const std::optional<DateTime> sunset =
+        night.night && !night.sunDownAtStart ? std::optional<DateTime>(night.start) : std::nullopt;
+    const std::optional<DateTime> start =
+        night.night ? std::optional<DateTime>(night.start) : std::nullopt;
+    ctx.out << "{\"night\": " << (night.night ? "true" : "false")
+            << ", \"sunDown\": " << (night.sunDownAtStart ? "true" : "false")
+            << ", \"sunset\": " << time(sunset) << local("sunset", sunset)
+            << ", \"start\": " << time(start) << local("start", start)
+            << ", \"sunrise\": " << time(night.sunrise) << local("sunrise", night.sunrise)
+            << ", \"storms\": [";
+    for (size_t k = 0; k < night.storms.size(); ++k) {
+      const PredictedStorm& e = night.storms[k].storm;
+      ctx.out << (k ? ", " : "") << "{\"mode\": " << JsonString(e.mode)
+              << ", \"begin\": " << JsonString(FormatIso8601(e.begin))
+              << ", \"end\": " << JsonString(FormatIso8601(e.end))
+              << LocalField("begin", e.begin, zone, zoneRules) << LocalField("end", e.end, zone, zoneRules)
+              << ", \"durationMinutes\": " << e.DurationMinutes() << ", \"cml3\": " << e.cml3
+              << ", \"ioPhase\": " << e.ioPhase << ", \"jupiterAltitude\": " << night.storms[k].jupAlt
+              << "}";
+    }
+    ctx.out << "]}\n";
+  } else {
+    // Local time: the zone of --tz (its offset at the night's start), else the system's.
+    const double hours = zone ? ZoneHoursAt(zone, zoneRules, night.start) : SystemZoneHoursEast();
+    for (const std::string& line : TonightSentences(night, hours)) ctx.out << line << "\n";
   }
   ctx.out.flush();
   return ctx.out ? kExitOk : kExitFailure;

@@ -1,11 +1,15 @@
 // velmora settings            list every key: section, key, current value, default
 // velmora settings set SECTION KEY VALUE
+// velmora settings site add NAME LATITUDE LONGITUDE [ZONE]
+// velmora settings site remove NAME
 #include <cmath>
 #include <ostream>
 
 #include "app/commands.h"
 #include "ephemeris/numtext.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/settings_store.h"
+#include "session/sites.h"
 
 namespace velmora::app {
 namespace {
@@ -49,6 +53,71 @@ const char* FormName(ValueForm f) {
   return "text";
 }
 
+// velmora settings site add|remove ...
+int RunSites(CliContext& ctx) {
+  const auto& a = ctx.args;
+  const QtZoneRules zoneRules;
+  if (a.size() >= 2 && a[1] == "add") {
+    if (a.size() != 5 && a.size() != 6) {
+      ctx.err << "velmora settings site add: needs NAME LATITUDE LONGITUDE [ZONE]\n";
+      return kExitUsage;
+    }
+    const std::string& name = a[2];
+    // A name is one key of [Sites]: letters, digits, blanks, "-", "_" and ".".
+    bool plain = !Trim(name).empty();
+    for (char ch : name) {
+      const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                      ch == ' ' || ch == '-' || ch == '_' || ch == '.' || (static_cast<unsigned char>(ch) >= 0x80);
+      plain = plain && ok;
+    }
+    if (!plain) {
+      ctx.err << "velmora settings site add: " << name
+              << ": a site's name is letters, digits, blanks, - _ and .\n";
+      return kExitUsage;
+    }
+    std::string why;
+    const std::string value = a[3] + ", " + a[4] + (a.size() == 6 ? ", " + a[5] : std::string());
+    const auto site = ReadSiteEntry(name, value, &zoneRules, &why);
+    if (!site) {
+      ctx.err << "velmora settings site add: " << name << ": " << why << "\n";
+      return kExitUsage;
+    }
+    // A site of the same name in another case is replaced.
+    if (const auto old = FindSite(ctx.settings, name, &zoneRules); old && old->name != site->name) {
+      ctx.settings.Remove(kSectionSites, old->name);
+    }
+    SettingKey key{kSectionSites, site->name.c_str(), "", ValueForm::Text};
+    if (!ctx.settings.SetText(key, SiteEntryText(*site))) {
+      ctx.err << "velmora settings site add: " << site->name << " was not saved: "
+              << ctx.settings.SaveError() << "\n";
+      return kExitFailure;
+    }
+    ctx.out << SiteSentence(*site) << "\n";
+    return kExitOk;
+  }
+  if (a.size() >= 2 && a[1] == "remove") {
+    if (a.size() != 3) {
+      ctx.err << "velmora settings site remove: needs NAME\n";
+      return kExitUsage;
+    }
+    const auto site = FindSite(ctx.settings, a[2], &zoneRules);
+    if (!site) {
+      ctx.err << "velmora settings site remove: " << a[2] << ": "
+              << SitesListSentence(StoredSites(ctx.settings, &zoneRules)) << "\n";
+      return kExitUsage;
+    }
+    if (!ctx.settings.Remove(kSectionSites, site->name)) {
+      ctx.err << "velmora settings site remove: " << site->name << " was not removed: "
+              << ctx.settings.SaveError() << "\n";
+      return kExitFailure;
+    }
+    ctx.out << "Site " << site->name << " removed.\n";
+    return kExitOk;
+  }
+  ctx.err << "velmora settings site: needs add NAME LATITUDE LONGITUDE [ZONE], or remove NAME\n";
+  return kExitUsage;
+}
+
 }  // namespace
 
 int RunSettings(CliContext& ctx) {
@@ -68,8 +137,17 @@ int RunSettings(CliContext& ctx) {
       if (value.size() < 31) value.resize(31, ' ');
       ctx.out << section << key << value << "\"" << ctx.settings.Default(*k) << "\"\n";
     }
+    // The named sites, as stored.
+    for (const auto& [name, stored] : ctx.settings.Entries(kSectionSites)) {
+      std::string section = kSectionSites;
+      section.resize(10, ' ');
+      std::string key = name;
+      if (key.size() < 19) key.resize(19, ' ');
+      ctx.out << section << key << "\"" << stored << "\"\n";
+    }
     return kExitOk;
   }
+  if (a[0] == "site") return RunSites(ctx);
   if (a[0] == "set") {
     if (a.size() != 4) {
       ctx.err << "velmora settings set: needs SECTION KEY VALUE\n";

@@ -1,9 +1,10 @@
-// velmora sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] [--json]
+// velmora sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] [--tz ZONE] [--json]
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/cli_commands.h"
 #include "app/cli_options.h"
@@ -12,6 +13,8 @@
 #include "ephemeris/engine.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/qt/qt_zone_rules.h"
+#include "platform/zone_rules.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
 #include "prediction/modes.h"
@@ -30,6 +33,14 @@ struct Field {
 std::string RiseSetJson(DateTime date, double hours) {
   if (hours == -1.0 || !std::isfinite(hours)) return "null";
   return JsonString(FormatIso8601(date.AddDays(hours / 24.0).RoundedToSecond()));
+}
+
+// The same at the offset of --tz in force then ("2027-01-09T03:05:00+08:00"), or null.
+std::string RiseSetLocalJson(DateTime date, double hours, const ZoneChoice& zone,
+                             const ZoneRules& rules) {
+  if (hours == -1.0 || !std::isfinite(hours)) return "null";
+  const DateTime t = date.AddDays(hours / 24.0).RoundedToSecond();
+  return JsonString(FormatIso8601AtOffset(t, zone.OffsetAt(t, &rules).value_or(0.0)));
 }
 
 // The names of the predicted modes whose CML III and Io-phase window holds for the whole
@@ -51,6 +62,8 @@ int RunSky(CliContext& ctx) {
   SiteOptions site;
   bool json = false;
   std::string modesFile;
+  QtZoneRules zoneRules;
+  std::optional<ZoneChoice> zone;
   // Any argument that is not one of the table's options is an unknown option.
   const OptionNames names = CommandOptions("sky");
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
@@ -62,6 +75,14 @@ int RunSky(CliContext& ctx) {
       if (!at) {
         ctx.err << "velmora sky: --at " << value
                 << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
+        return false;
+      }
+    } else if (opt == "--tz") {
+      zone = ReadZoneChoice(value, &zoneRules);
+      if (!zone) {
+        ctx.err << "velmora sky: --tz " << value
+                << ": not a zone (hours east of Greenwich, -24 to 24, or a zone name such as "
+                   "Australia/Perth)\n";
         return false;
       }
     } else if (opt == "--modes") {
@@ -76,6 +97,7 @@ int RunSky(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
+  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
 
   // The mode file: one named by --modes must be read; the stored one may be missing (the
   // active modes are then null).
@@ -95,6 +117,10 @@ int RunSky(CliContext& ctx) {
   }
 
   ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
+  if (ctx.site) {
+    s.Latitude = ctx.site->latitude;
+    s.Longitude = ctx.site->longitude;
+  }
   if (site.latitude) s.Latitude = *site.latitude;
   if (site.longitude) s.Longitude = *site.longitude;
   Engine engine(s);
@@ -109,7 +135,7 @@ int RunSky(CliContext& ctx) {
   auto txt = [](const char* n, const std::string& v) { return Field{n, JsonString(v), v}; };
   auto jsonOnly = [](const char* n, std::string v) { return Field{n, std::move(v), "", false}; };
   const DateTime date = k.Moment.Date();
-  const Field fields[] = {
+  std::vector<Field> fields = {
       txt("Moment", FormatIso8601(k.Moment)),
       num("JD0", k.JD0),
       num("DaysSince1900", k.DaysSince1900),
@@ -141,6 +167,16 @@ int RunSky(CliContext& ctx) {
       jsonOnly("SunSetUTC", RiseSetJson(date, k.SunSet)),
       jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k) : "null"),
   };
+  // With --tz: the moment, and the rise and set times, at the zone's offset then.
+  if (zone) {
+    const std::string local =
+        FormatIso8601AtOffset(k.Moment, zone->OffsetAt(k.Moment, &zoneRules).value_or(0.0));
+    fields.push_back(txt("MomentLocal", local));
+    fields.push_back(jsonOnly("JupRiseLocal", RiseSetLocalJson(date, k.JupRise, *zone, zoneRules)));
+    fields.push_back(jsonOnly("JupSetLocal", RiseSetLocalJson(date, k.JupSet, *zone, zoneRules)));
+    fields.push_back(jsonOnly("SunRiseLocal", RiseSetLocalJson(date, k.SunRise, *zone, zoneRules)));
+    fields.push_back(jsonOnly("SunSetLocal", RiseSetLocalJson(date, k.SunSet, *zone, zoneRules)));
+  }
   if (json) {
     ctx.out << "{";
     bool first = true;

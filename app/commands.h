@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/sites.h"
+
 namespace velmora {
 class Clock;
 class SettingsStore;
@@ -26,6 +28,9 @@ struct CliContext {
   std::string dataFolder;  // where UFMODES.JMF and the help files are
   // Where the terminal console writes its lines (the same standard output as `out`).
   std::FILE* outFile = stdout;
+  // --site NAME: the named site of the run (its latitude, longitude and zone take the place of
+  // the stored site's; --lat, --lon and --tz still win).
+  std::optional<NamedSite> site = std::nullopt;
 };
 
 // Exit codes of the command line.
@@ -40,6 +45,11 @@ int RunSettings(CliContext& ctx);
 int RunPredict(CliContext& ctx);
 int RunReport(CliContext& ctx);
 int RunNext(CliContext& ctx);
+// Follows the predicted storms on the clock until SIGINT, SIGTERM or SIGHUP: a line at each
+// begin and end, and the program of --exec run for each.
+int RunWatch(CliContext& ctx);
+// The storms of the coming night, in local time.
+int RunTonight(CliContext& ctx);
 // The main window; argc/argv go to the window system.
 int RunWindow(int argc, char** argv, CliContext& ctx);
 // The console on a terminal; argc/argv go to the event loop's application object.

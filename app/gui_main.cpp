@@ -13,7 +13,9 @@
 #include "console/console_window.h"
 #include "console/jis_server.h"
 #include "platform/program_path.h"
+#include "platform/posix/program_runner.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_printer.h"
@@ -66,6 +68,13 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   program.SetJisService(jis);
+  // The storm program (setting StormCommand) is run without a shell.
+  PosixProgramRunner stormRunner;
+  program.StormRunner = &stormRunner;
+  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
+  QtZoneRules zoneRules;
+  program.Zones = &zoneRules;
+  program.Form1.StartSite = ctx.site;
 
   Form1 window(program.Form1);
   shownBoxes.SetParent(&window);

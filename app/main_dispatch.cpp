@@ -9,6 +9,7 @@
 #include "app/speech_options.h"
 #include "ephemeris/textformat.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_settings_backend.h"
 #include "platform/posix/display.h"
 #include "platform/posix/standard_output.h"
@@ -73,10 +74,21 @@ bool ParseSiteOption(const std::string& option, const std::string& value, SiteOp
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string configDir;
-  // Options for every command: --config-dir DIR (or --config-dir=DIR).
+  std::optional<std::string> siteName;
+  // Options for every command: --config-dir DIR (or --config-dir=DIR), --site NAME (or
+  // --site=NAME).
   for (size_t i = 0; i < args.size();) {
     const std::string joined = std::string(kConfigDirOption) + "=";
-    if (args[i] == kConfigDirOption) {
+    if (args[i] == kSiteOption || args[i].rfind(std::string(kSiteOption) + "=", 0) == 0) {
+      const bool inOne = args[i] != kSiteOption;
+      if (!inOne && i + 1 >= args.size()) {
+        std::cerr << "velmora: " << kSiteOption << " needs a site's name\n";
+        PrintOverviewUsage(std::cerr);
+        return kExitUsage;
+      }
+      siteName = inOne ? args[i].substr(std::string(kSiteOption).size() + 1) : args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + (inOne ? 1 : 2));
+    } else if (args[i] == kConfigDirOption) {
       if (i + 1 >= args.size()) {
         std::cerr << "velmora: " << kConfigDirOption << " needs a folder\n";
         PrintOverviewUsage(std::cerr);
@@ -175,6 +187,15 @@ int Main(int argc, char** argv) {
   SettingsStore settings(backend, dataFolder);
   QtClock clock;
   CliContext ctx{args, out, std::cerr, settings, clock, dataFolder};
+  if (siteName) {
+    const QtZoneRules zoneRules;
+    ctx.site = FindSite(settings, *siteName, &zoneRules);
+    if (!ctx.site) {
+      std::cerr << "velmora: --site " << *siteName << ": " << SitesListSentence(StoredSites(settings, &zoneRules))
+                << " (velmora settings site add NAME LATITUDE LONGITUDE [ZONE] adds one)\n";
+      return kExitUsage;
+    }
+  }
 
   // The window and the console speak these at start-up; a command tells them here.
   if (!command.empty() && command != "console") {
@@ -202,6 +223,10 @@ int Main(int argc, char** argv) {
     code = RunReport(ctx);
   } else if (command == "next") {
     code = RunNext(ctx);
+  } else if (command == "watch") {
+    code = RunWatch(ctx);
+  } else if (command == "tonight") {
+    code = RunTonight(ctx);
   }
   return Finish(code, out, writer, std::cerr);
 }

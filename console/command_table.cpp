@@ -5,6 +5,7 @@
 #include "console/console_model.h"
 #include "console/next_storm_command.h"
 #include "console/screen_reader_command.h"
+#include "console/storm_notices.h"
 #include "console/speech_text.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
@@ -54,12 +55,45 @@ std::optional<std::string> TakeLongitude(ConsoleModel& m, const std::string& C) 
 }
 
 std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
+  Session& p = m.session();
+  if (C == "SYSTEM") {
+    // Back to the operating system's zone, which the shown zone follows again.
+    m.ChooseZone(std::nullopt);
+    p.Settings.SetText(keys::ShownZone, "");
+    m.SiteOrZoneChanged();
+    return "Time Zone follows the system, " + PlainNumber(p.Observing.Site.TZOffset);
+  }
+  if (LooksLikeZoneName(C)) {
+    // A zone name, in any case: kept with its own spelling and followed across its
+    // daylight-saving changes.
+    const auto zone = ReadZoneChoice(C, p.Zones);
+    if (!zone) return C + " is not a time zone this system knows.";
+    m.ChooseZone(zone);
+    p.Settings.SetText(keys::ShownZone, zone->name);
+    m.SiteOrZoneChanged();
+    return "Time Zone changed to " + zone->name + ", " + PlainNumber(p.Observing.Site.TZOffset);
+  }
   const double v = ReadNumber(C);
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
-  m.session().Observing.Site.TZOffset = v;
-  m.ZoneFollowsSystem = false;  // a typed zone holds until the program ends
+  p.Observing.Site.TZOffset = v;
+  m.ZoneFollowsSystem = false;
+  ZoneChoice hours;
+  hours.hours = v;
+  m.ChosenZone = hours;
+  // The zone typed is kept for the next start (ShownZone).
+  p.Settings.SetText(keys::ShownZone, PlainNumber(v));
   m.SiteOrZoneChanged();
   return "Time Zone changed to " + C;
+}
+
+// Times shown in GMT or in the shown zone's local time, stored (UseGMT).
+std::string SetTimeBase(ConsoleModel& m, bool gmt) {
+  Session& p = m.session();
+  p.UseGMT = gmt;
+  p.Settings.SetText(keys::UseGMT, gmt ? "True" : "False");
+  m.DisplayTimes();
+  m.DisplayInfo();
+  return gmt ? "Times in GMT." : "Times in local time.";
 }
 
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
@@ -98,6 +132,15 @@ std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) 
   MomentOf(m) = *t;
   m.NewTime();
   return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask) + " GMT";
+}
+
+std::optional<std::string> TakeStormWarning(ConsoleModel& m, const std::string& C) {
+  const double v = ReadNumber(C);
+  if (!keys::AlertLeadMinutes.InRange(v) || v != std::floor(v)) return std::nullopt;
+  const int minutes = static_cast<int>(v);
+  m.Storms.SetLeadMinutes(minutes);
+  m.session().Settings.SetNumber(keys::AlertLeadMinutes, minutes);
+  return StormWarningReply(minutes);
 }
 
 // ---- command words
@@ -191,9 +234,20 @@ constexpr NormalCommandRow kNormalCommands[] = {
      {TakeLongitude, "is out of range. Longitude is from -360 to 360 degrees."}},
     {{"TIME ZONE", "TZ"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Time Zone " + StrNumber(m.session().Observing.Site.TZOffset));
+       const double hours = m.session().Observing.Site.TZOffset;
+       if (m.ChosenZone && !m.ChosenZone->hours) {
+         return SetsLastCommand(m, C, "Time Zone " + m.ChosenZone->name + ", " + PlainNumber(hours));
+       }
+       return SetsLastCommand(m, C, "Time Zone " + StrNumber(hours));
      },
      {TakeTimeZone, "is out of range. Time zone is from -24 to 24 hours."}},
+    // The time base of the clock and the answers: GMT or local time, read or set.
+    {{"TB", "TIME BASE"},
+     [](ConsoleModel& m, auto&, Typed) {
+       return std::string(m.session().UseGMT ? "Times in GMT." : "Times in local time.");
+     }},
+    {{"GMT", "UTC"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, true); }},
+    {{"LOCAL", "LOCAL TIME"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, false); }},
     {{"AS"},
      [](ConsoleModel& m, auto&, Typed) {
        m.AnnounceSun = true;
@@ -219,6 +273,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
        return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.AnnounceDelay) + " minutes.");
      },
      {TakeAnnounceDelay, "is out of range. Announce delay is from 0 to 1440 minutes."}},
+    // The warning said before each predicted storm: its lead in minutes, 0 for none.
+    {{"SW", "WARN", "WARNING", "STORM WARNING"},
+     [](ConsoleModel& m, auto& C, Typed) {
+       return SetsLastCommand(m, C, StormWarningReply(m.Storms.LeadMinutes()));
+     },
+     {TakeStormWarning, "is out of range. Storm warning is from 0 to 240 minutes."}},
     {{"SE"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunAlt; }},
     {{"JA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJUPAZ; }},
     {{"SA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunAz; }},
@@ -239,6 +299,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     // The next predicted storms from the console's moment (the clock's, or the fixed one).
     {{"NS", "NEXT", "NEXT STORM"},
      [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.session(), MomentOf(m)); }},
+    // The storms of the coming night, in local time.
+    {{"TONIGHT", "TN"},
+     [](ConsoleModel& m, auto&, Typed) { return TonightCommandReply(m.session(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "J";
@@ -248,6 +311,13 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) {
        m.LastCommand = "S";
        return std::string("Sun Menu");
+     }},
+    // The named sites: which one is in use and which are stored; SITE and a name switches.
+    {{"SITE", "SITES"},
+     [](ConsoleModel& m, auto&, Typed) {
+       const Session& p = m.session();
+       const std::string inUse = m.SiteInUse.empty() ? std::string("the stored site") : m.SiteInUse;
+       return "Site in use: " + inUse + ". " + SitesListSentence(StoredSites(p.Settings, p.Zones));
      }},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
@@ -271,6 +341,41 @@ constexpr NormalCommandRow kNormalCommands[] = {
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+std::optional<std::string> SiteCommandReply(ConsoleModel& m, const std::string& C) {
+  if (C.rfind("SITE ", 0) != 0) return std::nullopt;
+  const std::string name = Trim(C.substr(5));
+  if (name.empty()) return std::nullopt;
+  const Session& p = m.session();
+  if (const auto site = FindSite(p.Settings, name, p.Zones)) {
+    m.UseSite(*site);
+    m.SiteOrZoneChanged();
+    return SiteSentence(*site);
+  }
+  if (name == "HOME") {
+    m.UseStoredSite();
+    m.SiteOrZoneChanged();
+    NamedSite home;
+    home.name = "Home";
+    home.latitude = p.Observing.Site.Latitude;
+    home.longitude = p.Observing.Site.Longitude;
+    home.zone = p.Settings.Text(keys::ShownZone);
+    return SiteSentence(home);
+  }
+  return name + " is not a stored site. " + SitesListSentence(StoredSites(p.Settings, p.Zones));
+}
+
+bool IsZoneCommand(std::string_view word) { return word == "TZ" || word == "TIME ZONE"; }
+
+bool LooksLikeZoneName(std::string_view typed) {
+  if (typed == "UTC" || typed == "SYSTEM") return true;
+  bool letter = false;
+  for (char ch : typed) {
+    if (ch == ' ') return false;
+    letter = letter || (ch >= 'A' && ch <= 'Z');
+  }
+  return letter && typed.find('/') != std::string_view::npos;
+}
 
 bool IsCoordinateCommand(std::string_view word) {
   for (std::string_view w : {"LAT", "LT", "LNG", "LG", "LONG"}) {

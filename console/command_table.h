@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 
@@ -19,6 +21,14 @@ using NormalCommandRow = CommandRow<ConsoleModel>;
 std::span<const NormalCommandRow> NormalCommands();
 // The words of the latitude and longitude commands, whose values may carry a hemisphere letter.
 bool IsCoordinateCommand(std::string_view word);
+// The words of the time zone command, whose value may be a zone name, and what a zone name
+// typed after it looks like: a name with a slash ("AUSTRALIA/PERTH"), UTC, or SYSTEM (the
+// operating system's zone again).
+bool IsZoneCommand(std::string_view word);
+bool LooksLikeZoneName(std::string_view typed);
+// "SITE NAME": switches to the stored site of that name (HOME: back to the stored Latitude and
+// Longitude, unless a site is named so) and says it; empty for another command.
+std::optional<std::string> SiteCommandReply(ConsoleModel& m, const std::string& C);
 
 // The one- and two-letter words of the Jupiter and Sun menus: typed alone they are prefixed
 // with the menu selected by "J" or "S" (Jupiter unless the Sun menu is selected). "I" and

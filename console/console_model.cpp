@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/next_storm_command.h"
 #include "console/speech_text.h"
+#include "console/storm_notices.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
 #include "ephemeris/textformat.h"
@@ -94,7 +96,29 @@ DateTime GmtToLocal(DateTime gmt, double tzOffsetHours) {
   return DateTime(gmt.Days() + tzOffsetHours / 24.0).RoundedToSecond();
 }
 
-ConsoleModel::ConsoleModel(Session& session) : session_(session) {}
+ConsoleModel::ConsoleModel(Session& session)
+    : Storms([this](DateTime date) { return SessionStormsOf(session_, date); }, 0),
+      session_(session) {}
+
+void ConsoleModel::LoadStormSettings() {
+  const double lead = session_.Settings.Number(keys::AlertLeadMinutes);
+  Storms.SetLeadMinutes(std::isfinite(lead) ? static_cast<int>(lead) : 0);
+  Storms.SetProgram(session_.StormRunner, SplitCommandLine(session_.Settings.Text(keys::StormCommand)));
+}
+
+void ConsoleModel::StepStorms() {
+  const std::string source = SessionStormSource(session_);
+  if (source != stormSource_) {
+    stormSource_ = source;
+    Storms.Recompute();
+  }
+  const double tz = session_.Observing.ShownZone();
+  for (const WatchNotice& notice : Storms.Step(SystemNowGmt())) {
+    if (auto sentence = StormNoticeSentence(notice, session_.UseGMT, tz)) {
+      session_.SpeechVoice.Speak(*sentence, SpeakMode::Background);
+    }
+  }
+}
 
 DateTime& ConsoleModel::Moment() { return session_.Observing.Moment(); }
 DateTime ConsoleModel::Moment() const { return session_.Observing.Moment(); }
@@ -108,6 +132,43 @@ DateTime ConsoleModel::SystemNow() const {
 void ConsoleModel::FollowSystemZone() {
   steps::Set(DetectedTZOffset, session_.SystemZone());
   if (ZoneFollowsSystem) session_.Observing.Site.TZOffset = DetectedTZOffset;
+  // A zone chosen by name: the offset in force now, by the zone's own rules.
+  if (!ZoneFollowsSystem && ChosenZone && !ChosenZone->hours) {
+    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
+      session_.Observing.Site.TZOffset = *hours;
+    }
+  }
+}
+
+void ConsoleModel::UseSite(const NamedSite& site) {
+  Session& p = session_;
+  p.Observing.Site.Latitude = site.latitude;
+  p.Observing.Site.Longitude = site.longitude;
+  ChooseZone(ReadZoneChoice(site.zone, p.Zones));
+  SiteInUse = site.name;
+  FillObLabel();
+}
+
+void ConsoleModel::UseStoredSite() {
+  Session& p = session_;
+  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  p.Observing.Site.Latitude = stored.Latitude;
+  p.Observing.Site.Longitude = stored.Longitude;
+  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
+  SiteInUse.clear();
+  FillObLabel();
+}
+
+void ConsoleModel::ChooseZone(std::optional<ZoneChoice> zone) {
+  ChosenZone = std::move(zone);
+  ZoneFollowsSystem = !ChosenZone.has_value();
+  if (ChosenZone) {
+    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
+      session_.Observing.Site.TZOffset = *hours;
+    }
+  } else {
+    session_.Observing.Site.TZOffset = DetectedTZOffset;
+  }
 }
 
 void ConsoleModel::Notify() {
@@ -163,11 +224,17 @@ void ConsoleModel::Form_Load() {
   p.Observing.Site.Longitude = stored.Longitude;
   ZoneFollowsSystem = true;
   p.Observing.Site.TZOffset = DetectedTZOffset;
+  // A zone the user chose and kept (ShownZone): hours east or a zone name.
+  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
+  // The named site the program was started for.
+  if (StartSite) UseSite(*StartSite);
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
   Moment() = SystemNowGmt();
   p.Observing.engine.ComputeSiderealTime();
   // 14. Today's flags.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
+  // The storms followed on the clock: the warning's lead and the storm program.
+  LoadStormSettings();
   // 15. JIS server.
   p.Jis().LoadJISSettings(p.Settings);
   if (p.Jis().RunJISSetting()) p.Jis().StartJIS();
@@ -204,6 +271,8 @@ void ConsoleModel::Form_Unload() {
   session_.Closing = true;
   SetTimerEnabled(false);
   session_.Jis().StopJIS();
+  // A storm program still running is not left behind.
+  Storms.Stop();
   if (view_) view_->CloseOtherWindows();
   SpeakThis(kClosingText);
 }
@@ -432,7 +501,10 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
   // After a latitude or longitude command, a text that starts like a coordinate is its value
   // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
   const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate) {
+  // After TZ, a zone name ("Australia/Perth", "UTC") or SYSTEM is its value.
+  const bool zoneName = IsZoneCommand(LastCommand) && LooksLikeZoneName(C);
+  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate ||
+      zoneName) {
     // Replies to values are spoken in the background, without rewriting or muting.
     Reply reply{ValueEntry(C), ReplyVoice::Background};
     session_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
@@ -456,6 +528,10 @@ Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
   if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
     return {row->reply(*this, C, typed), row->voice};
   }
+  // The next storms of one mode: "NS IO-B".
+  if (auto reply = NextStormOfModeReply(session_, Moment(), C)) return {*reply};
+  // A named site: "SITE PERTH".
+  if (auto reply = SiteCommandReply(*this, C)) return {*reply};
   return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
 }
 
@@ -529,6 +605,7 @@ void ConsoleModel::Timer1_Timer() {
     if (!nested) StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
+  StepStorms();
   // A fixed time set while the tick let events run keeps the clock stopped.
   if (fixedSwitches_ == fixedSwitchesBefore) SetTimerEnabled(true);
 }

@@ -16,6 +16,9 @@
 #include "session/console_link.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
+#include "session/sites.h"
+#include "session/storm_watch.h"
+#include "platform/zone_rules.h"
 
 namespace velmora {
 
@@ -97,6 +100,18 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   // The shown zone follows the operating system's, across daylight-saving changes, until the
   // user types a zone with TZ.
   bool ZoneFollowsSystem = true;
+  // The zone typed with TZ or stored as ShownZone (hours east, or a zone name whose offset
+  // is taken at every tick, across its daylight-saving changes); empty while the zone follows
+  // the operating system.
+  std::optional<ZoneChoice> ChosenZone;
+  // Takes a chosen zone (or, with none, the operating system's again) as the shown zone.
+  void ChooseZone(std::optional<ZoneChoice> zone);
+  // A named site for this run (SITE, velmora --site): its latitude, longitude and zone; the
+  // stored site and zone stay as they are. UseStoredSite goes back to them.
+  void UseSite(const NamedSite& site);
+  void UseStoredSite();
+  std::string SiteInUse;  // the named site in use; empty: the stored site
+  std::optional<NamedSite> StartSite;  // the site Form_Load takes (velmora --site)
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 
@@ -106,6 +121,16 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
   ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
   std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
+
+  // ---- Storms followed on the clock ----
+  // Warnings AlertLeadMinutes before each storm of today's and tomorrow's prediction (the
+  // prediction window's limits), a storm running at start-up, and the StormCommand program at
+  // each begin and end. Stepped by the clock's tick while it runs.
+  StormWatch Storms;
+  // AlertLeadMinutes and StormCommand from the settings (at start-up).
+  void LoadStormSettings();
+  // One step of Storms at the clock's time (GMT); what it brings is said.
+  void StepStorms();
 
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
@@ -267,6 +292,7 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   int executing_ = 0;  // Execute calls running (one can run inside another's events)
   bool helpHinted_ = false;  // the help hint was said after a "not recognized"
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
+  std::string stormSource_;  // what Storms' predictions were made for (SessionStormSource)
 };
 
 // The quantity labels, headings and boxes with their tool tips, in reading order: what the

@@ -4,6 +4,7 @@
 // prediction window stay as they are.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ephemeris/datetime.h"
@@ -17,5 +18,11 @@ inline constexpr int kNextStormsSpoken = 3;
 
 // The reply for the moment `nowGmt` (the clock's time, or the fixed moment).
 std::string NextStormCommandReply(const Session& session, DateTime nowGmt);
+
+// "NS IO-B" (also after NEXT or NEXT STORM): the next storms of the mode named after the
+// command word, in any case; empty when the typed command is not of that form. A name the mode
+// file does not have is answered with the modes it has.
+std::optional<std::string> NextStormOfModeReply(const Session& session, DateTime nowGmt,
+                                                const std::string& typedUpper);
 
 }  // namespace velmora

@@ -184,6 +184,8 @@ bool ReadDigits(std::string_view s, size_t& i, size_t count, long long& out) {
 std::optional<DateTime> ParseIso8601(std::string_view s) {
   size_t i = 0;
   long long y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  double fraction = 0.0;        // of a second
+  long long offsetMinutes = 0;  // east of Greenwich: the text's local time minus GMT
   if (!ReadDigits(s, i, 4, y) || i >= s.size() || s[i++] != '-' || !ReadDigits(s, i, 2, mo) ||
       i >= s.size() || s[i++] != '-' || !ReadDigits(s, i, 2, d)) {
     return std::nullopt;
@@ -197,15 +199,46 @@ std::optional<DateTime> ParseIso8601(std::string_view s) {
     if (i < s.size() && s[i] == ':') {
       ++i;
       if (!ReadDigits(s, i, 2, se)) return std::nullopt;
+      // A decimal fraction of the second, with a point or a comma.
+      if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+        ++i;
+        double scale = 0.1;
+        const size_t first = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+          fraction += (s[i] - '0') * scale;
+          scale /= 10;
+          ++i;
+        }
+        if (i == first) return std::nullopt;
+      }
     }
-    if (i < s.size() && (s[i] == 'Z' || s[i] == 'z')) ++i;
+    if (i < s.size() && (s[i] == 'Z' || s[i] == 'z')) {
+      ++i;
+    } else if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      // An offset from GMT: +08:00, -0500, +05.
+      const int sign = s[i] == '-' ? -1 : 1;
+      ++i;
+      long long oh = 0, om = 0;
+      if (!ReadDigits(s, i, 2, oh)) return std::nullopt;
+      if (i < s.size() && s[i] == ':') {
+        ++i;
+        if (!ReadDigits(s, i, 2, om)) return std::nullopt;
+      } else if (i < s.size()) {
+        if (!ReadDigits(s, i, 2, om)) return std::nullopt;
+      }
+      if (oh > 23 || om > 59) return std::nullopt;
+      offsetMinutes = sign * (oh * 60 + om);
+    }
     if (i != s.size()) return std::nullopt;
   }
   if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, static_cast<int>(mo)) || h > 23 ||
       mi > 59 || se > 59) {
     return std::nullopt;
   }
-  return DateTime::FromParts(y, mo, d, h, mi, se);
+  const auto local = DateTime::FromParts(y, mo, d, h, mi, se);
+  if (!local) return std::nullopt;
+  if (offsetMinutes == 0 && fraction == 0.0) return local;
+  return local->AddDays(fraction / 86400.0 - static_cast<double>(offsetMinutes) / 1440.0);
 }
 
 std::string FormatIso8601(DateTime value) {

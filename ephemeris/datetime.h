@@ -74,7 +74,9 @@ std::string FormatDate(DateTime value, std::string_view mask);
 // Round half to even into a whole number; empty when x is not finite or outside [lo, hi].
 std::optional<long long> RoundHalfEven(double x, long long lo, long long hi);
 
-// ISO 8601 UTC text: 2006-06-01T00:00:00Z, also without Z, without seconds, or a date alone.
+// ISO 8601 text as GMT: 2006-06-01T00:00:00Z, also without Z (GMT), without seconds, or a
+// date alone; with a fraction of the second (00:00:00.25) and with an offset from GMT
+// (2027-01-08T19:05+08:00, -0500, +05), which is taken off.
 std::optional<DateTime> ParseIso8601(std::string_view text);
 // 2006-06-01T00:00:00Z
 std::string FormatIso8601(DateTime value);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ephemeris/site.h"
@@ -82,6 +83,16 @@ inline constexpr SettingKey ReportFolder{kSectionSettings, "ReportFolder", "", V
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
 
+// Minutes before each predicted storm at which the console warns of it; 0 = no warnings.
+inline constexpr SettingKey AlertLeadMinutes{kSectionSettings, "AlertLeadMinutes", "10", ValueForm::Integer, 0, 240};
+// The program the console runs at each predicted storm's begin and end, with its arguments
+// (split into words, never given to a shell); empty = none.
+inline constexpr SettingKey StormCommand{kSectionSettings, "StormCommand", "", ValueForm::Text};
+
+// The zone local times are shown in: empty = the operating system's; else hours east of
+// Greenwich ("8", "-5.5") or a zone name of the system's database ("Australia/Perth").
+inline constexpr SettingKey ShownZone{kSectionSettings, "ShownZone", "", ValueForm::Text};
+
 // Every key, in the order of the table.
 const std::vector<const SettingKey*>& All();
 // The entry for a section and key compared without regard to case, or nullptr.
@@ -100,6 +111,11 @@ class SettingsBackend {
   virtual bool Write(const std::string& section, const std::string& key,
                      const std::string& value) = 0;
   virtual std::string WriteError() const { return "the value could not be stored"; }
+  // The keys of a section with their values, in the order stored (sections of keys named by
+  // the user, such as the sites).
+  virtual std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) = 0;
+  // Removes a key; false (and WriteError says why) when that could not be stored.
+  virtual bool Remove(const std::string& section, const std::string& key) = 0;
   // Where the values live, for the user (a file path, or a description).
   virtual std::string Location() const = 0;
 };
@@ -109,6 +125,8 @@ class MemorySettingsBackend : public SettingsBackend {
  public:
   std::optional<std::string> Read(const std::string& section, const std::string& key) override;
   bool Write(const std::string& section, const std::string& key, const std::string& value) override;
+  std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) override;
+  bool Remove(const std::string& section, const std::string& key) override;
   std::string Location() const override { return "(memory)"; }
   std::string WriteError() const override { return failWrites; }
   // Every write in order: section, key, value.
@@ -157,6 +175,12 @@ class SettingsStore {
   // The reason of a failed write once: the first failure after start-up or after a write that
   // worked is returned once, later failures of the same spell are not (the user is told once).
   std::optional<std::string> TakeSaveFailureNotice();
+
+  // The keys of a section named by the user ([Sites]) and their values; removing one.
+  std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) const {
+    return backend_.Entries(section);
+  }
+  bool Remove(const std::string& section, const std::string& key);
 
   const std::string& ProgramFolder() const { return programFolder_; }
   std::string Location() const { return backend_.Location(); }

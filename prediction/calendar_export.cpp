@@ -206,6 +206,11 @@ std::string IcsWriter::Uid(const CalendarEvent& event) const {
          HashTag(options_.uidSite + "\n" + event.mode) + "@velmora";
 }
 
+std::string IcsWriter::AlarmText(const CalendarEvent& event) const {
+  const int lead = options_.alarmMinutes.value_or(0);
+  return Summary(event) + " in " + std::to_string(lead) + (lead == 1 ? " minute" : " minutes");
+}
+
 void IcsWriter::Add(const CalendarEvent& event) {
   const DateTime start = event.day.AddDays(event.beginMinute / 1440.0).RoundedToSecond();
   const DateTime end = event.day.AddDays(event.endMinute / 1440.0).RoundedToSecond();
@@ -219,6 +224,13 @@ void IcsWriter::Add(const CalendarEvent& event) {
   Line("CATEGORIES:" + IcsEscapeText("Jupiter radio storm"));
   // A storm window does not make the observer busy for other appointments.
   Line("TRANSP:TRANSPARENT");
+  if (options_.alarmMinutes) {
+    Line("BEGIN:VALARM");
+    Line("ACTION:DISPLAY");
+    Line("DESCRIPTION:" + IcsEscapeText(AlarmText(event)));
+    Line("TRIGGER:-PT" + std::to_string(*options_.alarmMinutes) + "M");
+    Line("END:VALARM");
+  }
   Line("END:VEVENT");
   ++events_;
 }

@@ -53,6 +53,9 @@ struct IcsOptions {
   DateTime stamp;            // DTSTAMP: when the file is made, GMT
   std::string siteText;      // one sentence naming the site, added to every DESCRIPTION
   std::string uidSite;       // distinguishes the events of different sites in their UIDs
+  // Minutes before each event's start at which a calendar program shows a reminder (a VALARM
+  // of action DISPLAY); none when empty.
+  std::optional<int> alarmMinutes;
 };
 
 // Escapes a TEXT value: backslash, semicolon and comma get a backslash, a line break becomes
@@ -79,6 +82,8 @@ class IcsWriter {
   static std::string Summary(const CalendarEvent& event);
   std::string Description(const CalendarEvent& event) const;
   std::string Uid(const CalendarEvent& event) const;
+  // The reminder's text: "Jupiter storm Io-A in 10 minutes".
+  std::string AlarmText(const CalendarEvent& event) const;
 
  private:
   void Line(const std::string& line);

@@ -28,7 +28,30 @@ DateTime AtMinute(DateTime day, int minute) {
   return day.AddDays(minute / kMinutesPerDayD).RoundedToSecond();
 }
 
+std::string Lowered(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool Wanted(const StormSearch& search, const std::string& mode) {
+  if (search.onlyModes.empty()) return true;
+  for (const std::string& name : search.onlyModes) {
+    if (Lowered(name) == Lowered(mode)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<std::string> ModeNamed(const ModeTable& modes, const std::string& name) {
+  for (int i = 1; i <= modes.PredictedModeCount(); ++i) {
+    if (Lowered(modes.Modes[i].Name) == Lowered(name)) return modes.Modes[i].Name;
+  }
+  return std::nullopt;
+}
 
 int PredictedStorm::DurationMinutes() const {
   return static_cast<int>(std::lround((end.Days() - begin.Days()) * kMinutesPerDayD));
@@ -85,7 +108,7 @@ std::vector<PredictedStorm> NextStorms(const ObserverSite& site, const ModeTable
   auto notEnded = [&](const std::vector<PredictedStorm>& storms) {
     std::vector<PredictedStorm> out;
     for (const PredictedStorm& s : storms) {
-      if (s.end > search.from) out.push_back(s);
+      if (s.end > search.from && Wanted(search, s.mode)) out.push_back(s);
     }
     return out;
   };

@@ -3,6 +3,7 @@
 // limits nor the console's sky state change.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,13 @@ struct StormSearch {
   int count = 0;            // the most storms returned; 0 = every storm of the days searched
   float jupAltMin = 0.0f;   // degrees: minutes with Jupiter lower are excluded
   float sunAltMax = 0.0f;   // degrees: minutes with the Sun higher are excluded
+  // Only the storms of these modes (names compared without regard to case); empty: every mode.
+  std::vector<std::string> onlyModes;
 };
+
+// The mode's name as the mode table spells it, for a name given in any case; empty when the
+// table has no such mode.
+std::optional<std::string> ModeNamed(const ModeTable& modes, const std::string& name);
 
 // The storms that have not ended at search.from, in time order, from the daily predictions of
 // the dates search.from .. search.from + days - 1 (and of the day before, for a storm that began

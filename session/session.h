@@ -23,6 +23,8 @@ class PendingEvents;
 class SettingsStore;
 class Voice;
 class ScreenReaderRoute;
+class ProgramRunner;
+class ZoneRules;
 
 struct ProgramVersion {
   int Major = 1;
@@ -81,6 +83,10 @@ class Session {
   // Where replies go when they are to reach the user's screen reader (null: no such route,
   // the voice is the only way).
   ScreenReaderRoute* ReaderRoute = nullptr;
+  // What runs the storm program (setting StormCommand); null: no program is ever run.
+  ProgramRunner* StormRunner = nullptr;
+  // Zone names and their rules (null: only zones given in hours are known).
+  const ZoneRules* Zones = nullptr;
 
  private:
   NoJisService noJis_;

@@ -277,6 +277,18 @@ void IniDocument::Set(const std::string& section, const std::string& key, const 
   }
 }
 
+void IniDocument::Remove(const std::string& section, const std::string& key) {
+  for (size_t i = 1; i < sections.size(); ++i) {
+    if (!SameName(sections[i].name, section)) continue;
+    std::vector<Line>& lines = sections[i].lines;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].key.empty() || !SameName(lines[k].key, key)) continue;
+      lines.erase(lines.begin() + static_cast<long>(k));
+      --k;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the file
 
 std::string QtSettingsBackend::DefaultFolder() {
@@ -356,8 +368,30 @@ std::optional<std::string> QtSettingsBackend::Read(const std::string& section,
   return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> QtSettingsBackend::Entries(
+    const std::string& section) {
+  Refresh();
+  std::vector<std::pair<std::string, std::string>> out;
+  for (size_t i = 1; i < doc_.sections.size(); ++i) {
+    if (!SameName(doc_.sections[i].name, section)) continue;
+    for (const IniDocument::Line& l : doc_.sections[i].lines) {
+      if (!l.key.empty()) out.emplace_back(l.key, l.value);
+    }
+  }
+  return out;
+}
+
 bool QtSettingsBackend::Write(const std::string& section, const std::string& key,
                               const std::string& value) {
+  return Change(section, key, &value);
+}
+
+bool QtSettingsBackend::Remove(const std::string& section, const std::string& key) {
+  return Change(section, key, nullptr);
+}
+
+bool QtSettingsBackend::Change(const std::string& section, const std::string& key,
+                               const std::string* value) {
   writeError_.clear();
   auto fail = [&](const std::string& what, int e) {
     writeError_ = what + " (" + std::strerror(e) + ")";
@@ -397,7 +431,11 @@ bool QtSettingsBackend::Write(const std::string& section, const std::string& key
     return false;
   }
   IniDocument doc = doc_;
-  doc.Set(section, key, value);
+  if (value != nullptr) {
+    doc.Set(section, key, *value);
+  } else {
+    doc.Remove(section, key);
+  }
   const std::string text = doc.Text();
 
   // Written beside it under a name of this process and renamed over it.

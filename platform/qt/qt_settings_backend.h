@@ -46,6 +46,8 @@ struct IniDocument {
   // case are joined into it), replacing the key's first line and dropping its repeats;
   // new sections and keys take the spelling given.
   void Set(const std::string& section, const std::string& key, const std::string& value);
+  // Removes every line of the key in the sections of that name.
+  void Remove(const std::string& section, const std::string& key);
 };
 
 // The value as written after "Key=": quoted when it has blanks at its ends or characters the
@@ -61,6 +63,8 @@ class QtSettingsBackend : public SettingsBackend {
 
   std::optional<std::string> Read(const std::string& section, const std::string& key) override;
   bool Write(const std::string& section, const std::string& key, const std::string& value) override;
+  std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) override;
+  bool Remove(const std::string& section, const std::string& key) override;
   std::string WriteError() const override { return writeError_; }
   std::string Location() const override { return file_; }
 
@@ -74,6 +78,8 @@ class QtSettingsBackend : public SettingsBackend {
  private:
   // Reads the file again when it changed on disk; false when it exists but cannot be read.
   bool Refresh();
+  // Write and Remove: the file as it is now, with the key set to the value or removed.
+  bool Change(const std::string& section, const std::string& key, const std::string* value);
 
   std::string folder_;
   std::string file_;

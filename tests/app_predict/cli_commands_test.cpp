@@ -31,7 +31,7 @@ std::string HelpOf(const CommandHelp& c) {
 TEST(CommandHelpText, SkyReadsAsWritten) {
   EXPECT_EQ(HelpOf(*FindCommand("sky")),
             "usage: velmora [--config-dir DIR] sky [--at TIME] [--lat DEG] [--lon DEG]\n"
-            "        [--modes FILE] [--json]\n"
+            "        [--modes FILE] [--json] [--tz ZONE]\n"
             "velmora sky: the sky state for a moment and site.\n"
             "\n"
             "Options:\n"
@@ -44,8 +44,12 @@ TEST(CommandHelpText, SkyReadsAsWritten) {
             "  --modes FILE        the mode file whose active modes --json names (default:\n"
             "                      the stored ModeFileName)\n"
             "  --json              one JSON object instead of the table of fields\n"
+            "  --tz ZONE           times also in ZONE's local time: hours east (8, -5.5) or\n"
+            "                      a zone name (Australia/Perth) (default: UTC only)\n"
             "  --config-dir DIR    before the command: keep the settings file in DIR\n"
             "                      (default: $VELMORA_CONFIG_DIR, else ~/.config/velmora)\n"
+            "  --site NAME         before the command: use the named site of the settings'\n"
+            "                      [Sites] section\n"
             "  -h, --help          this help\n"
             "\n"
             "Example:\n"
@@ -109,7 +113,7 @@ TEST(ReadOptionsForms, NameEqualsValue) {
   const OptionNames names = FindCommand("sky")->Names();
   const std::string usage =
       "usage: velmora [--config-dir DIR] sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] "
-      "[--json]\n";
+      "[--json] [--tz ZONE]\n";
   const struct Row {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> taken;  // when read

@@ -24,6 +24,8 @@
 #include "prediction/minute_table.h"
 #include "prediction/mode_status.h"
 #include "prediction/next_storm.h"
+#include "prediction/tonight.h"
+#include "platform/zone_rules.h"
 
 namespace velmora::app {
 namespace {
@@ -240,13 +242,13 @@ TEST_F(Cli, NextIsTheSearchWithTheOptionsGivenAsJsonAndText) {
     std::string modes;
   } rows[] = {
       {{"--at", "2006-03-15T12:00:00Z", "--lat", "29.6", "--lon", "81.5", "--count", "3"},
-       {29.6f, 81.5f, 0}, {*ParseIso8601("2006-03-15T12:00"), 30, 3, 0, 0}, kData + "/UFMODES.JMF"},
+       {29.6f, 81.5f, 0}, {*ParseIso8601("2006-03-15T12:00"), 30, 3, 0, 0, {}}, kData + "/UFMODES.JMF"},
       {{"--at", "2024-02-28T23:59", "--lat", "-33.9", "--lon", "-151.2", "--jup-min", "5",
         "--sun-max", "-6", "--days", "6", "--count", "10", "--modes", kData + "/UFMODES-IO.JMF"},
-       {-33.9f, -151.2f, 0}, {*ParseIso8601("2024-02-28T23:59"), 6, 10, 5, -6}, kData + "/UFMODES-IO.JMF"},
+       {-33.9f, -151.2f, 0}, {*ParseIso8601("2024-02-28T23:59"), 6, 10, 5, -6, {}}, kData + "/UFMODES-IO.JMF"},
       // A storm across midnight, in progress at the moment.
       {{"--at", "2026-01-11T02:00:00Z", "--lat", "40", "--lon", "0", "--sun-max", "90", "--modes", up},
-       {40, 0, 0}, {*ParseIso8601("2026-01-11T02:00"), 30, 5, 0, 90}, up},
+       {40, 0, 0}, {*ParseIso8601("2026-01-11T02:00"), 30, 5, 0, 90, {}}, up},
   };
   for (const Row& r : rows) {
     std::string joined;
@@ -701,6 +703,192 @@ TEST_F(Cli, ReportOnAFullDiskOrUnwritableFolderIsNotFinished) {
     EXPECT_EQ(out.str(), "") << "no path presented as a finished report";
     EXPECT_EQ(err.str(), r.message);
   }
+}
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST_F(Cli, TonightIsTheNightOfTheSiteAsJsonWithJupitersAltitudeAtEachBegin) {
+  struct Row {
+    std::vector<std::string> args;
+    ObserverSite site;
+    DateTime now;
+    float jup, sun;
+  } rows[] = {
+      {{"--at", "2027-01-08T10:00:00Z", "--lat", "-31.95", "--lon", "-115.86"},
+       {-31.95f, -115.86f, 0}, *ParseIso8601("2027-01-08T10:00:00Z"), 0, 0},
+      // The Sun already down, limits given.
+      {{"--at", "2027-01-09T03:00:00Z", "--lat", "29.6", "--lon", "81.5", "--jup-min", "10",
+        "--sun-max", "-6"},
+       {29.6f, 81.5f, 0}, *ParseIso8601("2027-01-09T03:00:00Z"), 10, -6},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args[1]);
+    const Tonight want = TonightAt(r.site, Load(kData + "/UFMODES.JMF"), r.now, r.jup, r.sun);
+    ASSERT_TRUE(want.night);
+    auto args = r.args;
+    args.push_back("--json");
+    ASSERT_EQ(Run(RunTonight, args), kExitOk) << err.str();
+    const Json got = ParseOrFail(out.str());
+    EXPECT_EQ(got.Keys(), (std::vector<std::string>{"night", "sunDown", "sunset", "start",
+                                                   "sunrise", "storms"}));
+    EXPECT_EQ(got["start"].text, FormatIso8601(want.start));
+    EXPECT_EQ(got["sunrise"].text, FormatIso8601(*want.sunrise));
+    if (want.sunDownAtStart) {
+      EXPECT_EQ(got["start"].text, r.args[1]);
+    } else {
+      EXPECT_EQ(got["sunset"].text, FormatIso8601(want.start));
+    }
+    ASSERT_EQ(got["storms"].items.size(), want.storms.size());
+    for (size_t k = 0; k < want.storms.size(); ++k) {
+      const Json& e = got["storms"].items[k];
+      EXPECT_EQ(e["mode"].text, want.storms[k].storm.mode);
+      EXPECT_EQ(e["begin"].text, FormatIso8601(want.storms[k].storm.begin));
+      EXPECT_EQ(e["end"].text, FormatIso8601(want.storms[k].storm.end));
+      EXPECT_EQ(e["jupiterAltitude"].number, want.storms[k].jupAlt);
+    }
+    // The text: the same night, one sentence a line.
+    ASSERT_EQ(Run(RunTonight, r.args), kExitOk) << err.str();
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(want.storms.size()) + 2) << text;
+    EXPECT_EQ(text.rfind(want.sunDownAtStart ? "Tonight, the Sun is down, sunrise " : "Tonight, sunset ", 0), 0u)
+        << text;
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--at", "tomorrow"}, {"--lat", "95"}, {"--count", "2"}, {"now"}}) {
+    EXPECT_EQ(Run(RunTonight, bad), kExitUsage) << bad[0];
+    EXPECT_EQ(out.str(), "");
+    const std::string e = err.str();
+    EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
+    // The reason on one line; a refused option or argument adds the command's usage line.
+    const bool usage = bad[0] == "--count" || bad[0] == "now";
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), usage ? 2 : 1) << e;
+    if (usage) EXPECT_NE(e.find("\nusage: velmora [--config-dir DIR] tonight "), std::string::npos) << e;
+  }
+}
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST_F(Cli, TheZoneOfTzShowsEachTimeWithTheOffsetInForceThen) {
+  const ObserverSite perth{-31.95f, -115.86f, 0};
+  struct Row {
+    std::string tz;
+    const char* at;
+    double hours;  // the zone's offset then, from the almanac of zones
+    const char* label;
+  } rows[] = {
+      {"8", "2027-01-08T00:00:00Z", 8, "UTC+08:00"},
+      {"australia/perth", "2027-01-08T00:00:00Z", 8, "UTC+08:00"},
+      {"America/New_York", "2027-01-08T00:00:00Z", -5, "UTC-05:00"},
+      {"America/New_York", "2027-07-08T00:00:00Z", -4, "UTC-04:00"},
+      {"-3.5", "2027-07-08T00:00:00Z", -3.5, "UTC-03:30"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.tz + " " + r.at);
+    StormSearch search;
+    search.from = *ParseIso8601(r.at);
+    search.count = 2;
+    const auto want = NextStorms(perth, Load(kData + "/UFMODES.JMF"), search);
+    ASSERT_EQ(want.size(), 2u);
+    const std::vector<std::string> args = {"--at", r.at, "--lat", "-31.95", "--lon", "-115.86",
+                                           "--count", "2", "--tz", r.tz};
+    auto json = args;
+    json.push_back("--json");
+    ASSERT_EQ(Run(RunNext, json), kExitOk) << err.str();
+    const Json got = ParseOrFail(out.str());
+    ASSERT_EQ(got.items.size(), 2u);
+    std::string text;
+    for (size_t k = 0; k < 2; ++k) {
+      const Json& e = got.items[k];
+      EXPECT_EQ(e.Keys(), (std::vector<std::string>{"mode", "begin", "end", "beginLocal", "endLocal",
+                                                   "durationMinutes", "cml3", "ioPhase"}));
+      EXPECT_EQ(e["begin"].text, FormatIso8601(want[k].begin)) << "UTC is kept";
+      EXPECT_EQ(e["beginLocal"].text, FormatIso8601AtOffset(want[k].begin, r.hours));
+      EXPECT_EQ(e["endLocal"].text, FormatIso8601AtOffset(want[k].end, r.hours));
+      const DateTime b = want[k].begin.AddDays(r.hours / 24).RoundedToSecond();
+      const DateTime e2 = want[k].end.AddDays(r.hours / 24).RoundedToSecond();
+      const bool sameDay = b.Date() == e2.Date();
+      text += FormatDate(b, "YYYY-MM-DD HH:nn") + " " + r.label + " to " +
+              FormatDate(e2, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") + " " + r.label + "  " +
+              want[k].mode + "  " + std::to_string(want[k].DurationMinutes()) + " min, CML III " +
+              std::to_string(want[k].cml3) + ", Io phase " + std::to_string(want[k].ioPhase) + "\n";
+    }
+    ASSERT_EQ(Run(RunNext, args), kExitOk) << err.str();
+    EXPECT_EQ(out.str(), text);
+  }
+  // predict --json: the events with their local times too; the tables stay GMT.
+  ASSERT_EQ(Run(RunPredict, {"--date", "2027-01-08", "--lat", "-31.95", "--lon", "-115.86", "--json",
+                             "--tz", "Australia/Perth"}),
+            kExitOk)
+      << err.str();
+  const Json days = ParseOrFail(out.str());
+  ASSERT_FALSE(days.items.at(0)["events"].items.empty());
+  for (const Json& e : days.items.at(0)["events"].items) {
+    EXPECT_EQ(e["beginLocal"].text, FormatIso8601AtOffset(*ParseIso8601(e["begin"].text), 8));
+  }
+  // --at with an offset and a fraction of the second is the same moment in UTC.
+  ASSERT_EQ(Run(RunNext, {"--at", "2027-01-08T08:00:00.5+08:00", "--lat", "-31.95", "--lon",
+                          "-115.86", "--count", "1", "--json"}),
+            kExitOk);
+  const std::string withOffset = out.str();
+  ASSERT_EQ(Run(RunNext, {"--at", "2027-01-08T00:00:00Z", "--lat", "-31.95", "--lon", "-115.86",
+                          "--count", "1", "--json"}),
+            kExitOk);
+  EXPECT_EQ(withOffset, out.str());
+  for (const char* bad : {"Mars/Olympus", "25", "eight"}) {
+    EXPECT_EQ(Run(RunNext, {"--tz", bad}), kExitUsage) << bad;
+    EXPECT_EQ(err.str(), "velmora next: --tz " + std::string(bad) +
+                             ": not a zone (hours east of Greenwich, -24 to 24, or a zone name "
+                             "such as Australia/Perth)\n");
+  }
+}
+
+TEST_F(Cli, NextModeNamesTheModesWhoseStormsAreListed) {
+  const ObserverSite perth{-31.95f, -115.86f, 0};
+  StormSearch all;
+  all.from = *ParseIso8601("2027-01-08T00:00:00Z");
+  all.count = 0;
+  all.days = 30;
+  const auto every = NextStorms(perth, Load(kData + "/UFMODES.JMF"), all);
+  struct Row {
+    std::vector<std::string> modes;  // as typed
+    std::vector<std::string> kept;   // as the mode file spells them
+  } rows[] = {
+      {{"Io-B"}, {"Io-B"}},
+      {{"io-b", "IO-D"}, {"Io-B", "Io-D"}},
+      {{"Non-Io-A", "Io-A", "Io-A"}, {"Non-Io-A", "Io-A"}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> args = {"--at", "2027-01-08T00:00:00Z", "--lat", "-31.95", "--lon",
+                                     "-115.86", "--count", "3", "--json"};
+    for (const std::string& m : r.modes) {
+      args.push_back("--mode");
+      args.push_back(m);
+    }
+    SCOPED_TRACE(r.modes.front());
+    std::vector<std::string> want;
+    for (const PredictedStorm& s : every) {
+      if (want.size() < 3 && std::find(r.kept.begin(), r.kept.end(), s.mode) != r.kept.end()) {
+        want.push_back(s.mode + " " + FormatIso8601(s.begin));
+      }
+    }
+    ASSERT_EQ(want.size(), 3u);
+    ASSERT_EQ(Run(RunNext, args), kExitOk) << err.str();
+    std::vector<std::string> got;
+    for (const Json& e : ParseOrFail(out.str()).items) got.push_back(e["mode"].text + " " + e["begin"].text);
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(Run(RunNext, {"--mode", "Io-Z"}), kExitUsage);
+  EXPECT_EQ(err.str(), "velmora next: --mode Io-Z: no such mode in the mode file (its modes: Io-A, "
+                       "Io-B, Io-C, Io-D, Non-Io-A)\n");
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -128,3 +128,60 @@ TEST_F(SettingsCli, StoredNumbersOutsideTheirRangeAreNotComputedWith) {
 
 }  // namespace
 }  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST(CliSites, AddListRemoveAndUseANamedSite) {
+  MemorySettingsBackend backend;
+  SettingsStore settings{backend, std::string(VELMORA_SOURCE_DIR) + "/data"};
+  FakeClock clock{*DateTime::FromParts(2027, 1, 8, 10, 0, 0)};
+  std::ostringstream out, err;
+  auto run = [&](int (*command)(CliContext&), std::vector<std::string> args,
+                 std::optional<NamedSite> site = std::nullopt) {
+    out.str("");
+    err.str("");
+    CliContext ctx{std::move(args), out, err, settings, clock, std::string(VELMORA_SOURCE_DIR) + "/data", stdout, site};
+    return command(ctx);
+  };
+  EXPECT_EQ(run(RunSettings, {"site", "add", "Perth", "31:57S", "115:51E", "australia/perth"}), kExitOk)
+      << err.str();
+  EXPECT_EQ(out.str(), "Site Perth: 31 degrees 57 minutes South, 115 degrees 51 minutes East, zone Australia/Perth.\n");
+  EXPECT_EQ(run(RunSettings, {"site", "add", "Tucson", "32.2", "110.97"}), kExitOk) << err.str();
+  EXPECT_EQ(settings.Entries("Sites"),
+            (std::vector<std::pair<std::string, std::string>>{{"Perth", "-31.95, -115.85, Australia/Perth"},
+                                                              {"Tucson", "32.2, 110.97"}}));
+  ASSERT_EQ(run(RunSettings, {}), kExitOk);
+  EXPECT_NE(out.str().find("Sites     Perth              \"-31.95, -115.85, Australia/Perth\"\n"),
+            std::string::npos) << out.str();
+  // Refused: a bad field, a bad name, a missing field, removing a site that is not there.
+  struct Bad {
+    std::vector<std::string> args;
+    std::string message;
+  } bad[] = {
+      {{"site", "add", "Mars", "95", "0"}, "velmora settings site add: Mars: '95' is not a latitude\n"},
+      {{"site", "add", "Mars", "10", "0", "Mars/Olympus"}, "velmora settings site add: Mars: 'Mars/Olympus' is not a zone\n"},
+      {{"site", "add", "a=b", "10", "0"}, "velmora settings site add: a=b: a site's name is letters, digits, blanks, - _ and .\n"},
+      {{"site", "add", "Mars", "10"}, "velmora settings site add: needs NAME LATITUDE LONGITUDE [ZONE]\n"},
+      {{"site", "remove", "Mars"}, "velmora settings site remove: Mars: Sites: Perth, Tucson.\n"},
+      {{"site", "rename"}, "velmora settings site: needs add NAME LATITUDE LONGITUDE [ZONE], or remove NAME\n"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(run(RunSettings, b.args), kExitUsage) << b.message;
+    EXPECT_EQ(err.str(), b.message);
+    EXPECT_EQ(out.str(), "");
+  }
+  // The site of a run: tonight at Perth, in Perth's zone.
+  const auto perth = FindSite(settings, "PERTH", nullptr);
+  ASSERT_TRUE(perth);
+  ASSERT_EQ(run(RunTonight, {"--at", "2027-01-08T10:00:00Z"}, perth), kExitOk) << err.str();
+  EXPECT_NE(out.str().find("Io-B from 03:05 to 05:09, Jupiter 44 degrees up.\n"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(run(RunSettings, {"site", "remove", "perth"}), kExitOk);
+  EXPECT_EQ(out.str(), "Site Perth removed.\n");
+  EXPECT_EQ(settings.Entries("Sites"),
+            (std::vector<std::pair<std::string, std::string>>{{"Tucson", "32.2, 110.97"}}));
+}
+
+}  // namespace
+}  // namespace velmora::app

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "platform/zone_rules.h"
 #include "prediction/modes.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
@@ -321,6 +322,41 @@ TEST_F(Cli, HemisphereLettersAreHonoured) {
   const std::string south = out.str();
   ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6"}), kExitOk);
   EXPECT_NE(south, out.str());
+}
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST_F(Cli, SkyTzAddsTheMomentAndTheRiseAndSetTimesAtTheZonesOffset) {
+  const std::vector<std::string> base = {"--at", "2027-01-08T19:05:00Z", "--lat", "-31.95", "--lon", "-115.86"};
+  ASSERT_EQ(Run(RunSky, [&] { auto a = base; a.push_back("--json"); return a; }()), kExitOk) << err.str();
+  const std::string plain = out.str();
+  EXPECT_EQ(plain.find("Local"), std::string::npos) << "nothing local without --tz";
+  for (const char* tz : {"8", "Australia/Perth"}) {
+    SCOPED_TRACE(tz);
+    auto args = base;
+    args.insert(args.end(), {"--tz", tz, "--json"});
+    ASSERT_EQ(Run(RunSky, args), kExitOk) << err.str();
+    const std::string j = out.str();
+    // The UTC fields as without --tz, then the local ones.
+    EXPECT_EQ(j.substr(0, plain.size() - 2), plain.substr(0, plain.size() - 2));
+    EXPECT_NE(j.find("\"MomentLocal\": \"2027-01-09T03:05:00+08:00\""), std::string::npos) << j;
+    const size_t utc = j.find("\"SunRiseUTC\": \"");
+    ASSERT_NE(utc, std::string::npos);
+    const auto riseUtc = ParseIso8601(j.substr(utc + 15, 20));
+    ASSERT_TRUE(riseUtc);
+    EXPECT_NE(j.find("\"SunRiseLocal\": \"" + FormatIso8601AtOffset(*riseUtc, 8) + "\""), std::string::npos) << j;
+  }
+  auto text = base;
+  text.insert(text.end(), {"--tz", "-5"});
+  ASSERT_EQ(Run(RunSky, text), kExitOk);
+  EXPECT_NE(out.str().find("MomentLocal       2027-01-08T14:05:00-05:00\n"), std::string::npos) << out.str();
+  EXPECT_EQ(Run(RunSky, {"--tz", "Mars/Olympus"}), kExitUsage);
+  EXPECT_EQ(err.str(), "velmora sky: --tz Mars/Olympus: not a zone (hours east of Greenwich, -24 to 24, "
+                       "or a zone name such as Australia/Perth)\n");
 }
 
 }  // namespace

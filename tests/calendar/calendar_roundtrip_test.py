@@ -256,12 +256,55 @@ def outputs_and_failures(velmora, work):
     check(sorted(os.listdir(work)).count("again.ics.partial") == 0, "no partial file is left")
 
 
+def alarms(velmora, work):
+    """--alarm MIN: every event carries one DISPLAY reminder MIN minutes before its start; without
+    it none; a value out of range and --alarm without --ics are refused."""
+    cfg = os.path.join(work, "cfg")
+    base = [velmora, "--config-dir", cfg, "predict", "--date", "2024-03-15", "--days", "2",
+            "--lat", "40.5", "--lon", "75"]
+    for minutes in (10, 0, 90):
+        result = run(base + ["--ics", "-", "--alarm", str(minutes)], work)
+        check(result.returncode == 0, "--alarm %d exits 0" % minutes, 0,
+              (result.returncode, result.stderr))
+        if result.returncode != 0:
+            continue
+        check_raw_ics(result.stdout, "--alarm %d" % minutes)
+        _, vevents = parse_ics(result.stdout)
+        check(len(vevents) > 0, "--alarm %d: the days have events" % minutes, "> 0", len(vevents))
+        for ev in vevents:
+            alarms = ev.walk("VALARM")
+            check(len(alarms) == 1, "one VALARM per event", 1, len(alarms))
+            if len(alarms) != 1:
+                continue
+            alarm = alarms[0]
+            check(str(alarm.get("ACTION")) == "DISPLAY", "ACTION:DISPLAY", "DISPLAY",
+                  str(alarm.get("ACTION")))
+            trigger = alarm.decoded("TRIGGER")
+            check(trigger == -datetime.timedelta(minutes=minutes),
+                  "TRIGGER %d minutes before the start" % minutes,
+                  -datetime.timedelta(minutes=minutes), trigger)
+            want = "%s in %d minutes" % (str(ev.get("SUMMARY")), minutes)
+            check(str(alarm.get("DESCRIPTION")) == want, "the reminder's text", want,
+                  str(alarm.get("DESCRIPTION")))
+    plain = run(base + ["--ics", "-"], work)
+    _, vevents = parse_ics(plain.stdout)
+    check(all(len(ev.walk("VALARM")) == 0 for ev in vevents), "no VALARM without --alarm")
+    for args, what in ((["--ics", "-", "--alarm", "-5"], "a negative lead"),
+                       (["--ics", "-", "--alarm", "1441"], "a lead over a day"),
+                       (["--ics", "-", "--alarm", "ten"], "a lead that is no number"),
+                       (["--alarm", "10"], "--alarm without --ics")):
+        refused = run(base + args, work)
+        check(refused.returncode == 2 and refused.stdout == b"" and b"--alarm" in refused.stderr,
+              what + " is refused", 2, (refused.returncode, refused.stdout[:40], refused.stderr))
+
+
 def main():
     velmora, modes_file = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="velmora-calendar-") as work:
         month_of_predictions(velmora, modes_file, work)
         names_that_need_care(velmora, work)
         outputs_and_failures(velmora, work)
+        alarms(velmora, work)
     if failures:
         print("%d check(s) failed" % len(failures))
         return 1

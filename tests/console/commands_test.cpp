@@ -355,6 +355,7 @@ TEST_F(CommandFixture, SettingsAreWrittenWhereTheCommandsSay) {
       {"Settings", "Latitude", " 40.5"},
       {"Settings", "Longitude", " 284.5"},
       {"Startup", "AnnounceDelay", " 2.5"},
+      {"Settings", "ShownZone", "3"},
   };
   EXPECT_EQ(f.backend.writes, expected);
   // The site label follows at once.

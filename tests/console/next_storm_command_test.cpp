@@ -123,3 +123,39 @@ TEST_F(NextStormFixture, WithoutAModeFileNothingIsPredicted) {
 
 }  // namespace
 }  // namespace velmora::testing_console
+
+namespace velmora::testing_console {
+namespace {
+
+TEST_F(NextStormFixture, TheNextStormsOfOneModeNamedAfterTheCommand) {
+  f.Load();
+  const DateTime now = f.console().SystemNowGmt();
+  const Program& p = *f.program;
+  auto only = [&](const std::string& mode) {
+    StormSearch search;
+    search.from = now;
+    search.count = 3;
+    search.onlyModes = {mode};
+    return NextStormReply(NextStorms(p.Observing.Site, p.Modes, search), now, false,
+                          p.Observing.Site.TZOffset, 30);
+  };
+  struct Row {
+    const char* typed;
+    std::string reply;
+  } rows[] = {
+      {"NS IO-B", only("Io-B")},
+      {"ns io-b", only("Io-B")},
+      {"NEXT Io-D", only("Io-D")},
+      {"next storm non-io-a", only("Non-Io-A")},
+      {"NS   Io-A", only("Io-A")},
+      {"NS IO-Z", "IO-Z is not a mode of the mode file. Its modes are Io-A, Io-B, Io-C, Io-D, Non-Io-A."},
+  };
+  for (const Row& r : rows) EXPECT_EQ(f.Reply(r.typed), r.reply) << r.typed;
+  // Each names its mode only, and differs from the answer for every mode.
+  const std::string ioB = f.Reply("NS IO-B");
+  EXPECT_EQ(ioB.find("Io-A "), std::string::npos) << ioB;
+  EXPECT_NE(ioB, f.Reply("NS"));
+}
+
+}  // namespace
+}  // namespace velmora::testing_console

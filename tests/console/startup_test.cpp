@@ -189,7 +189,7 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   EXPECT_EQ(p.Form1.AnnounceDelay, 0.0);
 }
 
-TEST(StartUp, SettingsWrittenByCommandsAreReadBackAndTheZoneIsNot) {
+TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   Fixture f;
   f.systemTZ = 5.0;
   f.Load();
@@ -209,7 +209,15 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackAndTheZoneIsNot) {
   EXPECT_EQ(f.program->Observing.Site.Latitude, 40.5f);
   EXPECT_EQ(f.program->Observing.Site.Longitude, 284.5f);
   EXPECT_EQ(f.console().AnnounceDelay, 15.0);
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, -5.0);
+  // The zone typed is kept: it holds over the system's at the next start.
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
+  EXPECT_EQ(f.settings.Text(keys::ShownZone), "3");
+  f.Enter("TZ");
+  EXPECT_EQ(f.Reply("SYSTEM"), "Time Zone follows the system, -5");
+  f.program.reset();
+  f.Make();
+  f.console().Form_Load();
+  EXPECT_EQ(f.program->Observing.Site.TZOffset, -5.0) << "the system's zone again";
   EXPECT_EQ(f.settings.Text(keys::Latitude), " 40.5");
   EXPECT_EQ(f.settings.Text(keys::Longitude), " 284.5");
   EXPECT_EQ(f.settings.Text(keys::AnnounceDelay), " 15");

@@ -42,15 +42,15 @@ expect() {
 }
 complete -p velmora >/dev/null 2>&1 || { echo "FAIL: no completion registered for velmora"; fails=\$((fails + 1)); }
 
-expect "velmora " "console help next predict report settings sky"
+expect "velmora " "console help next predict report settings sky tonight watch"
 expect "velmora sk" "sky"
 expect "velmora --ver" "--version"
-expect "velmora --" "--config-dir --help --quiet --transcript --version"
-expect "velmora sky --" "--at --config-dir --help --json --lat --lon --modes"
+expect "velmora --" "--config-dir --help --quiet --site --transcript --version"
+expect "velmora sky --" "--at --config-dir --help --json --lat --lon --modes --site --tz"
 expect "velmora predict --d" "--date --days"
 expect "velmora report --no" "--no-header --no-none"
 expect "velmora next --at 2026-12-19T05:00:00Z --c" "--config-dir --count"
-expect "velmora console --" "--config-dir --help --quiet --transcript"
+expect "velmora console --" "--config-dir --help --quiet --site --transcript"
 expect "velmora help pr" "predict"
 expect "velmora help sky " ""
 # Values: files after FILE, folders after DIR, nothing for the others.

@@ -38,6 +38,8 @@ TEST(SettingsStore, EveryKeyHasItsDefault) {
       {keys::ReportHeader, "1"},     {keys::ReportIoOnly, "0"},
       {keys::ReportNoNONE, "0"},     {keys::SpeakThroughScreenReader, ""},
       {keys::ReportFolder, ""},
+      {keys::AlertLeadMinutes, "10"}, {keys::StormCommand, ""},
+      {keys::ShownZone, ""},
   };
   EXPECT_EQ(std::size(rows), keys::All().size());
   for (const Row& r : rows) EXPECT_EQ(store.Text(r.key), r.value) << r.key.key;

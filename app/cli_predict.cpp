@@ -148,7 +148,11 @@ struct RunState {
       }
       return false;
     }
-    if (modes.ModeCount > kFlagModes) {
+    if (modes.MoreModesInFile) {
+      ctx.err << "velmora " << command << ": note: " << file << " has more than " << kMaxModes
+              << " modes; only the first " << kMaxModes << " are read and the first "
+              << kFlagModes << " predicted\n";
+    } else if (modes.ModeCount > kFlagModes) {
       ctx.err << "velmora " << command << ": note: " << file << " has " << modes.ModeCount
               << " modes; only the first " << kFlagModes << " are predicted\n";
     }

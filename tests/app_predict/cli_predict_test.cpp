@@ -461,15 +461,28 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
 }
 
 TEST_F(Cli, MoreThanSixModesAreNotedAndLeftOut) {
-  TempFolder dir;
-  std::string text;
-  for (int m = 1; m <= 8; ++m) text += "M" + std::to_string(m) + ",0,360,0,360\n";
-  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--modes", dir.Write("eight.jmf", text), "--json"}),
-            kExitOk);
-  EXPECT_EQ(err.str(), "velmora predict: note: " + dir.File("eight.jmf") +
-                           " has 8 modes; only the first 6 are predicted\n");
-  EXPECT_NE(out.str().find("[\"M6\""), std::string::npos);
-  EXPECT_EQ(out.str().find("[\"M7\""), std::string::npos);
+  struct Row {
+    int records;
+    std::string note;  // after the file's name
+  } rows[] = {
+      {8, " has 8 modes; only the first 6 are predicted\n"},
+      {10, " has 10 modes; only the first 6 are predicted\n"},
+      // Not "has 10 modes": the file holds many more, of which ten are read.
+      {10000, " has more than 10 modes; only the first 10 are read and the first 6 predicted\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.records);
+    TempFolder dir;
+    std::string text;
+    for (int m = 1; m <= r.records; ++m) text += "M" + std::to_string(m) + ",0,360,0,360\n";
+    err.str("");
+    out.str("");
+    ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--modes", dir.Write("many.jmf", text), "--json"}),
+              kExitOk);
+    EXPECT_EQ(err.str(), "velmora predict: note: " + dir.File("many.jmf") + r.note);
+    EXPECT_NE(out.str().find("[\"M6\""), std::string::npos);
+    EXPECT_EQ(out.str().find("[\"M7\""), std::string::npos);
+  }
 }
 
 std::string ReadAll(const std::string& path) {

@@ -97,6 +97,8 @@ class SettingsBackend {
   virtual bool Write(const std::string& section, const std::string& key,
                      const std::string& value) = 0;
   virtual std::string WriteError() const { return "the value could not be stored"; }
+  // Why the stored values could not be read (a sentence for the user), "" when they could.
+  virtual std::string ReadProblem() const { return {}; }
   // Where the values live, for the user (a file path, or a description).
   virtual std::string Location() const = 0;
 };
@@ -129,8 +131,9 @@ class SettingsStore {
   // Lenient number of the stored text (0 when it does not begin with a number). A number
   // outside the key's range (or too large for a double) gives the default's number.
   double Number(const SettingKey& k) const;
-  // Stored numbers outside their key's range (a hand-edited file), one sentence each, in the
-  // order of the table: what is stored, the range, and the default used instead.
+  // Why the stored values could not be read at all (the backend's ReadProblem), then stored
+  // numbers outside their key's range (a hand-edited file), one sentence each, in the order of
+  // the table: what is stored, the range, and the default used instead.
   std::vector<std::string> StoredValueProblems() const;
   // The number as a 16-bit whole number, halves to the even neighbour; empty when it does
   // not fit (a caller then keeps its own value).

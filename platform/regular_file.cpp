@@ -9,6 +9,7 @@
 #endif
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +66,17 @@ bool ExistsAndIsNotRegular(const std::string& path) {
 bool IsRegularDescriptor(int fd) {
   struct _stat64 st {};
   return ::_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+std::FILE* OpenRegularFileToAppend(const std::string& path, std::string& problem) {
+  problem.clear();
+  if (ExistsAndIsNotRegular(path)) {
+    problem = path + " is not a regular file";
+    return nullptr;
+  }
+  std::FILE* f = ::_wfopen(NativePath(path).c_str(), L"ab");
+  if (f == nullptr) problem = path + ": " + std::strerror(errno);
+  return f;
 }
 
 #else
@@ -130,6 +142,32 @@ bool ExistsAndIsNotRegular(const std::string& path) {
 bool IsRegularDescriptor(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::FILE* OpenRegularFileToAppend(const std::string& path, std::string& problem) {
+  problem.clear();
+  // Without waiting: opening a FIFO for writing would wait for a reader.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A FIFO without a reader refuses a writer that does not wait (ENXIO).
+    const int e = errno;
+    problem = ExistsAndIsNotRegular(path) ? path + " is not a regular file"
+                                          : path + ": " + std::strerror(e);
+    return nullptr;
+  }
+  if (!IsRegularDescriptor(fd)) {
+    ::close(fd);
+    problem = path + " is not a regular file";
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "ab");
+  if (f == nullptr) {
+    problem = path + ": " + std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
 }
 
 #endif

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace velmora {
@@ -32,5 +33,10 @@ bool ExistsAndIsNotRegular(const std::string& path);
 
 // The same check on an open descriptor; true for a regular file.
 bool IsRegularDescriptor(int fd);
+
+// Opens `path` for appending (created when missing) without waiting, only when it is a regular
+// file (or a link to one). nullptr when not, with `problem` saying why ("... is not a regular
+// file", or the system's reason).
+std::FILE* OpenRegularFileToAppend(const std::string& path, std::string& problem);
 
 }  // namespace velmora

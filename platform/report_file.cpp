@@ -21,6 +21,7 @@
 #include <random>
 
 #include "errors/error_text.h"
+#include "platform/regular_file.h"
 
 namespace velmora {
 namespace {
@@ -43,16 +44,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(NativePath(a), NativePath(b), ec) && !ec;
 }
-// A name that exists and is not a regular file (a device).
-bool ExistsAndIsNotAFile(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(NativePath(path), ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
 // Binary: the report's own CR LF line ends pass unchanged.
-int OpenExisting(const std::string& path) {
-  return ::_wopen(NativePath(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
-}
 int OpenNew(const std::string& path) {
   constexpr int kFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
   return ::_wopen(NativePath(path).c_str(), kFlags, _S_IREAD | _S_IWRITE);
@@ -101,14 +93,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-// A name that exists and is not a regular file (a device).
-bool ExistsAndIsNotAFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-int OpenExisting(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 int OpenNew(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -183,13 +167,15 @@ int FileReportOutput::Create(const std::string& path) {
   if (fd_ >= 0) Close();
   final_ = path;
   temporary_.clear();
-  const bool direct = ExistsAndIsNotAFile(path);
-  if (direct) {
-    fd_ = OpenExisting(path);
-  } else {
-    temporary_ = UniqueSiblingName(path, "partial");
-    fd_ = OpenNew(temporary_);
+  problem_.clear();
+  // A FIFO, a device or a folder of the report's name is never written (a FIFO without a
+  // reader would hold the report forever; a rename over it would replace it).
+  if (ExistsAndIsNotRegular(path)) {
+    problem_ = path + " is not a regular file.";
+    return err::kPathFileAccess;
   }
+  temporary_ = UniqueSiblingName(path, "partial");
+  fd_ = OpenNew(temporary_);
   if (fd_ < 0) {
     const int e = errno;
     temporary_.clear();

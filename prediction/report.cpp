@@ -221,7 +221,9 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
   bool ok = true;
   bool canceled = false;
   ok = [&] {
-    if (const int e = output_.Create(ReportPath()); e != 0) return Fail(e);
+    if (const int e = output_.Create(ReportPath()); e != 0) {
+      return output_.Problem().empty() ? Fail(e) : Fail(output_.Problem());
+    }
     if (header) {
       for (const std::string& line : ReportHeaderLines(settings, request.Header,
                                                        request.JupAltMinText,

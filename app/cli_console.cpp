@@ -105,7 +105,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   if (terminal.editing) {
     // Beside the settings file.
     const std::filesystem::path settingsFile(ctx.settings.Location());
-    if (settingsFile.has_parent_path()) {
+    if (settingsFile.is_absolute() && settingsFile.has_parent_path()) {
       std::error_code ec;
       std::filesystem::create_directories(settingsFile.parent_path(), ec);
       terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();

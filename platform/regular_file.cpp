@@ -68,6 +68,17 @@ bool IsRegularDescriptor(int fd) {
   return ::_fstat64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG;
 }
 
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  if (std::filesystem::exists(NativePath(path))) return false;
+  std::ofstream out(NativePath(path), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out) return true;
+  std::error_code ec;
+  std::filesystem::remove(NativePath(path), ec);
+  return false;
+}
+
 std::FILE* OpenRegularFileToAppend(const std::string& path, std::string& problem) {
   problem.clear();
   if (ExistsAndIsNotRegular(path)) {
@@ -142,6 +153,21 @@ bool ExistsAndIsNotRegular(const std::string& path) {
 bool IsRegularDescriptor(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = ::close(fd) == 0 && done == bytes.size();
+  if (!ok) ::unlink(path.c_str());
+  return ok;
 }
 
 std::FILE* OpenRegularFileToAppend(const std::string& path, std::string& problem) {

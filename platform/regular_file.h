@@ -34,6 +34,10 @@ bool ExistsAndIsNotRegular(const std::string& path);
 // The same check on an open descriptor; true for a regular file.
 bool IsRegularDescriptor(int fd);
 
+// Writes `bytes` as a new file `path` (which must not exist yet); false when it could not be
+// written whole (nothing is left then).
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // Opens `path` for appending (created when missing) without waiting, only when it is a regular
 // file (or a link to one). nullptr when not, with `problem` saying why ("... is not a regular
 // file", or the system's reason).

@@ -3,6 +3,8 @@
 #include <editline/readline.h>
 
 #include <chrono>
+#include <string_view>
+#include <utility>
 #include <cstdlib>
 
 #include "ephemeris/numtext.h"
@@ -57,6 +59,42 @@ constexpr char kKillLineKey = 0x15;
 bool IsLineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
 // A byte that begins a printable character (not a UTF-8 continuation byte, not a control).
 bool BeginsPrintable(unsigned char b) { return b >= 0x20 && b != 0x7f && (b < 0x80 || b >= 0xc0); }
+
+// The history file's first line, as libedit writes it.
+constexpr std::string_view kHistoryFileHeader = "_HiStOrY_V2_";
+
+// One line of libedit's history file: blanks, tabs and line breaks as octal escapes ("\040"),
+// a backslash doubled, other control characters as "\^X", "\M-x" or "\M-^X".
+std::string DecodedHistoryLine(std::string_view s) {
+  auto octal = [](char c) { return c >= '0' && c <= '7'; };
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char n = s[i + 1];
+    if (i + 3 < s.size() && octal(n) && octal(s[i + 2]) && octal(s[i + 3])) {
+      out += static_cast<char>(((n - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
+      i += 3;
+    } else if (n == 'M' && i + 3 < s.size() && s[i + 2] == '-') {
+      if (s[i + 3] == '^' && i + 4 < s.size()) {
+        out += static_cast<char>(0x80 | (s[i + 4] == '?' ? 0x7f : (s[i + 4] & 0x1f)));
+        i += 4;
+      } else {
+        out += static_cast<char>(0x80 | static_cast<unsigned char>(s[i + 3]));
+        i += 3;
+      }
+    } else if (n == '^' && i + 2 < s.size()) {
+      out += static_cast<char>(s[i + 2] == '?' ? 0x7f : (s[i + 2] & 0x1f));
+      i += 2;
+    } else {
+      out += n;  // "\\" and anything else: the character itself
+      i += 1;
+    }
+  }
+  return out;
+}
 
 // The history file as it may be loaded: at most this many bytes.
 constexpr std::size_t kMaxHistoryFileBytes = 8u * 1024 * 1024;
@@ -441,24 +479,24 @@ void TerminalConsole::CloseOtherWindows() {
 
 void TerminalConsole::LoadHistory() {
   if (options_.historyFile.empty()) return;
-  // Only a regular file of bounded size, and only its lines the editor can take: the file is
-  // the editor's own format (a first line naming it, then one encoded line each), copied
-  // without the lines that are too long and read from the copy.
+  // Only a regular file of bounded size. Its lines are decoded here and added one by one:
+  // libedit's own reader overruns its buffer on a line of 1024 bytes and more.
   const BoundedRead file = ReadRegularFile(options_.historyFile, kMaxHistoryFileBytes);
   if (file.outcome != BoundedRead::Outcome::Read) return;
-  std::string kept;
   size_t at = 0;
+  bool first = true;
   while (at < file.bytes.size()) {
     size_t end = file.bytes.find('\n', at);
     if (end == std::string::npos) end = file.bytes.size();
-    // An encoded line is never shorter than the line it holds.
-    if (end - at <= kMaxEditedLine) kept.append(file.bytes, at, end - at).push_back('\n');
+    const std::string_view encoded(file.bytes.data() + at, end - at);
     at = end + 1;
+    // The first line names the format.
+    if (std::exchange(first, false) && encoded == kHistoryFileHeader) continue;
+    const std::string line = DecodedHistoryLine(encoded);
+    if (line.empty() || Utf8Length(line) > kMaxEditedLine) continue;
+    add_history(line.c_str());
+    lastHistory_ = line;
   }
-  const std::string copy = UniqueSiblingName(options_.historyFile, "load");
-  if (!WriteWholeFile(copy, kept)) return;
-  read_history(copy.c_str());
-  std::remove(copy.c_str());
 }
 
 void TerminalConsole::SaveHistory() {

@@ -21,6 +21,7 @@
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
+#include "ephemeris/visible_text.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
@@ -144,7 +145,7 @@ struct RunState {
     const int shownBefore = boxes.Count();
     if (LoadModeFile(file, modes, boxes) != 0) {
       if (boxes.Count() == shownBefore) {
-        ctx.err << "velmora " << command << ": cannot read " << file << "\n";
+        ctx.err << "velmora " << command << ": cannot read " << VisibleControls(file) << "\n";
       }
       return false;
     }
@@ -162,7 +163,8 @@ struct RunState {
 
 void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
   out << date << "\n";
-  for (const std::string& line : EventTableLines(grid)) out << line << "\n";
+  // Mode names are shown, never acted on by the terminal.
+  for (const std::string& line : EventTableLines(grid)) out << VisibleControls(line) << "\n";
 }
 
 // One day: its date, the event table's rows as they stand, and the day's events in time
@@ -446,7 +448,7 @@ int RunNext(CliContext& ctx) {
     for (const PredictedStorm& e : storms) {
       const bool sameDay = e.end.Date() == e.begin.Date();
       ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
-              << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
+              << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << VisibleControls(e.mode)
               << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
               << e.ioPhase << "\n";
     }

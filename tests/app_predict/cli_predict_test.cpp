@@ -1,6 +1,7 @@
 // velmora predict and velmora report: output forms, options, fall-back to the stored
 // settings, and the error paths.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -392,6 +393,9 @@ TEST_F(Cli, MissingSiteAndLimitOptionsComeFromTheSettings) {
 TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
   TempFolder dir;
   const std::string cut = dir.Write("cut.jmf", "A,1,2,3,4\nB,1,2");
+  const std::string evil = dir.Write("evil.jmf", "Io-A,1,2,3,4\r\nIo\x1b]0;PWNED\x07\x1b[2J,1,2,3,4\r\n");
+  const std::string fifo = dir.File("fifo.jmf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   struct Row {
     int (*command)(CliContext&);
     std::vector<std::string> args;
@@ -435,6 +439,15 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
       {RunPredict, {"--modes", dir.File("none.jmf")},
        "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", cut}, "Error  62 Occurred Loading " + cut + ". Input Past End of File"},
+      // A mode name that would set the terminal's title and clear the screen is refused at
+      // load, and the message shows it without acting on it.
+      {RunPredict, {"--modes", evil},
+       "line 2, name: 'Io\\x1B]0;PWNED\\x07\\x1B[2J' holds the control character 0x1B"},
+      {RunNext, {"--modes", evil},
+       "line 2, name: 'Io\\x1B]0;PWNED\\x07\\x1B[2J' holds the control character 0x1B"},
+      {RunPredict, {"--modes", fifo}, fifo + " is not a regular file"},
+      {RunNext, {"--modes", "/dev/zero"}, "/dev/zero is not a regular file"},
+      {RunPredict, {"--modes", "/dev/urandom"}, "/dev/urandom is not a regular file"},
       {RunReport, {"--to", "2006-03-16"}, "needs --from YYYY-MM-DD"},
       {RunReport, {"--from", "2006-03-16"}, "needs --to YYYY-MM-DD"},
       {RunReport, {"--from", "2006-03-16", "--to", "2006-03-15"}, "--to 2006-03-15 is before --from 2006-03-16"},
@@ -455,6 +468,7 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
     EXPECT_NE(e.find(r.message), std::string::npos) << "expected a line holding: " << r.message
                                                     << "\n got: " << e;
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    EXPECT_EQ(e.find('\x1b'), std::string::npos) << e;
     EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT"))) << "no report begun";
@@ -608,13 +622,19 @@ TEST_F(Cli, ReportFolderIsTheProgramsOnlyWhenTheDataSitBesideTheProgram) {
 }
 
 TEST_F(Cli, ReportOnAFullDiskOrUnwritableFolderIsNotFinished) {
-  TempFolder dir, other;
+  TempFolder dir, other, fifo;
+  // A device or a FIFO of the report's name is refused before anything is written (a full
+  // disk during the report is a case of the fault tests, on a small tmpfs).
   std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
+  ASSERT_EQ(::mkfifo(fifo.File("20060315JP.TXT").c_str(), 0644), 0);
   struct Row {
     std::string out;
     std::string message;
   } rows[] = {
-      {dir.path(), "velmora report: could not write " + dir.File("20060315JP.TXT") + ": Disk Full\n"},
+      {dir.path(), "velmora report: could not write " + dir.File("20060315JP.TXT") + ": " +
+                       dir.File("20060315JP.TXT") + " is not a regular file.\n"},
+      {fifo.path(), "velmora report: could not write " + fifo.File("20060315JP.TXT") + ": " +
+                        fifo.File("20060315JP.TXT") + " is not a regular file.\n"},
       {other.Write("file", "x"), "velmora report: could not write " + other.File("file") +
                                      "/20060315JP.TXT: Path Not Found\n"},
   };

@@ -26,6 +26,7 @@
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/program_path.h"
+#include "platform/regular_file.h"
 #include "platform/report_file.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
@@ -216,6 +217,12 @@ class ExportFile {
 
   bool Open(std::string& error) {
     if (ToStandardOutput()) return true;
+    // A FIFO or a device of that name would be replaced by the rename (or hold the run).
+    if (ExistsAndIsNotRegular(path_)) {
+      error = VisibleControls(path_) + " is not a regular file";
+      return false;
+    }
+    RemoveStaleSiblings(path_, "partial");
     // A name of this process: two runs onto the same file never write into one another's.
     temporary_ = UniqueSiblingName(path_, "partial");
     file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
@@ -224,6 +231,7 @@ class ExportFile {
       file_.reset();
       return false;
     }
+    guard_ = std::make_unique<TempFileGuard>(temporary_);
     return true;
   }
 
@@ -249,10 +257,12 @@ class ExportFile {
       return false;
     }
     committed_ = true;
+    guard_.reset();
     return true;
   }
 
  private:
+  std::unique_ptr<TempFileGuard> guard_;
   std::string path_;
   std::ostream& stdout_;
   std::string temporary_;

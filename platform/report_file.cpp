@@ -22,6 +22,7 @@
 
 #include "errors/error_text.h"
 #include "platform/regular_file.h"
+#include "platform/temp_files.h"
 
 namespace velmora {
 namespace {
@@ -174,6 +175,8 @@ int FileReportOutput::Create(const std::string& path) {
     problem_ = path + " is not a regular file.";
     return err::kPathFileAccess;
   }
+  // What a killed run of a process that is gone left beside it.
+  RemoveStaleSiblings(path, "partial");
   temporary_ = UniqueSiblingName(path, "partial");
   fd_ = OpenNew(temporary_);
   if (fd_ < 0) {
@@ -182,19 +185,25 @@ int FileReportOutput::Create(const std::string& path) {
     // A missing folder on the way: "Path Not Found".
     return e == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(e);
   }
+  guard_ = std::make_unique<TempFileGuard>(temporary_);
   return 0;
 }
 
 int FileReportOutput::Commit() {
   if (temporary_.empty()) return 0;
   const int r = ReplaceFile(temporary_, final_);
-  if (r == 0) temporary_.clear();
+  if (r == 0) {
+    temporary_.clear();
+    guard_.reset();
+  }
   return r;
 }
 
 std::string FileReportOutput::KeepPartial() {
   if (temporary_.empty()) return {};
   const std::string partial = PartialName(final_);
+  // Kept on purpose from here on, whatever ends the process.
+  guard_.reset();
   if (RenameOver(temporary_, partial) != 0) return temporary_;
   temporary_.clear();
   return partial;

@@ -2,7 +2,10 @@
 // run-time error number (Disk Full, Permission Denied, Path Not Found ...).
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/temp_files.h"
 
 namespace velmora {
 
@@ -35,7 +38,9 @@ std::string PartialName(const std::string& path);
 // A file on disk, written with one system write per call (so a full disk shows at once).
 // The text goes to a file of this process beside the report ("20260101JP.partial.<pid>-
 // <random>.TXT") that replaces the report's name only when it is complete, so an earlier
-// report of that name stays whole until then; a kill leaves the earlier one as it was. A
+// report of that name stays whole until then; a kill leaves the earlier one as it was, and
+// SIGTERM, SIGINT or SIGHUP leaves no temporary file either (one of a process that is gone is
+// removed by the next Create beside it). A
 // name that exists and is not a regular file (a FIFO, a device, a folder) is refused.
 class FileReportOutput : public ReportOutput {
  public:
@@ -50,6 +55,7 @@ class FileReportOutput : public ReportOutput {
  private:
   int fd_ = -1;
   std::string problem_;
+  std::unique_ptr<TempFileGuard> guard_;  // removes temporary_ when a signal ends the process
   std::string final_;      // the report's name
   std::string temporary_;  // this run's file; empty when written directly or after Commit
 };

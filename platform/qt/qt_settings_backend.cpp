@@ -16,6 +16,7 @@
 #include "ephemeris/numtext.h"
 #include "platform/regular_file.h"
 #include "platform/report_file.h"
+#include "platform/temp_files.h"
 
 namespace velmora {
 namespace {
@@ -479,9 +480,12 @@ bool QtSettingsBackend::Write(const std::string& section, const std::string& key
   const std::string target = WriteTarget(file_);
   struct stat old {};
   const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  RemoveStaleSiblings(target, "tmp");
   const std::string temporary = UniqueSiblingName(target, "tmp");
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return fail("cannot write " + file_, errno);
+  // SIGTERM, SIGINT or SIGHUP meanwhile: no copy is left behind.
+  TempFileGuard guard(temporary);
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

@@ -307,7 +307,9 @@ TEST(SettingsFaults, ASymlinkedFileIsWrittenThroughToItsTarget) {
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(FileText(target), "[Settings]\nLatitude=\" 12\"\n; mine\n");
-    if (r.chain) EXPECT_TRUE(std::filesystem::is_symlink(linkTo));
+    if (r.chain) {
+      EXPECT_TRUE(std::filesystem::is_symlink(linkTo));
+    }
     // No temporary file left in either folder.
     for (const auto* f : {&config, &dotfiles}) {
       for (const auto& e : std::filesystem::directory_iterator(f->Path())) {

@@ -83,6 +83,8 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                   ctx.dataFolder);
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  // The data server's state (a port in use, listening after all) is spoken and printed.
+  jis.Notice = [&voice](const std::string& sentence) { voice.Speak(sentence, SpeakMode::Background); };
   program.SetJisService(jis);
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {

@@ -268,7 +268,7 @@ int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& bo
       break;
     case BoundedRead::Outcome::TooLarge:
       table.ModeCount = kMaxModes;
-      failure.number = err::kOutOfMemory;
+      failure.number = err::kOverflow;
       failure.problem = "the file is larger than " + std::to_string(kMaxModeFileBytes) +
                         " bytes, the most a mode file may hold";
       boxLine = fileName + " is larger than " + std::to_string(kMaxModeFileBytes) +

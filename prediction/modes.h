@@ -52,9 +52,9 @@ struct ModeTable {
 };
 
 // Reads the mode file into the table. Returns 0 on success, else the run-time error number
-// (53 missing file, 62 input past end, 6 a number outside -32768..32767 or a name longer than
-// kMaxModeNameBytes, 13 a bound that is not a whole number or a name holding a control
-// character, 7 a file larger than kMaxModeFileBytes, 70 permission denied, 75 a folder, FIFO,
+// (53 missing file, 62 input past end, 6 a number outside -32768..32767, a name longer than
+// kMaxModeNameBytes or a file larger than kMaxModeFileBytes, 13 a bound that is not a whole
+// number or a name holding a control character, 70 permission denied, 75 a folder, FIFO,
 // device or socket, 76 path not found, ...) after showing the "FILE ERROR!" message box, whose
 // text names the file and the problem. On failure Problem and ProblemLine say why, ModesLoaded
 // keeps its value, ModeCount is 10 when the file was opened (else unchanged) and the records

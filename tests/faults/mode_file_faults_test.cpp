@@ -75,19 +75,19 @@ std::vector<Case> Cases() {
          f.Write("modes.jmf", std::string(kTenMegabytes, 'A'));
          return f.File("modes.jmf");
        },
-       err::kOutOfMemory, kMaxModes},
+       err::kOverflow, kMaxModes},
       {"10 MB of binary bytes: larger than a mode file may be",
        [](const auto& f) {
          f.Write("modes.jmf", Binary(kTenMegabytes));
          return f.File("modes.jmf");
        },
-       err::kOutOfMemory, kMaxModes},
+       err::kOverflow, kMaxModes},
       {"two records, then 10 MB of blank lines: larger than a mode file may be",
        [](const auto& f) {
          f.Write("modes.jmf", Records(2) + std::string(kTenMegabytes, '\n'));
          return f.File("modes.jmf");
        },
-       err::kOutOfMemory, kMaxModes},
+       err::kOverflow, kMaxModes},
       {"two records, then blank lines up to the largest size",
        [](const auto& f) {
          f.Write("modes.jmf", Records(2) + std::string(kMaxModeFileBytes - Records(2).size(), '\n'));
@@ -232,12 +232,12 @@ std::vector<HostileCase> HostileCases() {
          std::filesystem::resize_file(path, 2ull * 1024 * 1024 * 1024);
          return path;
        },
-       err::kOutOfMemory, kTooLarge, 0, "{file} is larger than 1048576 bytes, the most a mode file may hold"},
+       err::kOverflow, kTooLarge, 0, "{file} is larger than 1048576 bytes, the most a mode file may hold"},
       {"one byte over the largest size",
        [](const auto& f) {
          return f.Write("big.jmf", Records(3) + std::string(kMaxModeFileBytes + 1 - Records(3).size(), ' '));
        },
-       err::kOutOfMemory, kTooLarge, 0, "{file} is larger than 1048576 bytes, the most a mode file may hold"},
+       err::kOverflow, kTooLarge, 0, "{file} is larger than 1048576 bytes, the most a mode file may hold"},
       {"a name that sets the terminal's title and clears the screen",
        [](const auto& f) {
          return f.Write("m.jmf", "Io-A,1,2,3,4\r\nIo\x1b]0;PWNED\x07\x1b[2J,1,2,3,4\r\n");

@@ -547,9 +547,11 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
       {"folder does not exist", other.File("missing/deeper"), "Path Not Found"},
   };
 #ifndef _WIN32
-  // A full disk: the report's name leads to the device that is always full.
+  // A device at the report's name (the one that is always full) is refused before anything
+  // is written; a disk that fills up during the report is a case of the fault tests.
   std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
-  rows.insert(rows.begin(), {"disk full", dir.path(), "Disk Full"});
+  rows.insert(rows.begin(),
+              {"a device at the name", dir.path(), dir.File("20060315JP.TXT") + " is not a regular file."});
 #endif
   for (bool console : {true, false}) {
     for (const Row& r : rows) {

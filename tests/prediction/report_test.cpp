@@ -378,6 +378,16 @@ TEST_F(Example, HeaderForms) {
   }
 }
 
+// A stored hemisphere letter that holds control characters (a hand-edited settings file)
+// reaches the report as visible escapes.
+TEST_F(Example, HeaderShowsControlCharactersOfTheStoredLetterAsEscapes) {
+  ObserverSite site{29.6f, 81.5f, 0};
+  const ReportHeaderTexts t = MakeReportHeaderTexts(site, "\x1b]0;X\x07\xc2\x9b", 0, "1.0.1");
+  const auto lines = ReportHeaderLines(settings, t, "10", "-5");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "Reference Coordinates:  Longitude 278.5 \\x1B]0;X\\x07\\u009B     Latitude 29.6");
+}
+
 TEST_F(Example, ReportButtonRunWritesTheHeaderByItsOptionAndSpeaksNothing) {
   struct Row {
     const char* what;

@@ -454,7 +454,11 @@ void TerminalConsole::OnSignal() {
         break;
       case TerminalSignal::Terminate:
       case TerminalSignal::HangUp:
+        // Within a second whatever runs: a report or a help reading stops as with the Escape
+        // key (a report keeps what it wrote under its partial name), then the program ends.
+        if (busy_ > 0 && !quitting_) model_.Form_KeyUp(Key::Escape);
         voice_.Stop();
+        if (screen_ != nullptr) screen_->Interrupt();
         RequestQuit();
         break;
       case TerminalSignal::WindowResized:

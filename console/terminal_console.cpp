@@ -229,6 +229,8 @@ int TerminalConsole::NextByte() {
     const InputRead got = ReadAvailable(input_, &c, 1);
     if (got.bytes == 1) return static_cast<unsigned char>(c);
     if (got.ended) return -1;
+    // Nothing there yet (an input set not to block): waited for, not spun on.
+    WaitForInput(input_, 100);
   }
 }
 

@@ -86,6 +86,8 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                   ctx.dataFolder);
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  // The data server's state (a port in use, listening after all) is spoken and printed.
+  jis.Notice = [&voice](const std::string& sentence) { voice.Speak(sentence, SpeakMode::Background); };
   program.SetJisService(jis);
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;
@@ -113,7 +115,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   if (terminal.editing) {
     // Beside the settings file.
     const std::filesystem::path settingsFile(ctx.settings.Location());
-    if (settingsFile.has_parent_path()) {
+    if (settingsFile.is_absolute() && settingsFile.has_parent_path()) {
       std::error_code ec;
       std::filesystem::create_directories(settingsFile.parent_path(), ec);
       terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();

@@ -25,6 +25,7 @@
 #include "ephemeris/engine.h"
 #include "ephemeris/numtext.h"
 #include "ephemeris/textformat.h"
+#include "ephemeris/visible_text.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
@@ -33,6 +34,7 @@
 #include "platform/qt/qt_zone_rules.h"
 #include "platform/zone_rules.h"
 #include "platform/program_path.h"
+#include "platform/regular_file.h"
 #include "platform/report_file.h"
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
@@ -183,10 +185,15 @@ struct RunState {
       std::string text = message.str();
       while (!text.empty() && text.back() == '\n') text.pop_back();
       if (text.empty()) text = "cannot read " + file;
+      text = VisibleControls(text);
       ctx.err << "velmora " << command << ": " << text << " " << NoModesLoadedText(modes) << "\n";
       return false;
     }
-    if (modes.ModeCount > kFlagModes) {
+    if (modes.MoreModesInFile) {
+      ctx.err << "velmora " << command << ": note: " << file << " has more than " << kMaxModes
+              << " modes; only the first " << kMaxModes << " are read and the first "
+              << kFlagModes << " predicted\n";
+    } else if (modes.ModeCount > kFlagModes) {
       ctx.err << "velmora " << command << ": note: " << file << " has " << modes.ModeCount
               << " modes; only the first " << kFlagModes << " are predicted\n";
     }
@@ -219,7 +226,8 @@ std::string LineTime(DateTime gmt, const std::optional<ZoneChoice>& zone, const 
 
 void PrintGridText(std::ostream& out, const std::string& date, const EventTable& grid) {
   out << date << "\n";
-  for (const std::string& line : EventTableLines(grid)) out << line << "\n";
+  // Mode names are shown, never acted on by the terminal.
+  for (const std::string& line : EventTableLines(grid)) out << VisibleControls(line) << "\n";
 }
 
 // One day: its date, the event table's rows as they stand, and the day's events in time
@@ -273,6 +281,12 @@ class ExportFile {
 
   bool Open(std::string& error) {
     if (ToStandardOutput()) return true;
+    // A FIFO or a device of that name would be replaced by the rename (or hold the run).
+    if (ExistsAndIsNotRegular(path_)) {
+      error = VisibleControls(path_) + " is not a regular file";
+      return false;
+    }
+    RemoveStaleSiblings(path_, "partial");
     // A name of this process: two runs onto the same file never write into one another's.
     temporary_ = UniqueSiblingName(path_, "partial");
     file_ = std::make_unique<std::ofstream>(temporary_, std::ios::binary | std::ios::trunc);
@@ -281,6 +295,7 @@ class ExportFile {
       file_.reset();
       return false;
     }
+    guard_ = std::make_unique<TempFileGuard>(temporary_);
     return true;
   }
 
@@ -306,10 +321,12 @@ class ExportFile {
       return false;
     }
     committed_ = true;
+    guard_.reset();
     return true;
   }
 
  private:
+  std::unique_ptr<TempFileGuard> guard_;
   std::string path_;
   std::ostream& stdout_;
   std::string temporary_;
@@ -542,7 +559,7 @@ int RunNext(CliContext& ctx) {
       if (!zone) {
         const bool sameDay = e.end.Date() == e.begin.Date();
         ctx.out << FormatDate(e.begin, "YYYY-MM-DD HH:nn") << " to "
-                << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << e.mode
+                << FormatDate(e.end, sameDay ? "HH:nn" : "YYYY-MM-DD HH:nn") << " UT  " << VisibleControls(e.mode)
                 << "  " << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase "
                 << e.ioPhase << "\n";
         continue;
@@ -551,7 +568,7 @@ int RunNext(CliContext& ctx) {
       const std::string begin = LineTime(e.begin, zone, zoneRules, "YYYY-MM-DD HH:nn");
       const std::string end = LineTime(e.end, zone, zoneRules, "YYYY-MM-DD HH:nn");
       const bool sameDay = begin.substr(0, 10) == end.substr(0, 10);
-      ctx.out << begin << " to " << (sameDay ? end.substr(11) : end) << "  " << e.mode << "  "
+      ctx.out << begin << " to " << (sameDay ? end.substr(11) : end) << "  " << VisibleControls(e.mode) << "  "
               << e.DurationMinutes() << " min, CML III " << e.cml3 << ", Io phase " << e.ioPhase
               << "\n";
     }

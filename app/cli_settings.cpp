@@ -2,11 +2,15 @@
 // velmora settings set SECTION KEY VALUE
 // velmora settings site add NAME LATITUDE LONGITUDE [ZONE]
 // velmora settings site remove NAME
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 #include "app/commands.h"
 #include "ephemeris/numtext.h"
+#include "ephemeris/visible_text.h"
 #include "platform/qt/qt_zone_rules.h"
 #include "platform/settings_store.h"
 #include "session/sites.h"
@@ -123,19 +127,28 @@ int RunSites(CliContext& ctx) {
 int RunSettings(CliContext& ctx) {
   const auto& a = ctx.args;
   if (a.empty()) {
-    ctx.out << "Settings file: " << ctx.settings.Location() << "\n";
-    ctx.out << "Section   Key                Value                          Default\n";
+    ctx.out << "Settings file: " << VisibleControls(ctx.settings.Location()) << "\n";
+    // The key column fits the longest key, so that every listed name is whole and can be
+    // given to "settings set" as it stands.
+    size_t keyWidth = 3;
+    for (const SettingKey* k : keys::All()) keyWidth = std::max(keyWidth, std::strlen(k->key));
+    keyWidth += 1;
+    std::string heading = "Key";
+    heading.resize(keyWidth, ' ');
+    ctx.out << "Section   " << heading << "Value                          Default\n";
     for (const SettingKey* k : keys::All()) {
       std::string section = k->section;
       // Listed under the section's usual spelling.
       if (ToUpper(section) == "SETTINGS") section = kSectionSettings;
       section.resize(10, ' ');
       std::string key = k->key;
-      key.resize(19, ' ');
-      std::string value = "\"" + ctx.settings.Text(*k) + "\"";
+      key.resize(keyWidth, ' ');
+      // A stored value is shown, never acted on: control characters as visible escapes.
+      std::string value = "\"" + VisibleControls(ctx.settings.Text(*k)) + "\"";
       value += " ";
       if (value.size() < 31) value.resize(31, ' ');
-      ctx.out << section << key << value << "\"" << ctx.settings.Default(*k) << "\"\n";
+      ctx.out << section << key << value << "\"" << VisibleControls(ctx.settings.Default(*k))
+              << "\"\n";
     }
     // The named sites, as stored.
     for (const auto& [name, stored] : ctx.settings.Entries(kSectionSites)) {

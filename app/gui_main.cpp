@@ -67,6 +67,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
                   ctx.dataFolder);
   QtClock jisClock;
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  // The data server's state (a port in use, listening after all) is spoken; the error stream
+  // has its line too.
+  jis.Notice = [&voice](const std::string& sentence) { voice->Speak(sentence, SpeakMode::Background); };
   program.SetJisService(jis);
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;

@@ -16,7 +16,7 @@ std::string JsonString(const std::string& s) {
       ++i;
       continue;
     }
-    if (c < 0x20) {
+    if (c < 0x20 || c == 0x7f) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
@@ -34,7 +34,13 @@ std::string JsonString(const std::string& s) {
     for (size_t k = 1; valid && k < n; ++k) {
       valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
     }
-    if (valid) {
+    if (valid && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      // A C1 control character: escaped like the C0 ones, so that no terminal acts on it.
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(s[i + 1]));
+      out += buf;
+      i += n;
+    } else if (valid) {
       out.append(s, i, n);
       i += n;
     } else {

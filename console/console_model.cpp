@@ -445,8 +445,19 @@ void ConsoleModel::Form_KeyUp(Key key) {
     StopSpeech = true;
     session_.SpeechVoice.Stop();
   } else if (key == Key::Help) {
+    EndValuePrompt();
     ReadHelp();
   }
+}
+
+void ConsoleModel::EndValuePrompt() {
+  // The menu letters ("J", "S") stay: the next menu word still belongs to their menu.
+  if (LastCommand.empty() || LastCommand == "J" || LastCommand == "S") return;
+  if (!PredictMode) {
+    const NormalCommandRow* row = FindCommand(NormalCommands(), LastCommand);
+    if (row == nullptr || row->value.apply == nullptr) return;
+  }
+  LastCommand.clear();
 }
 
 // ---------------------------------------------------------------- command box
@@ -512,6 +523,9 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     LastCommand = "";
     return reply;
   }
+  // A value is taken for the command that asked for it only when it comes next: any other
+  // input ends the prompt (a command that asks again sets it anew).
+  EndValuePrompt();
   Reply reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
   if (reply.voice == ReplyVoice::None) return reply;
   SpeakCaption(reply.text);

@@ -269,6 +269,8 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   Reply NormalCommand(std::string C, const std::string& typed);
   Reply PredictionCommand(const std::string& C, const std::string& typed);
   std::string ValueEntry(const std::string& C);
+  // Forgets the command that asked for a value (LastCommand), leaving a menu letter.
+  void EndValuePrompt();
   void ReadHelp();
   void SetCommandBox(std::string text);
   void Notify();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -79,6 +80,8 @@ struct JisServer::Impl {
   QPointer<QTcpSocket> client;
   QHostAddress address;
   quint16 port = 0;
+  // Listening again after a failure that may pass (the port in use).
+  QTimer retry;
   // Connections closed but not yet deleted. They go when control is back in the event loop,
   // or at the latest when the next connection request is handled: a handler that lets
   // events run defers deletions until it returns, and a burst of requests would otherwise
@@ -105,6 +108,8 @@ JisServer::JisServer(const Clock& clock, PendingEvents& pending,
       impl_(std::make_unique<Impl>()) {
   QObject::connect(impl_->server.get(), &QTcpServer::newConnection, impl_->server.get(),
                    [this] { OnNewConnection(); });
+  impl_->retry.setSingleShot(false);
+  QObject::connect(&impl_->retry, &QTimer::timeout, [this] { RetryListen(); });
 }
 
 JisServer::JisServer(const Clock& clock, PendingEvents& pending,
@@ -162,11 +167,15 @@ void JisServer::LoadJISSettings(const SettingsStore& settings) {
 void JisServer::StartJIS() {
   // 1. A connected client is dropped.
   DropClient();
+  impl_->retry.stop();
+  retrying_ = false;
   // 2. and 3. Listen on JISIP:JISPort. The connection socket needs no address of its own.
   const std::string where = JISIP + ":" + std::to_string(JISPort);
   auto fail = [&](const std::string& why) {
     JISRunning = false;
     errors_ << "JIS server: cannot listen on " << where << ": " << why << std::endl;
+    // An address or port that can never be listened on is said once.
+    if (Notice) Notice("Data server: cannot listen on " + where + ": " + why + ".");
   };
   QHostAddress address;
   if (!address.setAddress(QString::fromStdString(Trim(JISIP)))) {
@@ -183,19 +192,48 @@ void JisServer::StartJIS() {
   QTcpServer& server = *impl_->server;
   if (!(server.isListening() && impl_->address == address && impl_->port == port)) {
     server.close();
-    if (!server.listen(address, port)) {
-      fail(server.errorString().toStdString());
-      return;
-    }
     impl_->address = address;
     impl_->port = port;
+    if (!server.listen(address, port)) {
+      JISRunning = false;
+      errors_ << "JIS server: cannot listen on " << where << ": "
+              << server.errorString().toStdString() << std::endl;
+      // The port may come free (another program ends): tried again until it does, and the
+      // user is told both times.
+      if (Notice) Notice(ListenFailureSentence(where));
+      retrying_ = true;
+      impl_->retry.start(retryIntervalMs);
+      return;
+    }
   }
   // 4.
   JISRunning = true;
 }
 
+std::string JisServer::ListenFailureSentence(const std::string& where) const {
+  const std::string again =
+      "; retrying every " + std::to_string(kJisRetrySeconds) + " seconds.";
+  if (impl_->server->serverError() == QAbstractSocket::AddressInUseError) {
+    return "Data server: port " + std::to_string(JISPort) + " is in use" + again;
+  }
+  return "Data server: cannot listen on " + where + " (" +
+         impl_->server->errorString().toStdString() + ")" + again;
+}
+
+void JisServer::RetryListen() {
+  if (!retrying_) return;
+  QTcpServer& server = *impl_->server;
+  if (!server.listen(impl_->address, impl_->port)) return;  // quietly again later
+  impl_->retry.stop();
+  retrying_ = false;
+  JISRunning = true;
+  if (Notice) Notice("Data server: listening on port " + std::to_string(JISPort) + ".");
+}
+
 void JisServer::StopJIS() {
   DropClient();
+  impl_->retry.stop();
+  retrying_ = false;
   JISRunning = false;
 }
 

@@ -39,6 +39,9 @@ inline constexpr std::int64_t kJisReadChunk = 4096;
 // Received bytes the connection buffers before it waits for them to be read.
 inline constexpr std::int64_t kJisReadBufferSize = 64 * 1024;
 
+// Seconds between attempts to listen after a failure that may pass.
+inline constexpr int kJisRetrySeconds = 30;
+
 class JisServer : public JisService {
  public:
   // clock: the system clock (local time), for LastJISSend. pending: "let pending events
@@ -60,8 +63,11 @@ class JisServer : public JisService {
   void LoadJISSettings(const SettingsStore& settings) override;
   bool RunJISSetting() const override { return RunJIS != 0; }
   // Drops a connected client and listens on JISIP:JISPort. A failure (address that cannot
-  // be bound, port in use, port outside 1 to 65535) is written to the error stream as one line;
-  // the caller goes on. JISRunning is true only while the server listens.
+  // be bound, port in use, port outside 1 to 65535) is written to the error stream as one line
+  // and said through Notice; the caller goes on. A failure to listen that may pass (the port in
+  // use, the address not there yet) is tried again every retryIntervalMs until the server
+  // listens, which Notice says too ("Data server: listening on port 4711."), or until StopJIS
+  // or the next StartJIS. JISRunning is true only while the server listens.
   void StartJIS() override;
   // Drops a connected client; the server keeps listening but refuses new connections.
   void StopJIS() override;
@@ -77,6 +83,12 @@ class JisServer : public JisService {
   std::string JISIP;
   std::int32_t JISPort = 0;  // 1 to 65535 when read from the store
   std::int16_t JISMin = 0;
+
+  // Where the server's state is told to the user ("Data server: port 4711 is in use; retrying
+  // every 30 seconds."): the program speaks and prints it. Not set: only the error stream.
+  std::function<void(const std::string&)> Notice;
+  // How long between attempts to listen after a failure (kJisRetrySeconds; tests shorten it).
+  int retryIntervalMs = kJisRetrySeconds * 1000;
 
   // System clock time of the last record sent (0 until one is sent).
   DateTime LastJISSend;
@@ -98,6 +110,9 @@ class JisServer : public JisService {
  private:
   struct Impl;
   void OnNewConnection();
+  void RetryListen();
+  std::string ListenFailureSentence(const std::string& where) const;
+  bool retrying_ = false;
   void AcceptOne();
   void DropClient();
   void OnDataArrival();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ephemeris/textformat.h"
+#include "platform/regular_file.h"
 
 namespace velmora {
 
@@ -152,6 +153,8 @@ std::vector<std::string> HelpLinesFromText(std::string_view fileText) {
 
 void LoadHelpFile(const std::string& path, std::vector<std::string>& lines) {
   lines.assign(kMissingHelpLines, std::string());
+  // A FIFO or a device of that name is no help file (opening a FIFO would wait for a writer).
+  if (ExistsAndIsNotRegular(path)) return;
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   std::string text(kMaxHelpFileBytes, '\0');

@@ -3,10 +3,14 @@
 #include <editline/readline.h>
 
 #include <chrono>
+#include <string_view>
+#include <utility>
 #include <cstdlib>
 
 #include "ephemeris/numtext.h"
 #include "platform/posix/terminal_io.h"
+#include "platform/regular_file.h"
+#include "platform/report_file.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +46,58 @@ extern "C" void OnEditedLine(char* line) {
   if (editingConsole != nullptr) editingConsole->LineTyped(line);
   std::free(line);
 }
+
+// libedit asks for each typed character here: the console hands it the bytes it has read, so
+// that it can keep an overlong line away from the editor.
+extern "C" int OnEditorGetc(FILE*) {
+  return editingConsole != nullptr ? editingConsole->NextCharacter() : -1;
+}
+
+// Ctrl-U, bound to the editor's function that drops the whole line.
+constexpr char kKillLineKey = 0x15;
+
+bool IsLineEnd(unsigned char b) { return b == '\r' || b == '\n'; }
+// A byte that begins a printable character (not a UTF-8 continuation byte, not a control).
+bool BeginsPrintable(unsigned char b) { return b >= 0x20 && b != 0x7f && (b < 0x80 || b >= 0xc0); }
+
+// The history file's first line, as libedit writes it.
+constexpr std::string_view kHistoryFileHeader = "_HiStOrY_V2_";
+
+// One line of libedit's history file: blanks, tabs and line breaks as octal escapes ("\040"),
+// a backslash doubled, other control characters as "\^X", "\M-x" or "\M-^X".
+std::string DecodedHistoryLine(std::string_view s) {
+  auto octal = [](char c) { return c >= '0' && c <= '7'; };
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char n = s[i + 1];
+    if (i + 3 < s.size() && octal(n) && octal(s[i + 2]) && octal(s[i + 3])) {
+      out += static_cast<char>(((n - '0') << 6) | ((s[i + 2] - '0') << 3) | (s[i + 3] - '0'));
+      i += 3;
+    } else if (n == 'M' && i + 3 < s.size() && s[i + 2] == '-') {
+      if (s[i + 3] == '^' && i + 4 < s.size()) {
+        out += static_cast<char>(0x80 | (s[i + 4] == '?' ? 0x7f : (s[i + 4] & 0x1f)));
+        i += 4;
+      } else {
+        out += static_cast<char>(0x80 | static_cast<unsigned char>(s[i + 3]));
+        i += 3;
+      }
+    } else if (n == '^' && i + 2 < s.size()) {
+      out += static_cast<char>(s[i + 2] == '?' ? 0x7f : (s[i + 2] & 0x1f));
+      i += 2;
+    } else {
+      out += n;  // "\\" and anything else: the character itself
+      i += 1;
+    }
+  }
+  return out;
+}
+
+// The history file as it may be loaded: at most this many bytes.
+constexpr std::size_t kMaxHistoryFileBytes = 8u * 1024 * 1024;
 
 double SteadySeconds() {
   using namespace std::chrono;
@@ -94,7 +150,20 @@ void TerminalConsole::ShowPrompt() {
   rl_callback_handler_install(model_.PredictMode ? kPredictionPrompt : kNormalPrompt,
                               OnEditedLine);
   promptShown_ = true;
+  lineCharacters_ = 0;
+  lineTooLong_ = false;
+  // Lines typed ahead (a paste of several lines) go on as soon as the loop has had its turn.
+  if (typedAt_ < typed_.size()) {
+    QTimer::singleShot(0, &loop_, [this] {
+      if (!Idle() || !promptShown_) return;
+      FeedEditor();
+      UpdateInput();
+      Pump();
+    });
+  }
   if (!prefill_.empty()) {
+    if (prefill_.size() > kMaxEditedLine) prefill_.resize(kMaxEditedLine);
+    lineCharacters_ = Utf8Length(prefill_);
     rl_insert_text(prefill_.c_str());
     // The line is drawn again from its start, with the text.
     std::fputs("\r\033[K", out_);
@@ -144,10 +213,89 @@ void TerminalConsole::HelpKeyTyped() {
   helpKey_ = true;
 }
 
-void TerminalConsole::OnInputReadable() {
-  if (!Idle()) return;
-  if (options_.editing) {
+int TerminalConsole::NextByte() {
+  if (typedAt_ < typed_.size()) {
+    const auto b = static_cast<unsigned char>(typed_[typedAt_++]);
+    if (typedAt_ == typed_.size()) {
+      typed_.clear();
+      typedAt_ = 0;
+    }
+    return b;
+  }
+  // The rest of a key's sequence or of a character that has not arrived yet: waited for, as
+  // the editor itself would.
+  for (;;) {
+    char c = 0;
+    const InputRead got = ReadAvailable(input_, &c, 1);
+    if (got.bytes == 1) return static_cast<unsigned char>(c);
+    if (got.ended) return -1;
+    // Nothing there yet (an input set not to block): waited for, not spun on.
+    WaitForInput(input_, 100);
+  }
+}
+
+int TerminalConsole::NextCharacter() {
+  const int lead = NextByte();
+  if (lead < 0) return -1;
+  int code = lead;
+  // A UTF-8 character becomes its code point (the editor takes one wide character per call).
+  int more = lead > 0xf4 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc2 ? 1 : 0;
+  if (more > 0) {
+    code = lead & (0x3f >> more);
+    for (; more > 0; --more) {
+      const int next = NextByte();
+      if (next < 0) return -1;
+      if ((next & 0xc0) != 0x80) {
+        // Not UTF-8: the lead byte as it is, the other one read next.
+        typed_.insert(typed_.begin() + static_cast<long>(typedAt_), static_cast<char>(next));
+        code = lead;
+        break;
+      }
+      code = (code << 6) | (next & 0x3f);
+    }
+  }
+  if (IsLineEnd(static_cast<unsigned char>(lead)) || lead == 0x15 /* Ctrl-U */) {
+    lineCharacters_ = 0;
+  } else if (lead == 0x7f || lead == 0x08) {
+    if (lineCharacters_ > 0) --lineCharacters_;
+  } else {
+    ++lineCharacters_;
+  }
+  return code;
+}
+
+void TerminalConsole::FeedEditor() {
+  while (typedAt_ < typed_.size() && promptShown_ && lines_.empty() && !helpKey_ &&
+         !inputEnded_) {
+    const auto b = static_cast<unsigned char>(typed_[typedAt_]);
+    if (lineTooLong_) {
+      // Dropped up to the line's end; the line itself never runs.
+      const size_t end = typed_.find_first_of("\r\n", typedAt_);
+      if (end == std::string::npos) {
+        typed_.clear();
+        typedAt_ = 0;
+        break;
+      }
+      // The line's end becomes the editor's "kill the whole line" key: the part it holds is
+      // dropped (libedit's rl_replace_line leaves a line as it is when given an empty text).
+      typed_[end] = kKillLineKey;
+      typedAt_ = end;
+      lineTooLong_ = false;
+      rl_callback_read_char();
+      lineCharacters_ = 0;
+      voice_.Speak(kLineTooLongNote, SpeakMode::Background);
+      voice_.Flush();
+      continue;
+    }
+    if (BeginsPrintable(b) && lineCharacters_ >= kMaxEditedLine) {
+      lineTooLong_ = true;
+      continue;
+    }
+    const size_t before = typed_.size() - typedAt_;
     rl_callback_read_char();
+    // The editor takes its characters from typed_ (OnEditorGetc); should it ever not, the
+    // bytes are left for the next turn rather than the loop spinning.
+    if (typed_.size() - typedAt_ == before && typedAt_ < typed_.size()) break;
     if (helpKey_) {
       helpKey_ = false;
       HidePrompt();
@@ -159,8 +307,24 @@ void TerminalConsole::OnInputReadable() {
       std::fflush(out_);
       lines_.push_back(kHelpLine);
     }
-    // A whole line was typed: the terminal goes back to its line mode while the line runs.
-    if (!lines_.empty()) HidePrompt();
+  }
+  // A whole line was typed: the terminal goes back to its line mode while the line runs.
+  if (!lines_.empty()) HidePrompt();
+}
+
+void TerminalConsole::OnInputReadable() {
+  if (!Idle()) return;
+  if (options_.editing) {
+    // Read in bulk: a paste of a megabyte is a few hundred reads, and what goes past the
+    // longest line is dropped without reaching the editor.
+    char buffer[65536];
+    const InputRead got = ReadAvailable(input_, buffer, sizeof buffer);
+    if (got.bytes > 0) {
+      typed_.append(buffer, got.bytes);
+    } else if (got.ended) {
+      LineTyped(nullptr);
+    }
+    FeedEditor();
   } else {
     char buffer[4096];
     const InputRead got = ReadAvailable(input_, buffer, sizeof buffer);
@@ -292,7 +456,11 @@ void TerminalConsole::OnSignal() {
         break;
       case TerminalSignal::Terminate:
       case TerminalSignal::HangUp:
+        // Within a second whatever runs: a report or a help reading stops as with the Escape
+        // key (a report keeps what it wrote under its partial name), then the program ends.
+        if (busy_ > 0 && !quitting_) model_.Form_KeyUp(Key::Escape);
         voice_.Stop();
+        if (screen_ != nullptr) screen_->Interrupt();
         RequestQuit();
         break;
       case TerminalSignal::WindowResized:
@@ -311,6 +479,35 @@ void TerminalConsole::OnSignal() {
 
 void TerminalConsole::CloseOtherWindows() {
   if (screen_ != nullptr) screen_->CloseScreen();
+}
+
+// ---------------------------------------------------------------- history
+
+void TerminalConsole::LoadHistory() {
+  if (options_.historyFile.empty()) return;
+  // Only a regular file of bounded size. Its lines are decoded here and added one by one:
+  // libedit's own reader overruns its buffer on a line of 1024 bytes and more.
+  const BoundedRead file = ReadRegularFile(options_.historyFile, kMaxHistoryFileBytes);
+  if (file.outcome != BoundedRead::Outcome::Read) return;
+  size_t at = 0;
+  bool first = true;
+  while (at < file.bytes.size()) {
+    size_t end = file.bytes.find('\n', at);
+    if (end == std::string::npos) end = file.bytes.size();
+    const std::string_view encoded(file.bytes.data() + at, end - at);
+    at = end + 1;
+    // The first line names the format.
+    if (std::exchange(first, false) && encoded == kHistoryFileHeader) continue;
+    const std::string line = DecodedHistoryLine(encoded);
+    if (line.empty() || Utf8Length(line) > kMaxEditedLine) continue;
+    add_history(line.c_str());
+    lastHistory_ = line;
+  }
+}
+
+void TerminalConsole::SaveHistory() {
+  if (options_.historyFile.empty() || ExistsAndIsNotRegular(options_.historyFile)) return;
+  write_history(options_.historyFile.c_str());
 }
 
 // ---------------------------------------------------------------- run
@@ -343,6 +540,9 @@ int TerminalConsole::Run() {
     rl_readline_name = "velmora";
     rl_catch_signals = 0;
     rl_inhibit_completion = 1;
+    // Before rl_initialize, which hands the function to the editor.
+    rl_getc_function = OnEditorGetc;
+    editingConsole = this;
     rl_initialize();
     for (const HelpKeySequence& key : kHelpKeySequences) {
       rl_add_defun(key.function, OnHelpKey, key.last);
@@ -352,9 +552,11 @@ int TerminalConsole::Run() {
       const std::string bind = std::string("bind ") + key.sequence + " " + key.function;
       rl_parse_and_bind(bind.c_str());
     }
+    // Whatever the user's editrc says: the console drops an overlong line with it.
+    rl_parse_and_bind("bind ^U em-kill-line");
     using_history();
     stifle_history(kHistoryLines);
-    if (!options_.historyFile.empty()) read_history(options_.historyFile.c_str());
+    LoadHistory();
   }
   model_.SetView(this);
 
@@ -390,7 +592,7 @@ int TerminalConsole::Run() {
   signalNotifier_.reset();
   signals_ = nullptr;
   if (options_.editing) {
-    if (!options_.historyFile.empty()) write_history(options_.historyFile.c_str());
+    SaveHistory();
     editingConsole = nullptr;
   }
   model_.SetView(nullptr);

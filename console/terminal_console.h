@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -56,6 +57,15 @@ inline constexpr const char* kTerminalHint =
 // Printed after the first Ctrl-C.
 inline constexpr const char* kInterruptHint = "Press Ctrl-C again within 2 seconds to quit.";
 
+// The longest line the line editor takes (characters). Commands and values are a few
+// characters; a longer line (a paste gone wrong) is refused as a whole: what goes beyond this is
+// never handed to the editor, the line is dropped at its end and kLineTooLongNote is said.
+// History lines longer than this are not loaded. The editor itself (libedit) corrupts its heap
+// on lines of a few thousand characters.
+inline constexpr std::size_t kMaxEditedLine = 1024;
+inline constexpr const char* kLineTooLongNote =
+    "That line was longer than 1024 characters and was not run.";
+
 class TerminalConsole : public Form1View {
  public:
   // input: the file descriptor of the typed lines; out: where lines are printed. The voice
@@ -89,6 +99,8 @@ class TerminalConsole : public Form1View {
   void LineTyped(const char* line);
   // For libedit: F1 was typed at the prompt.
   void HelpKeyTyped();
+  // For libedit: the next character typed (a Unicode code point), -1 at the end of the input.
+  int NextCharacter();
 
  private:
   void OnInputReadable();
@@ -102,6 +114,11 @@ class TerminalConsole : public Form1View {
   void UpdateInput();
   void ShowPrompt();
   void HidePrompt();
+  // Typed bytes, read in bulk, to the line editor, as far as the line's length allows.
+  void FeedEditor();
+  int NextByte();
+  void LoadHistory();
+  void SaveHistory();
   bool Idle() const { return busy_ == 0 && !quitting_; }
 
   ConsoleModel& model_;
@@ -127,6 +144,10 @@ class TerminalConsole : public Form1View {
   std::string prefill_;         // text put back into the next line (after spelling, F1)
   bool helpKey_ = false;        // F1 typed: the line runs as HELP
   std::string lastHistory_;     // the line added to the history last
+  std::string typed_;           // bytes read from the terminal, not yet given to the editor
+  std::size_t typedAt_ = 0;     // the next byte of typed_ to give
+  std::size_t lineCharacters_ = 0;  // characters given to the editor for the current line
+  bool lineTooLong_ = false;    // the current line went past kMaxEditedLine: dropped up to its end
 };
 
 }  // namespace velmora

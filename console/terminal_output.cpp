@@ -4,6 +4,7 @@
 
 #include "ephemeris/numtext.h"
 #include "ephemeris/units.h"
+#include "ephemeris/visible_text.h"
 #include "prediction/calendar_export.h"
 
 namespace velmora {
@@ -20,20 +21,7 @@ bool IsSpelledCharacter(const std::string& text, SpeakMode mode) {
 
 }  // namespace
 
-std::string PrintableLine(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto ch = static_cast<unsigned char>(text[at]);
-    if (ch == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;  // CR LF: one blank
-    if (ch < 0x20 || ch == 0x7F) {
-      out += ' ';
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out;
-}
+std::string PrintableLine(const std::string& text) { return VisibleControlsOnOneLine(text); }
 
 // ---------------------------------------------------------------- TerminalVoice
 

@@ -18,9 +18,9 @@
 
 namespace velmora {
 
-// A text as one printable line: line breaks become one blank each, other control characters
-// (escape sequences of a mode file or a pipe included) blanks too, so nothing the program
-// prints can move the cursor or change the terminal.
+// A text as one printable line: line breaks and tabs become one blank each, other control
+// characters (C0, DEL and C1: escape sequences of a file, a setting or a pipe) visible escapes
+// ("\x1B", "\u009B"), so nothing the program prints can move the cursor or change the terminal.
 std::string PrintableLine(const std::string& text);
 
 // Prints what the program says, one line per utterance, before handing it on to the voice.

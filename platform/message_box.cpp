@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/voice.h"
+#include "ephemeris/visible_text.h"
 
 namespace velmora {
 namespace {
@@ -34,13 +35,16 @@ StreamMessageBoxes::StreamMessageBoxes(std::ostream& out, std::string prefix)
     : out_(out), prefix_(std::move(prefix)) {}
 
 void StreamMessageBoxes::Show(const std::string& text, const std::string&, MessageIcon) {
+  // One line: the message's line breaks (CR LF) become blanks. A file name or a field quoted
+  // in the message is shown, never acted on by the terminal: any other control character,
+  // a lone CR or LF too, as a visible escape.
   std::string line;
   for (size_t i = 0; i < text.size(); ++i) {
     const bool lineBreak = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
     line += lineBreak ? ' ' : text[i];
     if (lineBreak) ++i;
   }
-  out_ << prefix_ << line << "\n";
+  out_ << prefix_ << VisibleControls(line) << "\n";
   ++count_;
 }
 

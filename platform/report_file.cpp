@@ -21,6 +21,8 @@
 #include <random>
 
 #include "errors/error_text.h"
+#include "platform/regular_file.h"
+#include "platform/temp_files.h"
 
 namespace velmora {
 namespace {
@@ -43,16 +45,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(NativePath(a), NativePath(b), ec) && !ec;
 }
-// A name that exists and is not a regular file (a device).
-bool ExistsAndIsNotAFile(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(NativePath(path), ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
 // Binary: the report's own CR LF line ends pass unchanged.
-int OpenExisting(const std::string& path) {
-  return ::_wopen(NativePath(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
-}
 int OpenNew(const std::string& path) {
   constexpr int kFlags = _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT;
   return ::_wopen(NativePath(path).c_str(), kFlags, _S_IREAD | _S_IWRITE);
@@ -101,14 +94,6 @@ bool SameFolder(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-// A name that exists and is not a regular file (a device).
-bool ExistsAndIsNotAFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-}
-int OpenExisting(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 int OpenNew(const std::string& path) {
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -183,32 +168,42 @@ int FileReportOutput::Create(const std::string& path) {
   if (fd_ >= 0) Close();
   final_ = path;
   temporary_.clear();
-  const bool direct = ExistsAndIsNotAFile(path);
-  if (direct) {
-    fd_ = OpenExisting(path);
-  } else {
-    temporary_ = UniqueSiblingName(path, "partial");
-    fd_ = OpenNew(temporary_);
+  problem_.clear();
+  // A FIFO, a device or a folder of the report's name is never written (a FIFO without a
+  // reader would hold the report forever; a rename over it would replace it).
+  if (ExistsAndIsNotRegular(path)) {
+    problem_ = path + " is not a regular file.";
+    return err::kPathFileAccess;
   }
+  // What a killed run of a process that is gone left beside it.
+  RemoveStaleSiblings(path, "partial");
+  temporary_ = UniqueSiblingName(path, "partial");
+  fd_ = OpenNew(temporary_);
   if (fd_ < 0) {
     const int e = errno;
     temporary_.clear();
     // A missing folder on the way: "Path Not Found".
     return e == ENOENT ? err::kPathNotFound : ErrorNumberFromErrno(e);
   }
+  guard_ = std::make_unique<TempFileGuard>(temporary_);
   return 0;
 }
 
 int FileReportOutput::Commit() {
   if (temporary_.empty()) return 0;
   const int r = ReplaceFile(temporary_, final_);
-  if (r == 0) temporary_.clear();
+  if (r == 0) {
+    temporary_.clear();
+    guard_.reset();
+  }
   return r;
 }
 
 std::string FileReportOutput::KeepPartial() {
   if (temporary_.empty()) return {};
   const std::string partial = PartialName(final_);
+  // Kept on purpose from here on, whatever ends the process.
+  guard_.reset();
   if (RenameOver(temporary_, partial) != 0) return temporary_;
   temporary_.clear();
   return partial;

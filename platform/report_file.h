@@ -2,7 +2,10 @@
 // run-time error number (Disk Full, Permission Denied, Path Not Found ...).
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/temp_files.h"
 
 namespace velmora {
 
@@ -24,6 +27,9 @@ class ReportOutput {
   // the partial name (PartialName of the name given to Create) and returns that name; empty
   // when nothing is kept (nothing was created, or the text went straight to the name).
   virtual std::string KeepPartial() { return {}; }
+  // Why the last Create failed, in words, when its error number alone does not say it (the
+  // name is a FIFO or a device); empty otherwise.
+  virtual std::string Problem() const { return {}; }
 };
 
 // The name a report's partial text is kept under: "20260101JP.TXT" -> "20260101JP.partial.TXT".
@@ -32,8 +38,10 @@ std::string PartialName(const std::string& path);
 // A file on disk, written with one system write per call (so a full disk shows at once).
 // The text goes to a file of this process beside the report ("20260101JP.partial.<pid>-
 // <random>.TXT") that replaces the report's name only when it is complete, so an earlier
-// report of that name stays whole until then; a kill leaves the earlier one as it was. A
-// name that exists and is not a regular file (a device) is written directly.
+// report of that name stays whole until then; a kill leaves the earlier one as it was, and
+// SIGTERM, SIGINT or SIGHUP leaves no temporary file either (one of a process that is gone is
+// removed by the next Create beside it). A
+// name that exists and is not a regular file (a FIFO, a device, a folder) is refused.
 class FileReportOutput : public ReportOutput {
  public:
   ~FileReportOutput() override;
@@ -42,9 +50,12 @@ class FileReportOutput : public ReportOutput {
   int Close() override;
   int Commit() override;
   std::string KeepPartial() override;
+  std::string Problem() const override { return problem_; }
 
  private:
   int fd_ = -1;
+  std::string problem_;
+  std::unique_ptr<TempFileGuard> guard_;  // removes temporary_ when a signal ends the process
   std::string final_;      // the report's name
   std::string temporary_;  // this run's file; empty when written directly or after Commit
 };

@@ -145,6 +145,9 @@ double SettingsStore::Number(const SettingKey& k) const {
 
 std::vector<std::string> SettingsStore::StoredValueProblems() const {
   std::vector<std::string> out;
+  // Read first: the backend reads its file again when it changed.
+  (void)backend_.Read(kSectionSettings, keys::Latitude.key);
+  if (std::string problem = backend_.ReadProblem(); !problem.empty()) out.push_back(std::move(problem));
   for (const SettingKey* k : keys::All()) {
     if (!k->HasRange()) continue;
     const std::string text = Text(*k);

@@ -116,6 +116,8 @@ class SettingsBackend {
   virtual std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) = 0;
   // Removes a key; false (and WriteError says why) when that could not be stored.
   virtual bool Remove(const std::string& section, const std::string& key) = 0;
+  // Why the stored values could not be read (a sentence for the user), "" when they could.
+  virtual std::string ReadProblem() const { return {}; }
   // Where the values live, for the user (a file path, or a description).
   virtual std::string Location() const = 0;
 };
@@ -150,8 +152,9 @@ class SettingsStore {
   // Lenient number of the stored text (0 when it does not begin with a number). A number
   // outside the key's range (or too large for a double) gives the default's number.
   double Number(const SettingKey& k) const;
-  // Stored numbers outside their key's range (a hand-edited file), one sentence each, in the
-  // order of the table: what is stored, the range, and the default used instead.
+  // Why the stored values could not be read at all (the backend's ReadProblem), then stored
+  // numbers outside their key's range (a hand-edited file), one sentence each, in the order of
+  // the table: what is stored, the range, and the default used instead.
   std::vector<std::string> StoredValueProblems() const;
   // The number as a 16-bit whole number, halves to the even neighbour; empty when it does
   // not fit (a caller then keeps its own value).

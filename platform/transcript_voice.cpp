@@ -1,6 +1,10 @@
 #include "platform/transcript_voice.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "platform/regular_file.h"
 
 namespace velmora {
 
@@ -24,8 +28,8 @@ std::string TranscriptLine(SpeakMode mode, const std::string& text) {
 
 TranscriptVoice::TranscriptVoice(std::unique_ptr<Voice> inner, const std::string& path,
                                  SilenceProbe silence)
-    : inner_(std::move(inner)), silence_(std::move(silence)) {
-  file_ = std::fopen(path.c_str(), "ab");
+    : inner_(std::move(inner)), silence_(std::move(silence)), path_(path) {
+  file_ = OpenRegularFileToAppend(path, openProblem_);
   NoteSilence();
 }
 
@@ -36,10 +40,25 @@ TranscriptVoice::~TranscriptVoice() {
 }
 
 void TranscriptVoice::WriteLine(const std::string& line) {
-  if (file_ == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  if (file_ == nullptr || writeFailed_) return;
+  errno = 0;
+  const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
+                       std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+  if (written) return;
+  // Once: a braille user who reads the transcript must know that lines are missing from now
+  // on. Said after the utterance being written, and on standard error.
+  const int e = errno != 0 ? errno : EIO;
+  writeFailed_ = true;
+  failureNotice_ = "The speech transcript " + path_ + " cannot be written (" + std::strerror(e) +
+                   "); later lines are not kept.";
+  std::fprintf(stderr, "velmora: %s\n", failureNotice_.c_str());
+}
+
+void TranscriptVoice::SayFailureNotice() {
+  if (failureNotice_.empty()) return;
+  const std::string notice = std::move(failureNotice_);
+  failureNotice_.clear();
+  inner_->Speak(notice, SpeakMode::Background);
 }
 
 void TranscriptVoice::NoteSilence() {
@@ -55,6 +74,7 @@ void TranscriptVoice::Speak(const std::string& text, SpeakMode mode) {
   // Written before the voice gets it: a line is there even if speaking never returns.
   WriteLine(TranscriptLine(mode, text));
   inner_->Speak(text, mode);
+  SayFailureNotice();
   NoteSilence();  // ... or while it spoke this one
 }
 

@@ -3,7 +3,9 @@
 // is SpeakModeName(mode) and text is the exact text with CR, LF and backslash written as
 // \r, \n and \\ (so an utterance always stays on one line and the text can be read back).
 // When the voice cannot speak (no engine, or the engine died), one line
-// "silent<TAB><why>" says so, once.
+// "silent<TAB><why>" says so, once. Only a regular file is written (it is opened without
+// waiting, so a FIFO never blocks); a write that fails (a full disk) is said once through the
+// voice and on standard error, and the transcript stops there.
 #pragma once
 
 #include <cstdio>
@@ -34,6 +36,10 @@ class TranscriptVoice : public Voice {
   TranscriptVoice& operator=(const TranscriptVoice&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Why the file could not be opened ("... is not a regular file", the system's reason).
+  const std::string& OpenProblem() const { return openProblem_; }
+  // A write failed (a full disk): it was told once, and nothing more is written.
+  bool WriteFailed() const { return writeFailed_; }
   // Writes the silent line now when the voice has become silent (once).
   void NoteSilence();
   Voice& Inner() { return *inner_; }
@@ -52,11 +58,16 @@ class TranscriptVoice : public Voice {
 
  private:
   void WriteLine(const std::string& line);
+  void SayFailureNotice();
 
   std::unique_ptr<Voice> inner_;
   SilenceProbe silence_;
+  std::string path_;
   std::FILE* file_ = nullptr;
+  std::string openProblem_;
   bool silenceNoted_ = false;
+  bool writeFailed_ = false;
+  std::string failureNotice_;  // to be said after the utterance whose line failed
 };
 
 }  // namespace velmora

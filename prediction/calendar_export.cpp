@@ -248,7 +248,10 @@ const std::vector<std::string> kCsvHeader = {
 
 std::string CsvField(const std::string& text) {
   std::string value = text;
-  if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@')) {
+  // A field a spreadsheet would take as a formula starts with a quote; a leading TAB or CR
+  // counts too (spreadsheets skip it and read the formula behind it).
+  if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@' ||
+                         value[0] == '\t' || value[0] == '\r')) {
     value.insert(value.begin(), '\'');
   }
   if (value.find_first_of(",\"\r\n") == std::string::npos) return value;

@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "ephemeris/numtext.h"
+#include "ephemeris/visible_text.h"
 #include "errors/error_text.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 
 namespace velmora {
 namespace {
@@ -20,10 +22,6 @@ inline constexpr int kTypeMismatch = 13;
 inline constexpr int kCtrlZ = 0x1A;
 
 const char* const kFileErrorTitle = "FILE ERROR!";
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // Error number of a file that could not be opened.
 int OpenErrorNumber(const std::string& fileName, int e) {
@@ -42,20 +40,22 @@ int OpenErrorNumber(const std::string& fileName, int e) {
   return ErrorNumberFromErrno(e);
 }
 
-// Reads the mode file field by field: fields are separated by commas or line breaks (LF or
-// CR LF), blanks before a field are skipped, a name may be quoted (and must be when it holds
-// a comma). A failed read is reported by number.
+// Reads the mode file's bytes field by field: fields are separated by commas or line breaks
+// (LF, CR LF or CR), blanks before a field are skipped, a name may be quoted (and must be when
+// it holds a comma). A failed read is reported by number; the line of the field read last is
+// kept for the message.
 class FieldReader {
  public:
-  explicit FieldReader(std::FILE* f) : f_(f) {}
+  explicit FieldReader(const std::string& bytes) : bytes_(bytes) {}
 
-  // The next field's text; false with error() set when nothing is left or reading failed.
+  // The next field's text; false with error() set when nothing is left.
   bool Next(std::string& field, bool& quoted) {
     field.clear();
     quoted = false;
     int c = Get();
     // Blanks before a field, and the line breaks of empty lines between records.
     while (c == ' ' || c == '\t' || (atLineStart_ && (c == '\r' || c == '\n'))) c = Get();
+    fieldLine_ = line_;
     if (c == EOF) return Fail(err::kInputPastEnd);
     if (c == '"') {
       quoted = true;
@@ -68,7 +68,6 @@ class FieldReader {
       for (; c != EOF && c != ',' && c != '\n' && c != '\r'; c = Get()) field += static_cast<char>(c);
       while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
     }
-    if (error_ != 0) return false;
     EndDelimiter(c);
     return true;
   }
@@ -77,13 +76,15 @@ class FieldReader {
   bool AtEnd() {
     int c = Get();
     while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = Get();
-    if (c == EOF) return error_ == 0;
+    if (c == EOF) return true;
     Unget(c);
     atLineStart_ = true;
     return false;
   }
 
   int error() const { return error_; }
+  // The 1-based line the last field began on.
+  int FieldLine() const { return fieldLine_; }
 
  private:
   int Get() {
@@ -92,13 +93,15 @@ class FieldReader {
       pushed_ = EOF;
       return c;
     }
-    if (ended_) return EOF;
-    const int c = std::getc(f_);
-    if (c == EOF || c == kCtrlZ) {
-      ended_ = true;
-      if (c == EOF && std::ferror(f_)) error_ = ErrorNumberFromErrno(errno);
+    if (at_ >= bytes_.size()) return EOF;
+    const int c = static_cast<unsigned char>(bytes_[at_]);
+    if (c == kCtrlZ) {
+      at_ = bytes_.size();
       return EOF;
     }
+    ++at_;
+    // A line ends at LF, and at a CR that no LF follows.
+    if (c == '\n' || (c == '\r' && (at_ >= bytes_.size() || bytes_[at_] != '\n'))) ++line_;
     return c;
   }
   void Unget(int c) { pushed_ = c; }
@@ -117,10 +120,12 @@ class FieldReader {
     return false;
   }
 
-  std::FILE* f_;
+  const std::string& bytes_;
+  size_t at_ = 0;
   int pushed_ = EOF;
-  bool ended_ = false;
   bool atLineStart_ = true;
+  int line_ = 1;
+  int fieldLine_ = 1;
   int error_ = 0;
 };
 
@@ -147,37 +152,81 @@ int ParseBound(const std::string& field, int16_t& out) {
 
 // A UTF-8 byte-order mark at the start of the file (Windows editors save one) is not part of
 // the first name; anything else is read from the start.
-void SkipByteOrderMark(std::FILE* f) {
-  static constexpr unsigned char kMark[] = {0xef, 0xbb, 0xbf};
-  unsigned char got[3];
-  const size_t n = std::fread(got, 1, 3, f);
-  if (n == 3 && std::equal(got, got + 3, kMark)) return;
-  std::clearerr(f);
-  std::rewind(f);
+void SkipByteOrderMark(std::string& bytes) {
+  static constexpr char kMark[] = "\xef\xbb\xbf";
+  if (bytes.compare(0, 3, kMark) == 0) bytes.erase(0, 3);
 }
 
-// Reads the records into the table; returns the error number, 0 at a clean end.
-int ReadRecords(std::FILE* f, ModeTable& table) {
-  SkipByteOrderMark(f);
-  FieldReader reader(f);
+// A field's text as the message quotes it: control characters as escapes, a long text cut.
+std::string Quoted(const std::string& field) {
+  constexpr size_t kMostShown = 40;
+  std::string shown = VisibleControls(field.substr(0, kMostShown));
+  if (field.size() > kMostShown) shown += "...";
+  return "'" + shown + "'";
+}
+
+// Why the read failed: the error number, the line and the words of ModeTable::Problem.
+struct Failure {
+  int number = 0;
+  int line = 0;
+  std::string problem;
+};
+
+constexpr const char* kFieldNames[] = {"name", "CML III low", "CML III high", "Io phase low",
+                                       "Io phase high"};
+
+std::string LinePrefix(int line, int field) {
+  return "line " + std::to_string(line) + ", " + kFieldNames[field] + ": ";
+}
+
+// Reads the records into the table; a failure with number 0 at a clean end.
+Failure ReadRecords(std::string bytes, ModeTable& table) {
+  SkipByteOrderMark(bytes);
+  FieldReader reader(bytes);
   std::string field;
   bool quoted = false;
   for (int i = 1; i <= kMaxModes; ++i) {
     EmissionMode& mode = table.Modes[i];
-    if (!reader.Next(field, quoted)) return reader.error();
-    mode.Name = field;
-    int16_t* bounds[] = {&mode.CMLLow, &mode.CMLHigh, &mode.IoLow, &mode.IoHigh};
-    for (int16_t* bound : bounds) {
-      if (!reader.Next(field, quoted)) return reader.error();
-      if (const int e = ParseBound(field, *bound); e != 0) return e;
+    for (int k = 0; k < 5; ++k) {
+      if (!reader.Next(field, quoted)) {
+        if (i == 1 && k == 0) return {reader.error(), 0, "the file holds no mode"};
+        return {reader.error(), reader.FieldLine(),
+                "line " + std::to_string(reader.FieldLine()) + ": the file ends before the " +
+                    kFieldNames[k] + " of mode " + std::to_string(i)};
+      }
+      const int line = reader.FieldLine();
+      if (k == 0) {
+        if (field.size() > kMaxModeNameBytes) {
+          return {err::kOverflow, line,
+                  LinePrefix(line, k) + "longer than " + std::to_string(kMaxModeNameBytes) +
+                      " characters"};
+        }
+        if (const int c = FirstControlCharacter(field); c >= 0) {
+          char code[16];
+          std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(c));
+          return {kTypeMismatch, line,
+                  LinePrefix(line, k) + Quoted(field) + " holds the control character 0x" +
+                      code};
+        }
+        mode.Name = field;
+        continue;
+      }
+      int16_t* bounds[] = {&mode.CMLLow, &mode.CMLHigh, &mode.IoLow, &mode.IoHigh};
+      if (const int e = ParseBound(field, *bounds[k - 1]); e != 0) {
+        return {e, line,
+                LinePrefix(line, k) + Quoted(field) +
+                    (e == kTypeMismatch ? " is not a whole number"
+                                        : " is outside -32768 to 32767")};
+      }
     }
     if (reader.AtEnd()) {
       table.ModeCount = static_cast<int16_t>(i);
-      break;
+      return {};
     }
-    if (reader.error() != 0) return reader.error();
   }
-  return 0;
+  // Ten records and more after them: the rest is never read.
+  table.MoreModesInFile = true;
+  return {};
 }
 
 }  // namespace
@@ -199,21 +248,50 @@ std::string ModeFileErrorText(int errorNumber, const std::string& fileName) {
 
 int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& boxes) {
   for (int i = 1; i <= kMaxModes; ++i) table.Modes[i].Name.clear();
-  int result = 0;
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "rb"));
-  if (!f) {
-    result = OpenErrorNumber(fileName, errno);
-  } else {
-    table.ModeCount = kMaxModes;
-    result = ReadRecords(f.get(), table);
+  table.MoreModesInFile = false;
+  Failure failure;
+  std::string boxLine;  // the box's own line on the problem, naming the file
+  const BoundedRead file = ReadRegularFile(fileName, kMaxModeFileBytes);
+  switch (file.outcome) {
+    case BoundedRead::Outcome::OpenFailed:
+      failure.number = OpenErrorNumber(fileName, file.error);
+      failure.problem = ErrorText(failure.number);
+      break;
+    case BoundedRead::Outcome::NotRegular:
+      table.ModeCount = kMaxModes;
+      // A folder is refused as the C library of Windows refuses it.
+      failure.number = err::kPathFileAccess;
+      failure.problem = file.folder ? "the name is a folder, not a regular file"
+                                    : "the name is not a regular file";
+      boxLine = fileName + (file.folder ? " is a folder, not a regular file"
+                                        : " is not a regular file");
+      break;
+    case BoundedRead::Outcome::TooLarge:
+      table.ModeCount = kMaxModes;
+      failure.number = err::kOverflow;
+      failure.problem = "the file is larger than " + std::to_string(kMaxModeFileBytes) +
+                        " bytes, the most a mode file may hold";
+      boxLine = fileName + " is larger than " + std::to_string(kMaxModeFileBytes) +
+                " bytes, the most a mode file may hold";
+      break;
+    case BoundedRead::Outcome::Read:
+      table.ModeCount = kMaxModes;
+      failure = ReadRecords(file.bytes, table);
+      boxLine = failure.problem;
+      break;
   }
-  if (result == 0) {
+  if (failure.number == 0) {
     table.ModesLoaded = true;
+    table.Problem.clear();
+    table.ProblemLine = 0;
     return 0;
   }
-  boxes.Show(ModeFileErrorText(result, fileName), kFileErrorTitle, MessageIcon::Exclamation);
-  return result;
+  table.Problem = failure.problem;
+  table.ProblemLine = failure.line;
+  std::string text = ModeFileErrorText(failure.number, fileName);
+  if (!boxLine.empty()) text += "\r\n" + boxLine;
+  boxes.Show(text, kFileErrorTitle, MessageIcon::Exclamation);
+  return failure.number;
 }
 
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,11 @@ inline constexpr int kMaxModes = 10;
 // Mode rows of the activity flags, the event table and the graph legend. Modes 7..10 of a mode
 // file are kept in the table (named, counted in ModeCount) but never flagged or predicted.
 inline constexpr int kFlagModes = 6;
+// The largest mode file read (bytes); a larger one is refused before any of it is read. Ten
+// records take a few hundred bytes.
+inline constexpr std::size_t kMaxModeFileBytes = 1024 * 1024;
+// The longest mode name (bytes) read; a longer one is refused.
+inline constexpr std::size_t kMaxModeNameBytes = 255;
 
 // One record of the mode file. Bounds are whole degrees.
 struct EmissionMode {
@@ -35,6 +41,8 @@ struct ModeTable {
   // The mode file's line (1-based) the problem is on; 0 when it is not one line's (a missing
   // or unreadable file).
   int ProblemLine = 0;
+  // The file holds more than kMaxModes records: only the first kMaxModes were read.
+  bool MoreModesInFile = false;
 
   // Record m (1..kMaxModes); an empty record for any other m.
   const EmissionMode& Mode(int m) const;
@@ -44,10 +52,13 @@ struct ModeTable {
 };
 
 // Reads the mode file into the table. Returns 0 on success, else the run-time error number
-// (53 missing file, 62 input past end, 6 a number outside -32768..32767, 70 permission denied,
-// 76 path not found, ...) after showing the "FILE ERROR!" message box. On failure ModesLoaded
+// (53 missing file, 62 input past end, 6 a number outside -32768..32767, a name longer than
+// kMaxModeNameBytes or a file larger than kMaxModeFileBytes, 13 a bound that is not a whole
+// number or a name holding a control character, 70 permission denied, 75 a folder, FIFO,
+// device or socket, 76 path not found, ...) after showing the "FILE ERROR!" message box, whose
+// text names the file and the problem. On failure Problem and ProblemLine say why, ModesLoaded
 // keeps its value, ModeCount is 10 when the file was opened (else unchanged) and the records
-// read before the error stay.
+// read before the error stay. The file is opened without waiting (a FIFO never blocks).
 int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& boxes);
 
 // The "FILE ERROR!" message text for an error number and file name.

@@ -7,6 +7,7 @@
 
 #include "ephemeris/numtext.h"
 #include "ephemeris/site.h"
+#include "ephemeris/visible_text.h"
 #include "errors/error_text.h"
 #include "platform/message_box.h"
 #include "platform/pending_events.h"
@@ -97,7 +98,8 @@ std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
       std::string(kReportTitle) + kCRLF,
       "Report Period  (GMT) " + start + "  to  " + end + "    ( " +
           FormatDescription(display.DateFormatLabel) + " )",
-      "Reference Coordinates:  Longitude " + texts.LongitudeText + " " + texts.DisplayWest +
+      // The stored letter is shown, never acted on by whatever shows the report.
+      "Reference Coordinates:  Longitude " + texts.LongitudeText + " " + VisibleControls(texts.DisplayWest) +
           "     Latitude " + texts.LatitudeText,
       "Exclude times when Jupiter is below " + jupAltMinText + " deg.",
       "Exclude times when Sun is above " + sunAltMaxText + " deg.",
@@ -221,7 +223,9 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
   bool ok = true;
   bool canceled = false;
   ok = [&] {
-    if (const int e = output_.Create(ReportPath()); e != 0) return Fail(e);
+    if (const int e = output_.Create(ReportPath()); e != 0) {
+      return output_.Problem().empty() ? Fail(e) : Fail(output_.Problem());
+    }
     if (header) {
       for (const std::string& line : ReportHeaderLines(settings, request.Header,
                                                        request.JupAltMinText,

@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,13 @@ InputRead ReadAvailable(int fd, char* buffer, std::size_t size) {
   const ssize_t n = read(fd, buffer, size);
   if (n > 0) return {static_cast<std::size_t>(n), false};
   return {0, n == 0 || (errno != EINTR && errno != EAGAIN)};
+}
+
+void WaitForInput(int fd, int ms) {
+  struct pollfd p {};
+  p.fd = fd;
+  p.events = POLLIN;
+  ::poll(&p, 1, ms);
 }
 
 struct SignalPipe::Saved {

@@ -34,6 +34,8 @@ struct InputRead {
   bool ended = false;
 };
 InputRead ReadAvailable(int fd, char* buffer, std::size_t size);
+// Waits until the input has something to read (or has ended), for at most `ms` milliseconds.
+void WaitForInput(int fd, int ms);
 
 // Handlers of the TerminalSignal signals for the life of the object: each caught signal
 // becomes a byte on a pipe whose read end the event loop watches. A reader of standard output

@@ -10,10 +10,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "ephemeris/numtext.h"
+#include "platform/regular_file.h"
 #include "platform/report_file.h"
+#include "platform/temp_files.h"
 
 namespace velmora {
 namespace {
@@ -291,34 +294,57 @@ void IniDocument::Remove(const std::string& section, const std::string& key) {
 
 // ---------------------------------------------------------------- the file
 
-std::string QtSettingsBackend::DefaultFolder() {
+std::string QtSettingsBackend::DefaultFolder() { return ChooseConfigFolder().folder; }
+
+QtSettingsBackend::ConfigFolder QtSettingsBackend::ChooseConfigFolder() {
   const QByteArray env = qgetenv("VELMORA_CONFIG_DIR");
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env).toStdString();
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (base.isEmpty()) base = QDir::homePath() + "/.config";
-  return (base + "/velmora").toStdString();
+  if (!env.isEmpty()) return {QString::fromLocal8Bit(env).toStdString(), {}};
+  // The desktop's base-directory rules: XDG_CONFIG_HOME when it is an absolute path (a
+  // relative one is ignored), else $HOME/.config; without a home there is no folder at all
+  // (never "/.config").
+  const std::string xdg = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")).toStdString();
+  if (!xdg.empty() && xdg[0] == '/') return {xdg + "/velmora", {}};
+  const std::string home = QString::fromLocal8Bit(qgetenv("HOME")).toStdString();
+  if (!home.empty() && home[0] == '/') {
+    std::string base = home;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return {(base == "/" ? std::string() : base) + "/.config/velmora", {}};
+  }
+  std::string why = home.empty() ? "HOME is not set" : "HOME (" + home + ") is not an absolute path";
+  if (!xdg.empty()) why += " and XDG_CONFIG_HOME (" + xdg + ") is not an absolute path";
+  return {{}, "no settings folder: " + why + "; the default settings are used and nothing is saved "
+              "(--config-dir or VELMORA_CONFIG_DIR names one)"};
 }
 
-QtSettingsBackend::QtSettingsBackend(const std::string& folder)
-    : folder_(folder.empty() ? DefaultFolder() : folder),
-      file_(folder_ + "/" + kSettingsApplication + ".ini") {}
+QtSettingsBackend::QtSettingsBackend(const std::string& folder) {
+  if (!folder.empty()) {
+    folder_ = folder;
+  } else {
+    ConfigFolder chosen = ChooseConfigFolder();
+    folder_ = std::move(chosen.folder);
+    noFolder_ = std::move(chosen.problem);
+  }
+  if (noFolder_.empty()) file_ = folder_ + "/" + kSettingsApplication + ".ini";
+}
 
 QtSettingsBackend::~QtSettingsBackend() = default;
 
 namespace {
 
-bool ReadWhole(int fd, std::string& text) {
-  text.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    text.append(buf, static_cast<size_t>(n));
+// The name a write replaces: a symbolic link's final target (followed through a chain of
+// links, relative ones from the link's own folder), so that the link stays and its target
+// gets the new content; the name itself when it is no link.
+std::string WriteTarget(const std::string& file) {
+  namespace fs = std::filesystem;
+  fs::path at(file);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) break;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : at.parent_path() / to;
   }
+  return at.lexically_normal().string();
 }
 
 // The folder and its parents, as `mkdir -p` makes them; 0 or errno.
@@ -336,10 +362,17 @@ int MakeFolders(const std::string& folder) {
 }  // namespace
 
 bool QtSettingsBackend::Refresh() {
+  if (!noFolder_.empty()) {
+    present_ = false;
+    readable_ = true;
+    doc_ = IniDocument::Parse("");
+    return true;
+  }
   struct stat st {};
   if (::stat(file_.c_str(), &st) != 0) {
     present_ = false;
     readable_ = true;
+    readProblem_.clear();
     doc_ = IniDocument::Parse("");
     return true;
   }
@@ -352,12 +385,29 @@ bool QtSettingsBackend::Refresh() {
   ino_ = st.st_ino;
   size_ = st.st_size;
   mtime_ = st.st_mtim;
-  std::string text;
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-  readable_ = fd >= 0 && ReadWhole(fd, text);
-  if (fd >= 0) ::close(fd);
+  // Opened without waiting (a FIFO in its place never blocks) and read only up to the largest
+  // size a settings file may have.
+  BoundedRead got = ReadRegularFile(file_, kMaxSettingsFileBytes);
+  readable_ = got.outcome == BoundedRead::Outcome::Read;
+  switch (got.outcome) {
+    case BoundedRead::Outcome::Read:
+      readProblem_.clear();
+      break;
+    case BoundedRead::Outcome::OpenFailed:
+      readProblem_ = "The settings file " + file_ + " cannot be read (" + std::strerror(got.error) +
+                     "); the default settings are used.";
+      break;
+    case BoundedRead::Outcome::NotRegular:
+      readProblem_ = "The settings file " + file_ + " is not a regular file; the default settings are used.";
+      break;
+    case BoundedRead::Outcome::TooLarge:
+      readProblem_ = "The settings file " + file_ + " is larger than " +
+                     std::to_string(kMaxSettingsFileBytes) +
+                     " bytes, the most it may be; the default settings are used.";
+      break;
+  }
   // A file that cannot be read is taken as empty here, and never rewritten.
-  doc_ = IniDocument::Parse(readable_ ? text : std::string());
+  doc_ = IniDocument::Parse(readable_ ? got.bytes : std::string());
   return readable_;
 }
 
@@ -397,13 +447,30 @@ bool QtSettingsBackend::Change(const std::string& section, const std::string& ke
     writeError_ = what + " (" + std::strerror(e) + ")";
     return false;
   };
+  if (!noFolder_.empty()) {
+    writeError_ = noFolder_;
+    return false;
+  }
   if (const int e = MakeFolders(folder_); e != 0) return fail("cannot make the folder " + folder_, e);
 
-  // The lock: a kernel lock, released when its owner ends however it ends.
+  // The lock: a kernel lock, released when its owner ends however it ends. Opened without
+  // waiting, and only a regular file will do (a FIFO of that name would block the open).
   const std::string lockName = file_ + ".lock";
-  int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock < 0 && (errno == EACCES || errno == EROFS)) lock = ::open(lockName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (lock < 0) return fail("cannot write " + file_, errno);
+  constexpr int kLockFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | kLockFlags, 0644);
+  // A folder the user may only read: an existing lock file may still be opened for reading.
+  // The reason told is the first open's; the second open's own errno would say "No such file
+  // or directory" when there is no lock file.
+  const int firstError = errno;
+  if (lock < 0 && (firstError == EACCES || firstError == EROFS)) {
+    lock = ::open(lockName.c_str(), O_RDONLY | kLockFlags);
+  }
+  if (lock < 0) return fail("cannot write " + file_, firstError);
+  if (!IsRegularDescriptor(lock)) {
+    ::close(lock);
+    writeError_ = lockName + " is not a regular file";
+    return false;
+  }
   struct LockHolder {
     int fd;
     ~LockHolder() {
@@ -427,7 +494,15 @@ bool QtSettingsBackend::Change(const std::string& section, const std::string& ke
   if (!Refresh()) {
     // Rewriting a file that could not be read would replace the user's values with this
     // session's alone: it is left as it is.
-    writeError_ = "cannot read " + file_;
+    struct stat st {};
+    if (ExistsAndIsNotRegular(file_)) {
+      writeError_ = file_ + " is not a regular file";
+    } else if (::stat(file_.c_str(), &st) == 0 &&
+               static_cast<unsigned long long>(st.st_size) > kMaxSettingsFileBytes) {
+      writeError_ = file_ + " is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+    } else {
+      writeError_ = "cannot read " + file_;
+    }
     return false;
   }
   IniDocument doc = doc_;
@@ -438,12 +513,17 @@ bool QtSettingsBackend::Change(const std::string& section, const std::string& ke
   }
   const std::string text = doc.Text();
 
-  // Written beside it under a name of this process and renamed over it.
+  // Written beside it under a name of this process and renamed over it. A symbolic link
+  // stays a link: its target is written, through a temporary file in the target's folder.
+  const std::string target = WriteTarget(file_);
   struct stat old {};
-  const mode_t mode = ::stat(file_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  const std::string temporary = UniqueSiblingName(file_, "tmp");
+  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  RemoveStaleSiblings(target, "tmp");
+  const std::string temporary = UniqueSiblingName(target, "tmp");
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return fail("cannot write " + file_, errno);
+  // SIGTERM, SIGINT or SIGHUP meanwhile: no copy is left behind.
+  TempFileGuard guard(temporary);
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -463,7 +543,7 @@ bool QtSettingsBackend::Change(const std::string& section, const std::string& ke
     return fail("cannot write " + file_, e);
   }
   ::close(fd);
-  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int e = errno;
     ::unlink(temporary.c_str());
     return fail("cannot write " + file_, e);

@@ -15,6 +15,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ struct IniDocument {
 // format gives a meaning ("," ";" "=" quotes, backslashes, control characters).
 std::string IniEscapedValue(const std::string& value);
 
+// The largest settings file read (bytes); a larger one is taken as unreadable (the defaults are
+// used, and it is never rewritten). The program's own file holds a few hundred bytes.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
+
 class QtSettingsBackend : public SettingsBackend {
  public:
   // The file <folder>/<kSettingsApplication>.ini; with an empty folder the user's
@@ -66,11 +71,18 @@ class QtSettingsBackend : public SettingsBackend {
   std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) override;
   bool Remove(const std::string& section, const std::string& key) override;
   std::string WriteError() const override { return writeError_; }
-  std::string Location() const override { return file_; }
+  std::string ReadProblem() const override { return noFolder_.empty() ? readProblem_ : noFolder_; }
+  std::string Location() const override { return noFolder_.empty() ? file_ : "(none: " + noFolder_ + ")"; }
 
-  // The folder used when none is given: $VELMORA_CONFIG_DIR if set, else the user's
-  // configuration folder followed by "velmora".
+  // The folder used when none is given: $VELMORA_CONFIG_DIR if set, else $XDG_CONFIG_HOME when
+  // it is an absolute path, else $HOME/.config, followed by "velmora"; empty when there is none
+  // (no home).
   static std::string DefaultFolder();
+  struct ConfigFolder {
+    std::string folder;   // empty: none
+    std::string problem;  // why there is none
+  };
+  static ConfigFolder ChooseConfigFolder();
 
   // How long a write waits for a lock that a live process holds (milliseconds).
   int lockWaitMs = 1000;
@@ -91,6 +103,8 @@ class QtSettingsBackend : public SettingsBackend {
   off_t size_ = 0;
   timespec mtime_{};
   bool readable_ = true;
+  std::string readProblem_;  // why the file as last read could not be used
+  std::string noFolder_;     // why there is no settings folder; empty when there is one
   std::string writeError_;
 };
 

@@ -280,8 +280,8 @@ std::unique_ptr<Voice> MakeProgramVoice(const std::string& transcriptPath, bool 
   TranscriptVoice* t = transcript.get();
   probe->AddStatusListener([t] { t->NoteSilence(); });
   if (!transcript->IsOpen()) {
-    std::fprintf(stderr, "velmora: cannot write the speech transcript %s\n",
-                 transcriptPath.c_str());
+    std::fprintf(stderr, "velmora: cannot write the speech transcript: %s\n",
+                 transcript->OpenProblem().c_str());
   }
   return transcript;
 }

@@ -1,6 +1,7 @@
 // velmora predict and velmora report: output forms, options, fall-back to the stored
 // settings, and the error paths.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -396,6 +397,9 @@ TEST_F(Cli, MissingSiteAndLimitOptionsComeFromTheSettings) {
 TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
   TempFolder dir;
   const std::string cut = dir.Write("cut.jmf", "A,1,2,3,4\nB,1,2");
+  const std::string evil = dir.Write("evil.jmf", "Io-A,1,2,3,4\r\nIo\x1b]0;PWNED\x07\x1b[2J,1,2,3,4\r\n");
+  const std::string fifo = dir.File("fifo.jmf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   struct Row {
     int (*command)(CliContext&);
     std::vector<std::string> args;
@@ -439,6 +443,15 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
       {RunPredict, {"--modes", dir.File("none.jmf")},
        "Error  53 Occurred Loading " + dir.File("none.jmf") + ". File Not Found"},
       {RunPredict, {"--modes", cut}, "Error  62 Occurred Loading " + cut + ". Input Past End of File"},
+      // A mode name that would set the terminal's title and clear the screen is refused at
+      // load, and the message shows it without acting on it.
+      {RunPredict, {"--modes", evil},
+       "line 2, name: 'Io\\x1B]0;PWNED\\x07\\x1B[2J' holds the control character 0x1B"},
+      {RunNext, {"--modes", evil},
+       "line 2, name: 'Io\\x1B]0;PWNED\\x07\\x1B[2J' holds the control character 0x1B"},
+      {RunPredict, {"--modes", fifo}, fifo + " is not a regular file"},
+      {RunNext, {"--modes", "/dev/zero"}, "/dev/zero is not a regular file"},
+      {RunPredict, {"--modes", "/dev/urandom"}, "/dev/urandom is not a regular file"},
       {RunReport, {"--to", "2006-03-16"}, "needs --from YYYY-MM-DD"},
       {RunReport, {"--from", "2006-03-16"}, "needs --to YYYY-MM-DD"},
       {RunReport, {"--from", "2006-03-16", "--to", "2006-03-15"}, "--to 2006-03-15 is before --from 2006-03-16"},
@@ -458,6 +471,7 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
     const std::string e = err.str();
     EXPECT_NE(e.find(r.message), std::string::npos) << "expected a line holding: " << r.message
                                                     << "\n got: " << e;
+    EXPECT_EQ(e.find('\x1b'), std::string::npos) << e;
     EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
     // A value is refused in one line; an argument the command does not know, or an option
     // without its value, also shows the command's usage line.
@@ -510,15 +524,28 @@ TEST_F(Cli, AModeFileThatCannotBeReadIsAFailureThatSaysNoModesAreLoaded) {
 }
 
 TEST_F(Cli, MoreThanSixModesAreNotedAndLeftOut) {
-  TempFolder dir;
-  std::string text;
-  for (int m = 1; m <= 8; ++m) text += "M" + std::to_string(m) + ",0,360,0,360\n";
-  ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--modes", dir.Write("eight.jmf", text), "--json"}),
-            kExitOk);
-  EXPECT_EQ(err.str(), "velmora predict: note: " + dir.File("eight.jmf") +
-                           " has 8 modes; only the first 6 are predicted\n");
-  EXPECT_NE(out.str().find("[\"M6\""), std::string::npos);
-  EXPECT_EQ(out.str().find("[\"M7\""), std::string::npos);
+  struct Row {
+    int records;
+    std::string note;  // after the file's name
+  } rows[] = {
+      {8, " has 8 modes; only the first 6 are predicted\n"},
+      {10, " has 10 modes; only the first 6 are predicted\n"},
+      // Not "has 10 modes": the file holds many more, of which ten are read.
+      {10000, " has more than 10 modes; only the first 10 are read and the first 6 predicted\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.records);
+    TempFolder dir;
+    std::string text;
+    for (int m = 1; m <= r.records; ++m) text += "M" + std::to_string(m) + ",0,360,0,360\n";
+    err.str("");
+    out.str("");
+    ASSERT_EQ(Run(RunPredict, {"--date", "2006-03-15", "--modes", dir.Write("many.jmf", text), "--json"}),
+              kExitOk);
+    EXPECT_EQ(err.str(), "velmora predict: note: " + dir.File("many.jmf") + r.note);
+    EXPECT_NE(out.str().find("[\"M6\""), std::string::npos);
+    EXPECT_EQ(out.str().find("[\"M7\""), std::string::npos);
+  }
 }
 
 std::string ReadAll(const std::string& path) {
@@ -686,13 +713,19 @@ TEST_F(Cli, ReportWithoutOutGoesToTheReportFolderSetting) {
 }
 
 TEST_F(Cli, ReportOnAFullDiskOrUnwritableFolderIsNotFinished) {
-  TempFolder dir, other;
+  TempFolder dir, other, fifo;
+  // A device or a FIFO of the report's name is refused before anything is written (a full
+  // disk during the report is a case of the fault tests, on a small tmpfs).
   std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
+  ASSERT_EQ(::mkfifo(fifo.File("20060315JP.TXT").c_str(), 0644), 0);
   struct Row {
     std::string out;
     std::string message;
   } rows[] = {
-      {dir.path(), "velmora report: could not write " + dir.File("20060315JP.TXT") + ": Disk Full\n"},
+      {dir.path(), "velmora report: could not write " + dir.File("20060315JP.TXT") + ": " +
+                       dir.File("20060315JP.TXT") + " is not a regular file.\n"},
+      {fifo.path(), "velmora report: could not write " + fifo.File("20060315JP.TXT") + ": " +
+                        fifo.File("20060315JP.TXT") + " is not a regular file.\n"},
       {other.Write("file", "x"), "velmora report: could not write " + other.File("file") +
                                      "/20060315JP.TXT: Path Not Found\n"},
   };

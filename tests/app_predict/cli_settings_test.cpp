@@ -126,6 +126,43 @@ TEST_F(SettingsCli, StoredNumbersOutsideTheirRangeAreNotComputedWith) {
   EXPECT_NE(out.str(), atDefault) << "the test would show nothing";
 }
 
+// Every row of the listing names its key whole (the longest, SpeakThroughScreenReader, was
+// cut and glued to its value), and "settings set" takes the section and key as listed.
+TEST_F(SettingsCli, EveryListedNameIsWholeAndAccepted) {
+  ASSERT_EQ(Run(RunSettings, {}), kExitOk);
+  std::istringstream listing(out.str());
+  std::string line;
+  std::getline(listing, line);  // the file
+  std::getline(listing, line);  // the heading
+  std::vector<std::string> listed;
+  while (std::getline(listing, line)) {
+    std::istringstream words(line);
+    std::string section, key;
+    words >> section >> key;
+    ASSERT_NE(keys::Find(section, key), nullptr) << line;
+    listed.push_back(key);
+  }
+  std::vector<std::string> all;
+  for (const SettingKey* k : keys::All()) all.push_back(k->key);
+  EXPECT_EQ(listed, all);
+  ASSERT_EQ(Run(RunSettings, {"set", "Settings", "SpeakThroughScreenReader", "true"}), kExitOk)
+      << err.str();
+  EXPECT_EQ(settings.Text(keys::SpeakThroughScreenReader), "True");
+}
+
+// Stored values reach the terminal as visible escapes, never as the control characters
+// themselves (a title-setting sequence, a screen clear, a C1 control sequence introducer).
+TEST_F(SettingsCli, StoredControlCharactersAreShownAsEscapes) {
+  settings.SetText(keys::DisplayWest, "W\x1b]0;PWNED\x07\x1b[2J\xc2\x9b" "2J");
+  ASSERT_EQ(Run(RunSettings, {}), kExitOk);
+  const std::string listing = out.str();
+  EXPECT_EQ(listing.find('\x1b'), std::string::npos);
+  EXPECT_EQ(listing.find("\xc2\x9b"), std::string::npos);
+  EXPECT_NE(listing.find("Startup   DisplayWest              \"W\\x1B]0;PWNED\\x07\\x1B[2J\\u009B2J\" \"W\"\n"),
+            std::string::npos)
+      << listing;
+}
+
 }  // namespace
 }  // namespace velmora::app
 

@@ -278,7 +278,7 @@ TEST_F(Cli, SettingsListAndSet) {
   EXPECT_EQ(settings.Text(keys::UseGMT), "False");
   ASSERT_EQ(Run(RunSettings, {}), kExitOk);
   EXPECT_NE(out.str().find("Settings file: (memory)\n"), std::string::npos);
-  EXPECT_NE(out.str().find("Latitude           \" 40.5\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Latitude                 \" 40.5\""), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("\"127.0.0.1\""), std::string::npos);
 
   struct Row {
@@ -322,6 +322,22 @@ TEST_F(Cli, HemisphereLettersAreHonoured) {
   const std::string south = out.str();
   ASSERT_EQ(Run(RunSky, {"--json", "--at", "2026-12-19T05:21:00Z", "--lat", "29.6"}), kExitOk);
   EXPECT_NE(south, out.str());
+}
+
+// JSON strings hold every control character as an escape: C0, DEL and C1 alike (a terminal
+// that shows the JSON acts on none of them); other UTF-8 passes.
+TEST(JsonText, ControlCharactersAreEscaped) {
+  struct Row {
+    std::string text, json;
+  } rows[] = {
+      {"Io-A", "\"Io-A\""},
+      {"a\x1b[2J\x07", "\"a\\u001b[2J\\u0007\""},
+      {"del\x7f", "\"del\\u007f\""},
+      {"c1\xc2\x9b" "2J\xc2\x85", "\"c1\\u009b2J\\u0085\""},
+      {"\xc2\xb0 \xc3\xa9 \xe2\x82\xac", "\"\xc2\xb0 \xc3\xa9 \xe2\x82\xac\""},
+      {"q\"b\\", "\"q\\\"b\\\\\""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(JsonString(r.text), r.json) << r.text;
 }
 
 }  // namespace

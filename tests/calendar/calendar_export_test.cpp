@@ -214,6 +214,10 @@ TEST(CsvField, QuotedOnlyWhenNeededAndNeverAFormula) {
       {"-A", "'-A"},
       {"@SUM(A1)", "'@SUM(A1)"},
       {"@x,y", "\"'@x,y\""},
+      {"\t=1+2", "'\t=1+2"},
+      {"\tplain", "'\tplain"},
+      {"\r=HYPERLINK(1)", "\"'\r=HYPERLINK(1)\""},
+      {"a\t=1", "a\t=1"},
       {"Non-Io-A", "Non-Io-A"},
   };
   for (const auto& [text, field] : rows) {

@@ -121,7 +121,7 @@ TEST_F(CommandFixture, MenuPrefix) {
       {"rs", "Jupiter Rise: 05:12  Set: 17:40", "J"},
       {"S", "Sun Menu", "S"},
       {"LAT", "Latitude 40 degrees 30 minutes North", "LAT"},
-      {"a", "Jupiter  azimuth  123.4", "LAT"},
+      {"a", "Jupiter  azimuth  123.4", ""},  // any other input ends LAT's value prompt
       {"S", "Sun Menu", "S"},
       {"1", "1 not recognized.", ""},  // any value entry forgets the menu
       {"a", "Jupiter  azimuth  123.4", ""},
@@ -325,6 +325,47 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
     EXPECT_EQ(c.txtIn, "") << where;
     row.check();
   }
+}
+
+// A value goes to the command that asked for it only when it comes next: an unknown word,
+// another command, an empty line or the help in between ends the prompt, and the number is
+// then no one's.
+TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
+  ConsoleModel& c = f.console();
+  Program& p = *f.program;
+  struct Row {
+    const char* what;
+    std::vector<std::string> before;  // typed before the value; "<F1>" is the help key
+    std::string reply;                // to "-3.5"
+    float latitude;
+  } rows[] = {
+      {"directly after LAT", {"LAT"}, "Latitude changed to 3 degrees 30 minutes South", -3.5f},
+      {"LAT asked twice", {"LAT", "LAT"}, "Latitude changed to 3 degrees 30 minutes South", -3.5f},
+      {"an unknown word in between", {"LAT", "SM"}, "-3.5 not recognized.", 40.5f},
+      {"the help in between", {"LAT", "<F1>"}, "-3.5 not recognized.", 40.5f},
+      {"another command in between", {"LAT", "AS"}, "-3.5 not recognized.", 40.5f},
+      {"an empty line in between", {"LAT", ""}, "-3.5 not recognized.", 40.5f},
+      {"another value prompt in between", {"LAT", "TZ"}, "Time Zone changed to -3.5", 40.5f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    p.Observing.Site.Latitude = 40.5f;
+    c.LastCommand.clear();
+    for (const std::string& typed : r.before) {
+      if (typed == "<F1>") {
+        c.Form_KeyUp(Key::Help);
+      } else {
+        f.Enter(typed);
+      }
+    }
+    EXPECT_EQ(f.Reply("-3.5"), r.reply);
+    EXPECT_EQ(p.Observing.Site.Latitude, r.latitude);
+  }
+  // A menu letter stays: the next menu word still belongs to the Sun's menu.
+  c.LastCommand.clear();
+  f.Enter("S");
+  f.Enter("XYZ");
+  EXPECT_EQ(c.LastCommand, "S");
 }
 
 TEST_F(CommandFixture, VoiceRateAndSelectionAfterTheCommands) {

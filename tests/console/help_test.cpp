@@ -1,6 +1,9 @@
 // Help reading with F1 and Escape, the letter-by-letter reading of the command box, and the
 // spoken predictions of a day.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "console/speech_text.h"
 #include "console_fixture.h"
@@ -99,6 +102,22 @@ TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
   EXPECT_TRUE(f.voice.heard.empty());
   EXPECT_EQ(f.pending.calls - before, 1001);
   EXPECT_EQ(c.HelpIndex, 1);
+}
+
+// A FIFO or a device where a help file should be is taken as a missing file at once, never
+// waited on.
+TEST(Help, AFifoOrADeviceIsNoHelpFile) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "/dev/zero");
+    Fixture f;
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(f.folder.File("SpkHlp.txt").c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", f.folder.File("SpkHlp.txt"));
+    }
+    ConsoleModel& c = f.Load();
+    EXPECT_EQ(c.SpeechHelpLines, std::vector<std::string>(1001));
+  }
 }
 
 TEST(Help, ClosingDuringTheReadingEndsIt) {

@@ -12,7 +12,9 @@ process left behind:
     and the file then holds one section of each name;
   - a settings folder that cannot be made: `settings set` exits 1 with the reason;
   - a hand-edited number outside its range: a subcommand says so once on standard error and
-    computes with the default.
+    computes with the default;
+  - a report ended by SIGTERM, SIGINT or SIGHUP leaves no temporary file, and one of a process
+    that is gone is removed by the next report.
 
     files_under_kill_test.py PATH/TO/velmora
 """
@@ -270,9 +272,59 @@ def hand_edited(work):
         fail("hand-edited latitude 1E300: exit %d, err %r" % (r.returncode, r.stderr))
 
 
+def report_signalled(work):
+    """SIGTERM, SIGINT and SIGHUP while a long report is written: the program ends by the
+    signal, leaves no temporary file, and the earlier report of that name is as it was; a
+    temporary file of a process that is gone is removed by the next report beside it."""
+    cfg = os.path.join(work, "signal-cfg")
+    out = os.path.join(work, "signal-reports")
+    os.makedirs(out)
+    base = ["report", "--lat", "29.6", "--lon", "82.3", "--out", out]
+    r = velmora(cfg, *base, "--from", "2026-01-01", "--to", "2026-01-03")
+    if r.returncode != 0:
+        fail("signals: the first report: %r" % r.stderr)
+        return
+    name = os.path.join(out, "20260101JP.TXT")
+    before = read(name)
+    temporary = re.compile(r"^20260101JP\.partial\.\d+-[0-9a-f]+\.TXT$")
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        p = subprocess.Popen([BIN, "--config-dir", cfg] + base + ["--from", "2026-01-01", "--to", "2075-12-31"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env())
+        seen = False
+        for _ in range(2000):
+            if any(temporary.match(f) for f in os.listdir(out)):
+                seen = True
+                break
+            if p.poll() is not None:
+                break
+            time.sleep(0.005)
+        p.send_signal(sig)
+        code = p.wait()
+        left = [f for f in os.listdir(out) if temporary.match(f)]
+        if not seen:
+            fail("signals: %s: the report's temporary file never appeared (exit %d)" % (sig.name, code))
+        elif left or code != -sig or read(name) != before:
+            fail("signals: %s: exit %d, left %r, earlier report %s" %
+                 (sig.name, code, left, "kept" if read(name) == before else "changed"))
+        else:
+            ok("signals: %s during a report: no temporary file left, the earlier report kept" % sig.name)
+    # What a process that no longer runs left: removed by the next report beside it.
+    gone = subprocess.Popen(["true"])
+    gone.wait()
+    stale = os.path.join(out, "20260101JP.partial.%d-0badf00d.TXT" % gone.pid)
+    with open(stale, "w") as f:
+        f.write("half a report")
+    r = velmora(cfg, *base, "--from", "2026-01-01", "--to", "2026-01-03")
+    if r.returncode == 0 and not os.path.exists(stale):
+        ok("signals: a stale temporary file of a process that is gone was removed")
+    else:
+        fail("signals: stale temporary file: exit %d, still there: %s" % (r.returncode, os.path.exists(stale)))
+
+
 BIN = os.path.abspath(sys.argv[1])
 with tempfile.TemporaryDirectory(prefix="velmora-kill-") as work:
     report_killed(work)
+    report_signalled(work)
     exports_at_once(work)
     settings_killed(work)
     console_and_shell(work)

@@ -11,7 +11,7 @@
 #     then the greeting, and it answers;
 #   - no speech engine installed (a qt.conf that hides Qt's speech plug-ins): it runs silently
 #     and says so in its transcript and on standard error;
-#   - the JIS port already taken: it says so on standard error and goes on.
+#   - the JIS port already taken: it says so on standard error and through the voice, and goes on.
 # Cases that need what the machine does not give are skipped and named; exit 77 when all are.
 #   program_faults_test.sh BUILD_DIR
 set -uo pipefail
@@ -309,6 +309,8 @@ start jis-taken "$work/home" -- --quiet
 if focus_main && wait_heard "For Help Press F1."; then
   type_line lat
   wait_heard "Latitude" && pass "JIS port taken: greets and answers" || fail "JIS port taken: no answer"
+  wait_heard "Data server: port $port is in use; retrying every 30 seconds." &&
+    pass "JIS port taken: the user hears it" || fail "JIS port taken: not spoken"
   quit
   [[ "$rc" == 0 ]] && pass "JIS port taken: ends normally" || fail "JIS port taken: exit $rc"
   grep -q "JIS server: cannot listen on 127.0.0.1:$port" "$errfile" &&

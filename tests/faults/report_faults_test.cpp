@@ -4,9 +4,11 @@
 // the real report file writer. What the user must hear: the failure with its reason; never
 // "Report Generation Finished" nor "Saved Report"; and the console goes on answering.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,12 +98,35 @@ void ExpectFailureHeard(ReportRig& rig, const std::vector<std::string>& heard,
   EXPECT_FALSE(rig.f.console().Unloaded());
 }
 
-TEST(ReportFaults, FullDiskBehindTheReportName) {
-  testing_console::ProgramFolder reports;
-  std::filesystem::create_symlink("/dev/full", reports.File("20060315JP.TXT"));
-  ReportRig rig(reports.Path());
-  const auto heard = SaveReport(rig, "2");
-  ExpectFailureHeard(rig, heard, "Disk Full");
+// Something other than a file at the report's name: it is refused before anything is
+// written (a FIFO without a reader would hold the report forever), and the user hears why.
+TEST(ReportFaults, NoRegularFileAtTheReportName) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::string& name)> make;
+  } rows[] = {
+      {"a FIFO", [](const std::string& n) { ::mkfifo(n.c_str(), 0644); }},
+      {"a link to a FIFO",
+       [](const std::string& n) {
+         ::mkfifo((n + ".fifo").c_str(), 0644);
+         std::filesystem::create_symlink(n + ".fifo", n);
+       }},
+      {"a link to /dev/full", [](const std::string& n) { std::filesystem::create_symlink("/dev/full", n); }},
+      {"a folder", [](const std::string& n) { std::filesystem::create_directory(n); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testing_console::ProgramFolder reports;
+    const std::string name = reports.File("20060315JP.TXT");
+    r.make(name);
+    ReportRig rig(reports.Path());
+    const auto heard = SaveReport(rig, "2");
+    ExpectFailureHeard(rig, heard, name + " is not a regular file.");
+    // Nothing was written beside it.
+    for (const auto& e : std::filesystem::directory_iterator(reports.Path())) {
+      EXPECT_EQ(e.path().string().find(".partial."), std::string::npos) << e.path();
+    }
+  }
 }
 
 TEST(ReportFaults, DiskFillsUpDuringTheReport) {

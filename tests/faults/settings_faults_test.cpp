@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,8 +179,11 @@ TEST(SettingsFaults, UnreadableFileGivesTheDefaults) {
       },
       said);
   if (!ran) GTEST_SKIP() << said;
+  // The user is told after the greeting that the file could not be read.
   const Started defaults{0, 0, 0, true, "W", 0, true, true,
-                         "Latitude 0 degrees 0 minutes", {}};
+                         "Latitude 0 degrees 0 minutes",
+                         {"The settings file " + folder.File(kIniName) +
+                          " cannot be read (Permission denied); the default settings are used."}};
   EXPECT_EQ(said, defaults.Text() + " | stored [0]");
   // The file the user could not read is still there as it was, not replaced by the one
   // latitude typed in this session.
@@ -209,6 +215,179 @@ TEST(SettingsFaults, ValuesSetOverAnUnreadableFileHoldForTheSession) {
   if (!ran) GTEST_SKIP() << said;
   EXPECT_EQ(said, "before [0] after [10][-5] again [12] next run [0]");
   EXPECT_EQ(FileText(folder.File(kIniName)), "[Settings]\nReportJupAltMin= 20\n");
+}
+
+// What stands at the settings file's name is no file the program may read: a FIFO no program
+// writes to, a device, a sparse file of 2 GB. Each is seen at once without reading it: the
+// defaults are used, the user is told which file and why, and a value set is refused with the
+// same reason (the file is never replaced).
+TEST(SettingsFaults, NoRegularFileAtTheNameIsToldAndNeverRewritten) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::string& file)> make;
+    std::string told;       // after "The settings file <file> "
+    std::string saveError;  // after "<file> "
+  } rows[] = {
+      {"a FIFO", [](const std::string& f) { ::mkfifo(f.c_str(), 0644); },
+       "is not a regular file; the default settings are used.", "is not a regular file"},
+      {"a link to /dev/zero",
+       [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "is not a regular file; the default settings are used.", "is not a regular file"},
+      {"a link to /dev/urandom",
+       [](const std::string& f) { std::filesystem::create_symlink("/dev/urandom", f); },
+       "is not a regular file; the default settings are used.", "is not a regular file"},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); },
+       "is not a regular file; the default settings are used.", "is not a regular file"},
+      {"a sparse file of 2 GB",
+       [](const std::string& f) {
+         { std::ofstream(f) << "[Settings]\nLatitude= 40.5\n"; }
+         std::filesystem::resize_file(f, 2ull * 1024 * 1024 * 1024);
+       },
+       "is larger than 1048576 bytes, the most it may be; the default settings are used.",
+       "is larger than 1048576 bytes"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ProgramFolder folder;
+    const std::string file = folder.File(kIniName);
+    r.make(file);
+    QtSettingsBackend backend(folder.Path());
+    SettingsStore store(backend, folder.Path());
+    EXPECT_EQ(store.Text(keys::Latitude), "0");
+    EXPECT_EQ(store.StoredValueProblems(),
+              std::vector<std::string>{"The settings file " + file + " " + r.told});
+    EXPECT_FALSE(store.SetText(keys::Latitude, " 12"));
+    EXPECT_EQ(store.SaveError(), file + " " + r.saveError);
+    // The value holds for the session; nothing was written beside the file.
+    EXPECT_EQ(store.Text(keys::Latitude), " 12");
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path())) {
+      entries += e.path().filename() != kIniName && e.path().filename() != std::string(kIniName) + ".lock";
+    }
+    EXPECT_EQ(entries, 0u);
+  }
+}
+
+TEST(SettingsFaults, ALockFileThatIsAFifoIsRefusedAtOnce) {
+  ProgramFolder folder;
+  ::mkfifo((folder.File(kIniName) + ".lock").c_str(), 0644);
+  QtSettingsBackend backend(folder.Path());
+  SettingsStore store(backend, folder.Path());
+  EXPECT_FALSE(store.SetText(keys::Latitude, " 12"));
+  EXPECT_EQ(store.SaveError(), folder.File(kIniName) + ".lock is not a regular file");
+}
+
+// A settings file that is a symbolic link (dotfiles kept in a repository): the value is
+// written to the link's final target, atomically in the target's folder; the link stays.
+TEST(SettingsFaults, ASymlinkedFileIsWrittenThroughToItsTarget) {
+  struct Row {
+    const char* what;
+    bool relative;
+    bool chain;  // a link to a link
+  } rows[] = {{"an absolute link", false, false},
+              {"a relative link", true, false},
+              {"a link to a link", false, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ProgramFolder config, dotfiles;
+    const std::string target = dotfiles.Write("velmora.ini", "[Settings]\nLatitude= 40.5\n; mine\n");
+    std::string linkTo = target;
+    if (r.chain) {
+      linkTo = dotfiles.File("current.ini");
+      std::filesystem::create_symlink(target, linkTo);
+    }
+    const std::string link = config.File(kIniName);
+    std::filesystem::create_symlink(
+        r.relative ? std::filesystem::relative(linkTo, config.Path()) : std::filesystem::path(linkTo),
+        link);
+    {
+      QtSettingsBackend backend(config.Path());
+      SettingsStore store(backend, config.Path());
+      ASSERT_TRUE(store.SetText(keys::Latitude, " 12")) << store.SaveError();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileText(target), "[Settings]\nLatitude=\" 12\"\n; mine\n");
+    if (r.chain) {
+      EXPECT_TRUE(std::filesystem::is_symlink(linkTo));
+    }
+    // No temporary file left in either folder.
+    for (const auto* f : {&config, &dotfiles}) {
+      for (const auto& e : std::filesystem::directory_iterator(f->Path())) {
+        EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
+      }
+    }
+    QtSettingsBackend reread(config.Path());
+    SettingsStore again(reread, config.Path());
+    EXPECT_EQ(again.Text(keys::Latitude), " 12");
+  }
+}
+
+// A folder on a read-only file system: the reason told is the write's own, not that of the
+// fallback open of the lock file for reading.
+TEST(SettingsFaults, AReadOnlyFolderSaysSo) {
+  faults::TmpfsMount mount("size=64k");
+  if (!mount.Mounted()) GTEST_SKIP() << mount.WhyNot();
+  ASSERT_TRUE(mount.RemountReadOnly());
+  QtSettingsBackend backend(mount.Path());
+  SettingsStore store(backend, mount.Path());
+  EXPECT_FALSE(store.SetText(keys::Latitude, " 12"));
+  EXPECT_EQ(store.SaveError(),
+            "cannot write " + mount.Path() + "/" + kIniName + " (Read-only file system)");
+}
+
+// The settings folder from the environment, as the desktop's base-directory rules say.
+TEST(SettingsFaults, TheSettingsFolderFollowsTheBaseDirectoryRules) {
+  struct Row {
+    const char* home;  // nullptr: unset
+    const char* xdg;
+    std::string folder;
+    std::string problem;
+  } rows[] = {
+      {"/home/ann", nullptr, "/home/ann/.config/velmora", ""},
+      {"/home/ann", "", "/home/ann/.config/velmora", ""},
+      {"/home/ann", "/srv/conf", "/srv/conf/velmora", ""},
+      {"/home/ann", "conf", "/home/ann/.config/velmora", ""},
+      {"/", nullptr, "/.config/velmora", ""},
+      {nullptr, nullptr, "",
+       "no settings folder: HOME is not set; the default settings are used and nothing is saved "
+       "(--config-dir or VELMORA_CONFIG_DIR names one)"},
+      {nullptr, "conf", "",
+       "no settings folder: HOME is not set and XDG_CONFIG_HOME (conf) is not an absolute path; "
+       "the default settings are used and nothing is saved (--config-dir or VELMORA_CONFIG_DIR "
+       "names one)"},
+      {"ann", nullptr, "",
+       "no settings folder: HOME (ann) is not an absolute path; the default settings are used "
+       "and nothing is saved (--config-dir or VELMORA_CONFIG_DIR names one)"},
+      {nullptr, "/srv/conf", "/srv/conf/velmora", ""},
+  };
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "VELMORA_CONFIG_DIR"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  ::unsetenv("VELMORA_CONFIG_DIR");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.home ? r.home : "(unset)") + " " + (r.xdg ? r.xdg : "(unset)"));
+    r.home ? ::setenv("HOME", r.home, 1) : ::unsetenv("HOME");
+    r.xdg ? ::setenv("XDG_CONFIG_HOME", r.xdg, 1) : ::unsetenv("XDG_CONFIG_HOME");
+    const auto chosen = QtSettingsBackend::ChooseConfigFolder();
+    EXPECT_EQ(chosen.folder, r.folder);
+    EXPECT_EQ(chosen.problem, r.problem);
+    if (!r.problem.empty()) {
+      QtSettingsBackend backend;
+      SettingsStore store(backend, "/nowhere");
+      EXPECT_EQ(store.StoredValueProblems(), std::vector<std::string>{r.problem});
+      EXPECT_FALSE(store.SetText(keys::Latitude, " 12"));
+      EXPECT_EQ(store.SaveError(), r.problem);
+    }
+  }
+  for (const Saved& s : saved) {
+    s.value ? ::setenv(s.name.c_str(), s.value->c_str(), 1) : ::unsetenv(s.name.c_str());
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ephemeris/visible_text.h"
 #include "errors/error_text.h"
 #include "fuzz_support.h"
 #include "platform/message_box.h"
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = t.ModeCount + 1; i <= kMaxModes; ++i) {
       FUZZ_CHECK(t.Modes[i].Name.empty(), Describe(first));
     }
+    // A name that was read never holds a control character, nor more than the longest name.
+    for (int i = 1; i <= t.ModeCount; ++i) {
+      FUZZ_CHECK(FirstControlCharacter(t.Modes[i].Name) < 0, Describe(first));
+      FUZZ_CHECK(t.Modes[i].Name.size() <= kMaxModeNameBytes, Describe(first));
+    }
+    FUZZ_CHECK(t.Problem.empty() && t.ProblemLine == 0, Describe(first));
   } else {
     FUZZ_CHECK(first.result == err::kInputPastEnd || first.result == err::kOverflow ||
                    first.result == kTypeMismatch,
@@ -85,7 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& box = first.boxes.shown[0];
     FUZZ_CHECK(box.title == "FILE ERROR!", box.title);
     FUZZ_CHECK(box.icon == MessageIcon::Exclamation, input);
-    FUZZ_CHECK(box.text == ModeFileErrorText(first.result, path), Visible(box.text));
+    // The error's two lines, then the problem in the user's words (a line's problem names the
+    // line it is on, within the file's lines).
+    FUZZ_CHECK(!t.Problem.empty(), Describe(first));
+    FUZZ_CHECK(box.text == ModeFileErrorText(first.result, path) + "\r\n" + t.Problem,
+               Visible(box.text));
+    FUZZ_CHECK(t.ProblemLine >= 0, Describe(first));
+    FUZZ_CHECK(t.ProblemLine == 0 ||
+                   t.Problem.rfind("line " + std::to_string(t.ProblemLine) + ",", 0) == 0 ||
+                   t.Problem.rfind("line " + std::to_string(t.ProblemLine) + ":", 0) == 0,
+               t.Problem);
+    FUZZ_CHECK(FirstControlCharacter(t.Problem) < 0, Visible(t.Problem));
     FUZZ_CHECK(!ErrorText(first.result).empty(), Describe(first));
   }
   for (int i = 1; i <= kMaxModes; ++i) {
@@ -113,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Load(folder, crlf, false, dos);
     FUZZ_CHECK(dos.result == first.result && SameTable(dos.table, first.table),
                "CR LF: " + Describe(dos) + " / LF: " + Describe(first));
+    FUZZ_CHECK(dos.table.Problem == first.table.Problem &&
+                   dos.table.ProblemLine == first.table.ProblemLine,
+               "CR LF: " + dos.table.Problem + " / LF: " + first.table.Problem);
   }
 
   // Blank lines after a file that was read are the end of the file.

@@ -183,6 +183,7 @@ class JisServerTest : public QObject {
   void noRecordWithoutClient();
   void listenFailures_data();
   void listenFailures();
+  void listenFailureIsToldAndRetried();
   void connectionsDuringAcceptWaitTheirTurn();
   void hundredsOfConnectionsEachDropThePrevious();
   void vanishingClients();
@@ -641,6 +642,61 @@ void JisServerTest::listenFailures() {
   Client c;
   QVERIFY(c.Connect(rig.Port()));
   QVERIFY(c.WaitRecords(1));
+}
+
+// A port in use when the server starts: the user hears it, the server tries again and says
+// when it listens; an address that can never be listened on is said once and not retried.
+void JisServerTest::listenFailureIsToldAndRetried() {
+  Rig rig;
+  std::vector<std::string> told;
+  rig.server->Notice = [&told](const std::string& s) { told.push_back(s); };
+  rig.server->retryIntervalMs = 50;
+  auto holder = std::make_unique<QTcpServer>();
+  QVERIFY(holder->listen(QHostAddress::LocalHost, rig.Port()));
+  rig.server->StartJIS();
+  QVERIFY(!rig.server->JISRunning);
+  const std::string inUse = "Data server: port " + std::to_string(rig.port) +
+                            " is in use; retrying every 30 seconds.";
+  QCOMPARE(told, std::vector<std::string>{inUse});
+  // Still taken: the retries say nothing more.
+  Settle(300);
+  QCOMPARE(told.size(), size_t(1));
+  QVERIFY(!rig.server->Listening());
+  // The other program ends: the next attempt listens, and says so.
+  holder.reset();
+  QVERIFY(WaitUntil([&] { return told.size() == 2; }));
+  QCOMPARE(told[1], "Data server: listening on port " + std::to_string(rig.port) + ".");
+  QVERIFY(rig.server->JISRunning);
+  QVERIFY(rig.server->Listening());
+  Client c;
+  QVERIFY(c.Connect(rig.Port()));
+  QVERIFY(c.WaitRecords(1));
+
+  // Stopped while retrying: no attempt after StopJIS.
+  Rig other;
+  std::vector<std::string> otherTold;
+  other.server->Notice = [&otherTold](const std::string& s) { otherTold.push_back(s); };
+  other.server->retryIntervalMs = 50;
+  QTcpServer taken;
+  QVERIFY(taken.listen(QHostAddress::LocalHost, other.Port()));
+  other.server->StartJIS();
+  other.server->StopJIS();
+  taken.close();
+  Settle(300);
+  QVERIFY(!other.server->Listening());
+  QCOMPARE(otherTold.size(), size_t(1));
+
+  // Not an address: said once, never retried.
+  Rig bad;
+  std::vector<std::string> badTold;
+  bad.server->Notice = [&badTold](const std::string& s) { badTold.push_back(s); };
+  bad.server->retryIntervalMs = 50;
+  bad.server->JISIP = "localhost";
+  bad.server->StartJIS();
+  Settle(200);
+  QCOMPARE(badTold, std::vector<std::string>{"Data server: cannot listen on localhost:" +
+                                             std::to_string(bad.port) +
+                                             ": not a numeric local address."});
 }
 
 // ---- Connections in quick succession ---------------------------------------------------

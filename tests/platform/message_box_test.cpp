@@ -23,9 +23,12 @@ TEST(StreamMessageBoxes, EachMessageIsOneLineAfterThePrefix) {
       {"Error  53 Occurred Loading m.jmf.\r\nFile Not Found",
        "velmora predict: Error  53 Occurred Loading m.jmf. File Not Found\n"},
       {"a\r\nb\r\nc", "velmora predict: a b c\n"},
-      {"CR\ralone and LF\nalone stay", "velmora predict: CR\ralone and LF\nalone stay\n"},
+      // Anything else that would move the cursor or drive the terminal is shown instead.
+      {"CR\ralone and LF\nalone are shown", "velmora predict: CR\\x0Dalone and LF\\x0Aalone are shown\n"},
       {"ends in a break\r\n", "velmora predict: ends in a break \n"},
-      {"\r", "velmora predict: \r\n"},
+      {"\r", "velmora predict: \\x0D\n"},
+      {"Loading \x1b]0;PWNED\x07\x1b[2J.jmf.", "velmora predict: Loading \\x1B]0;PWNED\\x07\\x1B[2J.jmf.\n"},
+      {"C1 \xc2\x9b" "2J and DEL \x7f", "velmora predict: C1 \\u009B2J and DEL \\x7F\n"},
       {"", "velmora predict: \n"},
   };
   for (const Row& r : rows) {

@@ -125,17 +125,25 @@ TEST(ModeFile, ReadsRecordsAndStopsAtTheEndOfTheFile) {
 TEST(ModeFile, ErrorMessageBoxHasTheExactText) {
   TempFolder dir;
   const std::string cut = dir.Write("cut.jmf", "Io-A,200,270,205,260\nIo-B,105,185,80");
+  const std::string bad = dir.Write("bad.jmf", "A,1,2,3,4\r\nB,1,2,3,4\r\nC,1,x2,3,4\r\n");
   struct Row {
     std::string path;
     int result;
     std::string text;
   } rows[] = {
-      {cut, 62, "Error  62 Occurred Loading " + cut + ".\r\nInput Past End of File"},
+      {cut, 62,
+       "Error  62 Occurred Loading " + cut +
+           ".\r\nInput Past End of File\r\nline 2: the file ends before the Io phase high of mode 2"},
       {dir.File("missing.jmf"), 53,
        "Error  53 Occurred Loading " + dir.File("missing.jmf") + ".\r\nFile Not Found"},
       {dir.File("no-such-folder/UFMODES.JMF"), 76,
        "Error  76 Occurred Loading " + dir.File("no-such-folder/UFMODES.JMF") + ".\r\nPath Not Found"},
-      {dir.path(), 75, "Error  75 Occurred Loading " + dir.path() + ".\r\nPath File Access Error"},
+      {dir.path(), 75,
+       "Error  75 Occurred Loading " + dir.path() + ".\r\nPath File Access Error\r\n" +
+           dir.path() + " is a folder, not a regular file"},
+      {bad, 13,
+       "Error  13 Occurred Loading " + bad +
+           ".\r\n" + ErrorText(13) + "\r\nline 3, CML III high: 'x2' is not a whole number"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path);

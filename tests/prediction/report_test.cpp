@@ -404,6 +404,16 @@ TEST(ReportHeader, LongitudeInTheDisplaysHemisphere) {
   }
 }
 
+// A stored hemisphere letter that holds control characters (a hand-edited settings file)
+// reaches the report as visible escapes.
+TEST_F(Example, HeaderShowsControlCharactersOfTheStoredLetterAsEscapes) {
+  ObserverSite site{29.6f, 81.5f, 0};
+  const ReportHeaderTexts t = MakeReportHeaderTexts(site, "\x1b]0;X\x07\xc2\x9b", 0, "1.0.1");
+  const auto lines = ReportHeaderLines(settings, t, "10", "-5");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "Reference Coordinates:  Longitude -81.5 \\x1B]0;X\\x07\\u009B     Latitude 29.6");
+}
+
 TEST_F(Example, ReportButtonRunWritesTheHeaderByItsOptionAndSpeaksNothing) {
   struct Row {
     const char* what;
@@ -573,9 +583,11 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
       {"folder does not exist", other.File("missing/deeper"), "Path Not Found"},
   };
 #ifndef _WIN32
-  // A full disk: the report's name leads to the device that is always full.
+  // A device at the report's name (the one that is always full) is refused before anything
+  // is written; a disk that fills up during the report is a case of the fault tests.
   std::filesystem::create_symlink("/dev/full", dir.File("20060315JP.TXT"));
-  rows.insert(rows.begin(), {"disk full", dir.path(), "Disk Full"});
+  rows.insert(rows.begin(),
+              {"a device at the name", dir.path(), dir.File("20060315JP.TXT") + " is not a regular file."});
 #endif
   for (bool console : {true, false}) {
     for (const Row& r : rows) {

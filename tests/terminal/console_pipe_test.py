@@ -393,6 +393,50 @@ def usage_test(velmora):
         fail("--transcript without a name is refused", 2, (r.returncode, r.stderr))
 
 
+def sigterm_during_report_test(velmora):
+    """SIGTERM while a long report is written: the report stops as with Ctrl-C (never runs on
+    to its end), the closing sentence comes, exit 0."""
+    import signal
+    started = time.time()
+    p = subprocess.Popen([velmora, "--config-dir", CFG, "console", "--quiet"],
+                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         env=dict(os.environ, LANG="C.UTF-8", TZ="UTC"))
+    p.stdin.write(b"P\nD\n36500\nSR\n")
+    p.stdin.flush()
+    out = b""
+    deadline = time.monotonic() + 30
+    while b"Please Wait While report is Generated." not in out and time.monotonic() < deadline:
+        ready, _, _ = select.select([p.stdout], [], [], 0.5)
+        if ready:
+            chunk = os.read(p.stdout.fileno(), 65536)
+            if not chunk:
+                break
+            out += chunk
+    p.send_signal(signal.SIGTERM)
+    try:
+        rest, err = p.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        rest, err = p.communicate()
+        fail("SIGTERM during a report: the console did not end")
+    lines = (out + rest).decode("utf-8", "replace").splitlines()
+    # The report's partial text goes where the console writes reports (the program's folder
+    # in a build tree): removed again.
+    for folder in {os.path.dirname(os.path.abspath(velmora)), os.getcwd()}:
+        for name in os.listdir(folder):
+            path = os.path.join(folder, name)
+            if re.match(r"^\d{8}JP(\.partial)?\.TXT$", name) and os.path.getmtime(path) >= started - 1:
+                os.remove(path)
+    if "Report Generation Canceled." in lines and not any(
+            l.startswith("Report Generation Finished") for l in lines) and lines and lines[-1] == CLOSING:
+        if p.returncode == 0:
+            print("ok: SIGTERM during a report cancels it and the console closes")
+        else:
+            fail("SIGTERM during a report: exit 0", 0, (p.returncode, err))
+    else:
+        fail("SIGTERM during a report: cancelled, then the closing sentence", None, lines[-8:])
+
+
 def main():
     global CFG
     velmora, version, data = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -403,6 +447,7 @@ def main():
         alert_test(velmora)
         jis_test(velmora, work, quiet_start(velmora))
         closed_input_test(velmora)
+        sigterm_during_report_test(velmora)
         first_lines_test(velmora, quiet_start(velmora))
         usage_test(velmora)
     if failures:

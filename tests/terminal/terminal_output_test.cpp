@@ -47,7 +47,14 @@ TEST(TerminalVoice, PrintsOneLinePerUtteranceAndGathersSpelledCharacters) {
       {"dot with punctuation is the character's word", {{"dot", P}}, {"dot"}},
       {"line breaks become blanks", {{"FILE ERROR!\r\nUFMODES.JMF\nend\rx", W}},
        {"FILE ERROR! UFMODES.JMF end x"}},
-      {"control characters become blanks", {{"Io\x1b[2J-B\x07\x7f", W}}, {"Io [2J-B  "}},
+      // Shown, never acted on: no escape sequence reaches the terminal.
+      {"C0 controls and DEL become visible escapes", {{"Io\x1b[2J-B\x07\x7f", W}},
+       {"Io\\x1B[2J-B\\x07\\x7F"}},
+      {"a title-setting sequence is shown", {{"\x1b]0;PWNED\x07", W}}, {"\\x1B]0;PWNED\\x07"}},
+      {"C1 controls in UTF-8 become visible escapes", {{"a\xc2\x9b" "2J\xc2\x9d" "0;x\xc2\x9c", W}},
+       {"a\\u009B2J\\u009D0;x\\u009C"}},
+      {"a lone C1 byte becomes a visible escape", {{"a\x9b" "2J", W}}, {"a\\x9B2J"}},
+      {"other UTF-8 passes", {{"\xc2\xb0 \xc3\xa9 \xe2\x82\xac", W}}, {"\xc2\xb0 \xc3\xa9 \xe2\x82\xac"}},
       {"tab becomes a blank", {{"a\tb", W}}, {"a b"}},
       {"empty utterance is an empty line", {{"", W}}, {""}},
   };

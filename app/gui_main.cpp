@@ -65,6 +65,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // Replies through the user's screen reader, when chosen: the window's reply notice.
   reader->SetAnnounce(
       [&window](const std::string& text, SpeakMode) { window.AnnounceToScreenReader(text); });
+  reader->SetWithdraw([&window] { window.WithdrawFromScreenReader(); });
   program.ReaderRoute = reader;
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);

@@ -1,4 +1,5 @@
 #include "console/console_model.h"
+#include "console/screen_reader_command.h"
 
 #include <cmath>
 #include <cstdint>
@@ -465,6 +466,8 @@ std::string ConsoleModel::NotRecognized(std::string reply) {
 
 Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(PredictDays >= 1)) PredictDays = 1;
+  // The way replies are heard is chosen the same way in both modes.
+  if (C == "READER" || C == "SCREEN READER") return {ToggleScreenReaderReplies(session_)};
   if (hooks_) return hooks_->PredictionCommand(C, typed);
   // Without a prediction screen the mode can only be left again.
   if (C == "N") {
@@ -491,6 +494,12 @@ std::string ConsoleModel::ValueEntry(const std::string& C) {
 void ConsoleModel::Timer1_Timer() {
   Session& p = session_;
   SetTimerEnabled(false);
+  struct Ticking {
+    bool& flag;
+    bool was;
+    explicit Ticking(bool& f) : flag(f), was(f) { flag = true; }
+    ~Ticking() { flag = was; }
+  } ticking(ticking_);
   const int fixedSwitchesBefore = fixedSwitches_;
   FollowSystemZone();
   Moment() = SystemNowGmt();

@@ -30,6 +30,8 @@ QString Shown(const std::string& s) {
 }
 
 constexpr const char* kCommandName = "Command";
+// How often a reply that is still being answered is looked at again.
+constexpr int kReplyPollMs = 20;
 constexpr const char* kCommandHelp =
     "Type a command and press Enter. F1 reads the help, Escape stops the speech, "
     "the backquote key spells the line.";
@@ -200,21 +202,33 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   }
 
   InstallNotificationRole();
-  replyNotice_ = new QLabel(this);
-  replyNotice_->setProperty(kNotificationProperty, true);
-  replyNotice_->setObjectName(QStringLiteral("replyNotice"));
-  replyNotice_->setWordWrap(true);
-  replyNotice_->setVisible(false);
-  outer->addWidget(replyNotice_);
+  for (QLabel*& notice : replyNotices_) {
+    notice = new QLabel(this);
+    notice->setProperty(kNotificationProperty, true);
+    notice->setObjectName(QStringLiteral("replyNotice"));
+    notice->setWordWrap(true);
+    notice->setVisible(false);
+    outer->addWidget(notice);
+  }
   replyTimer_.setSingleShot(true);
-  replyTimer_.setInterval(0);
   connect(&replyTimer_, &QTimer::timeout, this, [this] {
-    // Hidden and shown again: the screen reader is told of a notification being shown.
-    replyNotice_->hide();
-    replyNotice_->setText(pendingReply_);
-    replyNotice_->setAccessibleName(pendingReply_);
+    if (pendingReply_.isEmpty()) return;
+    // The events a reply lets run between its parts come here too: the reply is shown whole.
+    if (model_.Answering()) {
+      replyTimer_.start(kReplyPollMs);
+      return;
+    }
+    QLabel* previous = replyNotices_[shownNotice_];
+    if (anyNoticeShown_) shownNotice_ = (shownNotice_ + 1) % replyNotices_.size();
+    anyNoticeShown_ = true;
+    QLabel* notice = replyNotices_[shownNotice_];
+    // Shown (again): the screen reader is told of a notification being shown.
+    notice->hide();
+    notice->setText(pendingReply_);
+    notice->setAccessibleName(pendingReply_);
     pendingReply_.clear();
-    replyNotice_->show();
+    if (previous != notice) previous->hide();
+    notice->show();
   });
 
   voiceStatus_ = new QLabel(this);
@@ -350,7 +364,12 @@ void Form1::AnnounceToScreenReader(const std::string& text) {
   if (t.isEmpty()) return;
   if (!pendingReply_.isEmpty()) pendingReply_ += QLatin1Char(' ');
   pendingReply_ += t;
-  replyTimer_.start();
+  if (!replyTimer_.isActive()) replyTimer_.start(0);
+}
+
+void Form1::WithdrawFromScreenReader() {
+  pendingReply_.clear();
+  replyTimer_.stop();
 }
 
 void Form1::ShowVoiceStatus(const std::string& text) {

@@ -135,6 +135,37 @@ TEST(ScreenReaderRoute, RepliesGoToTheScreenReaderAndTheVoiceIsSilent) {
   EXPECT_EQ(announced, (std::vector<std::string>{"Jupiter  elevation  20.5", "1"}));
 }
 
+TEST(ScreenReaderRoute, StopDropsWhatTheScreenReaderHasNotBeenShownOnlyWhileTheRouteIsOn) {
+  std::vector<std::string> spoken;
+  int withdrawn = 0;
+  ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
+  route.SetAnnounce([](const std::string&, SpeakMode) {});
+  route.SetWithdraw([&] { ++withdrawn; });
+  route.Stop();  // the own voice speaks: nothing was announced
+  EXPECT_EQ(withdrawn, 0);
+  route.SetThroughScreenReader(true);
+  route.Stop();
+  EXPECT_EQ(withdrawn, 1);
+  // The voice is stopped in both cases (it may still finish an utterance of before).
+  EXPECT_EQ(spoken, (std::vector<std::string>{"<stop>", "<stop>", "<stop>"}));
+}
+
+TEST(ScreenReaderRoute, TheReaderCommandWorksInPredictionModeToo) {
+  testing_console::Fixture f;
+  f.Load();
+  std::vector<std::string> spoken;
+  ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
+  route.SetAnnounce([](const std::string&, SpeakMode) {});
+  f.program->ReaderRoute = &route;
+  f.console().PredictMode = true;
+  EXPECT_EQ(f.Reply("reader"), kReaderOnText);
+  EXPECT_TRUE(route.ThroughScreenReader());
+  EXPECT_EQ(f.Reply("SCREEN READER"), kReaderOffText);
+  EXPECT_FALSE(route.ThroughScreenReader());
+  EXPECT_TRUE(f.console().PredictMode);  // still in prediction mode
+  EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "False");
+}
+
 TEST(ScreenReaderRoute, TheReaderCommandTogglesStoresAndIsAnsweredTheNewWay) {
   testing_console::Fixture f;
   f.Load();

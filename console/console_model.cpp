@@ -422,6 +422,9 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     ~AfterReply() { model.TellSettingsStore(false); }
   } afterReply{*this};
   const std::string typed(typedText);
+  // The command is taken: the box is empty while it is answered (a key typed meanwhile starts
+  // the next command instead of joining this one).
+  SetCommandBox("");
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "console/accessible_text.h"
 #include "ephemeris/units.h"
@@ -32,6 +33,43 @@ QString Shown(const std::string& s) {
 constexpr const char* kCommandName = "Command";
 // How often a reply that is still being answered is looked at again.
 constexpr int kReplyPollMs = 20;
+// How long the program's windows must have stayed as they are before a reply is shown (the
+// screen reader has read the window that opened, or came to the front, by then).
+constexpr int kWindowSettleMs = 700;
+
+// Watches every event of the program: a window shown or activated restarts `changed`; Tab and
+// Shift+Tab call `tabbed` before the focus moves.
+class AppWatch : public QObject {
+ public:
+  AppWatch(QObject* parent, QElapsedTimer& changed, std::function<void()> tabbed)
+      : QObject(parent), changed_(changed), tabbed_(std::move(tabbed)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::WindowActivate:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+          changed_.start();
+        }
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched->isWidgetType()) tabbed_();
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QElapsedTimer& changed_;
+  std::function<void()> tabbed_;
+};
 constexpr const char* kCommandHelp =
     "Type a command and press Enter. F1 reads the help, Escape stops the speech, "
     "the backquote key spells the line.";
@@ -218,6 +256,10 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
       replyTimer_.start(kReplyPollMs);
       return;
     }
+    if (windowsChanged_.isValid() && windowsChanged_.elapsed() < kWindowSettleMs) {
+      replyTimer_.start(static_cast<int>(kWindowSettleMs - windowsChanged_.elapsed()));
+      return;
+    }
     QLabel* previous = replyNotices_[shownNotice_];
     if (anyNoticeShown_) shownNotice_ = (shownNotice_ + 1) % replyNotices_.size();
     anyNoticeShown_ = true;
@@ -236,6 +278,10 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
   voiceStatus_->setVisible(false);
   outer->addWidget(voiceStatus_);
+
+  // Tab or Shift+Tab, in any window of the program, ends what is being said: the screen
+  // reader reads the control the focus goes to at once, not after the rest of a reply.
+  appWatch_ = new AppWatch(this, windowsChanged_, [this] { model_.Form_KeyUp(Key::Escape); });
 
   // The window sees the key events of its controls first.
   txtIn_->installEventFilter(this);

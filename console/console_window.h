@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -100,6 +101,10 @@ class Form1 : public QMainWindow, public Form1View {
   bool anyNoticeShown_ = false;
   QString pendingReply_;   // utterances of the command being answered
   QTimer replyTimer_;      // shows them when the command has ended
+  // Since a window of the program was last shown or activated: a screen reader gets a burst
+  // of events then, and may drop a notification shown in the middle of it.
+  QElapsedTimer windowsChanged_;
+  QObject* appWatch_ = nullptr;  // sees the program's window changes and the Tab key
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QLabel*> boxes_;
   std::array<DateBox, 3> shownOrder_{};

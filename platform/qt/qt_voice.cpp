@@ -37,11 +37,14 @@ bool IsUserInput(const QEvent* e) {
   }
 }
 
-bool IsEscape(const QEvent* e) {
+// Escape, and Tab or Shift+Tab: keys that end what is being said (the focus moves on, and the
+// screen reader reads the new control at once).
+bool IsStopKey(const QEvent* e) {
   if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
       e->type() != QEvent::ShortcutOverride)
     return false;
-  return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
 }  // namespace
@@ -66,7 +69,7 @@ InputHold::~InputHold() {
 std::size_t InputHold::Held() const { return held_.size(); }
 
 bool InputHold::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsUserInput(event) || IsEscape(event)) return false;
+  if (!IsUserInput(event) || IsStopKey(event)) return false;
   // A shortcut override only asks whether the key is wanted; the key itself comes next and
   // is held then. Saying "wanted" keeps the shortcut (a button's mnemonic) from firing now.
   if (event->type() == QEvent::ShortcutOverride) {

@@ -5,9 +5,9 @@
 // when the engine has reported the last one finished.
 //
 //  - Wait: queued after what is waiting, and Speak returns when it has been spoken. Meanwhile
-//    a local event loop runs the engine's reports, timers and painting; the Escape key is
-//    delivered at once, and every other key or click is held back until the utterance ends
-//    (InputHold), then delivered in the order it came.
+//    a local event loop runs the engine's reports, timers and painting; Escape, Tab and
+//    Shift+Tab are delivered at once (they end the reading), and every other key or click is
+//    held back until the utterance ends (InputHold), then delivered in the order it came.
 //  - Background: queued, and Speak returns at once.
 //  - Punctuation: the punctuation marks rewritten as words (PunctuationAsWords), then Wait.
 //
@@ -55,7 +55,7 @@ struct QtVoiceTiming {
   int settleMs = 1500;
 };
 
-// Holds the user's keys and clicks back while it lives, except the Escape key; when it ends
+// Holds the user's keys and clicks back while it lives, except Escape, Tab and Shift+Tab; when it ends
 // they are posted again to their receivers, in the order they came.
 class InputHold : public QObject {
  public:

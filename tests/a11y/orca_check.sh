@@ -6,20 +6,32 @@
 # again, with its Exit button), and compares what Orca said
 # after each step with the table in orca_expected.txt (one line a step: the step's name, a tab,
 # and a regular expression the step's utterances, joined with " | ", must match in full).
-#   orca_check.sh PATH/TO/velmora [--record]
+#   orca_check.sh PATH/TO/velmora [--wm] [--record]
+# --wm runs a window manager (Openbox) in the session, as on a desktop; without it the windows
+# are given the keyboard directly.
 # --record prints the table of what Orca said instead of comparing (exit 0).
 # Exit 77 (skipped) when Orca or a session tool is not installed.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-bin=${1:?usage: $0 velmora-binary [--record]}
+bin=${1:?usage: $0 velmora-binary [--wm] [--record]}
+shift
 record=0
-[ "${2:-}" = --record ] && record=1
+wm=0
+for a in "$@"; do
+    case $a in
+        --record) record=1 ;;
+        --wm) wm=1 ;;
+        *) echo "unknown option $a" >&2; exit 2 ;;
+    esac
+done
 # shellcheck source=session.sh
 . "$here/session.sh"
 session_need Xvfb dbus-daemon xdotool orca speech-dispatcher
+[ "$wm" = 1 ] && session_need openbox xprop
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; SESSION_STATUS=77; exit 77; }
 
 session_start 1
+[ "$wm" = 1 ] && session_wm
 session_orca
 session_program "$bin" --config-dir "$SESSION_WORK/config" --transcript "$SESSION_WORK/transcript.txt"
 session_window '^Velmora Speech Edition'
@@ -59,6 +71,9 @@ for i in $(seq 1 26); do step "console Tab $i" 1.2 xdotool key Tab; done
 step "console JE, own voice" 2 line JE
 step "console READER" 2 line READER
 step "console JE" 2 line JE
+# Replies of several parts: every part, in order, in one notification.
+step "console J*" 2 line 'J*'
+step "console HELP" 3 line HELP
 step "console P" 3 line P
 step "prediction Down" 1.2 xdotool key Down
 step "prediction Right" 1.2 xdotool key Right

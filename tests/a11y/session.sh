@@ -7,6 +7,8 @@
 #   . session.sh
 #   session_start [READER]   X server, buses; READER 1 (default) marks a screen reader as
 #                            running on the accessibility bus, 0 leaves it unmarked
+#   session_wm               a window manager (Openbox), as on a desktop: windows are
+#                            activated through it and it sends its own events
 #   session_orca             Orca, its debug output in $SESSION_WORK/orca.debug
 #   session_program BIN ARGS the program, with Qt's accessibility bridge on; sets PROGRAM_PID
 #   session_window TITLE     waits for the program's window and gives it the keyboard; WINDOW
@@ -102,6 +104,20 @@ session_start() {
     done
 }
 
+# A window manager on the X server, started before the program: with one, showing a window
+# makes the manager map, decorate and activate it, and the screen reader gets the events that
+# come with that, as on every desktop. SESSION_WM is set to its name.
+SESSION_WM=
+session_wm() {
+    mkdir -p "$XDG_CONFIG_HOME/openbox"
+    openbox --sm-disable >"$SESSION_WORK/wm.log" 2>&1 </dev/null &
+    SESSION_PIDS+=($!)
+    # Ready when it has claimed the screen (EWMH: the root window names its check window).
+    session_until 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { session_log "the window manager did not start: $(tail -3 "$SESSION_WORK/wm.log")"; exit 1; }
+    SESSION_WM=openbox
+}
+
 # Orca with its debug output, where every utterance is a SPEECH OUTPUT line. Its speech goes
 # to a speech-dispatcher of this session whose audio is libao's null driver (utterances end at
 # once, nothing is heard); braille is off (no braille display: the library would wait for one).
@@ -160,8 +176,17 @@ session_window() { # TITLE (a regular expression; empty: any visible window of t
     done
     [ -n "$w" ] || { session_log "no window '$1'"; exit 1; }
     WINDOW=$w
-    # No window manager: the keyboard goes where the pointer clicked.
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+    session_give_keyboard "$WINDOW"
+}
+
+session_give_keyboard() { # WINDOW: the window that gets the keys
+    if [ -n "$SESSION_WM" ]; then
+        # As a user would: the manager activates the window.
+        xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowactivate "$1"
+    else
+        # No window manager: the keyboard goes where it is put.
+        xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    fi
 }
 
 tree() { /usr/bin/python3 "$SESSION_HERE/a11y_tree.py" "$@"; }

@@ -119,6 +119,43 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("2"), std::string("Time Zone changed to 2"));
   }
 
+  void tabEndsTheReadingAndTheCommandBoxIsEmptiedWhenTaken() {
+    struct Row {
+      const char* typed;
+      Qt::Key key;
+    };
+    const Row rows[] = {{"j*", Qt::Key_Tab}, {"help", Qt::Key_Tab}, {"s*", Qt::Key_Backtab}};
+    for (const Row& row : rows) {
+      Session s([](Fixture& f) {
+        f.folder.Write("SpkHlp.txt", "First line.\r\nSecond line.\r\nThird line.\r\n");
+      });
+      SetKnownLabels(s.f.console());
+      const int stops = s.f.voice.stops;
+      QString boxDuringReply = QStringLiteral("<not seen>");
+      // Tab while the second part is being said (the window runs its events between parts).
+      s.window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+      bool sent = false;
+      s.f.pending.onRun = [&](int) {
+        if (s.f.voice.heard.size() == 2 && !sent) {
+          sent = true;
+          boxDuringReply = s.window->txtIn()->text();
+          QTest::keyClick(s.window->txtIn(), row.key);
+        }
+      };
+      const auto heard = s.Type(QString::fromUtf8(row.typed));
+      QCOMPARE(heard.size(), size_t{2});
+      QVERIFY2(s.f.voice.stops > stops, row.typed);
+      QVERIFY(!s.window->txtIn()->hasFocus());
+      QCOMPARE(boxDuringReply, QString());
+      QCOMPARE(s.window->txtIn()->text(), QString());
+      // The next command is heard again, typed into the emptied box.
+      s.f.pending.onRun = {};
+      s.window->txtIn()->setFocus();
+      QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
+    }
+  }
+
   void f1ReadsTheHelpAndEscapeStopsAfterTheCurrentLine() {
     Session s([](Fixture& f) {
       f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nFirst line.\r\nSecond line.\r\nThird line.\r\n");
@@ -321,6 +358,9 @@ class ConsoleWindowTest : public QObject {
       f.folder.Write("SpkHlp.txt", "First line.\r\nSecond line.\r\nThird line.\r\n");
     });
     SetKnownLabels(s.f.console());
+    // The clock would put its own values in the labels.
+    s.f.console().Timer1Enabled = false;
+    s.window->TimerChanged();
     // As in the program: the screen reader's route hands every utterance to the window, and a
     // reply lets the window's events run between its parts.
     s.f.voice.onSpeak = [&](const std::string& t) { s.window->AnnounceToScreenReader(t); };
@@ -380,6 +420,7 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.window->ReplyNotice(), last);
     // The next reply is shown as usual.
     s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
+    SetKnownLabels(s.f.console());
     s.Type("je");
     QTRY_COMPARE_WITH_TIMEOUT(s.window->ReplyNotice()->accessibleName(),
                               QStringLiteral("Jupiter elevation 12.3"), 2000);
@@ -391,6 +432,8 @@ class ConsoleWindowTest : public QObject {
     for (const char* typed : {"j*", "s*", "m", "je"}) {
       Session s;
       SetKnownLabels(s.f.console());
+      s.f.console().Timer1Enabled = false;
+      s.window->TimerChanged();
       s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
       const std::vector<std::string> heard = s.Type(QString::fromUtf8(typed));
       QVERIFY2(!heard.empty(), typed);

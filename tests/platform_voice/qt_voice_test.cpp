@@ -553,11 +553,19 @@ TEST_F(QtVoiceTest, DuringAWaitEscapeArrivesAtOnceAndOtherKeysAfterTheUtteranceI
     press(Qt::Key_J, QStringLiteral("j"));
     press(Qt::Key_Escape, QString());
     press(Qt::Key_E, QStringLiteral("e"));
+    press(Qt::Key_Tab, QStringLiteral("\t"));
+    press(Qt::Key_Backtab, QString());
+    press(Qt::Key_Return, QStringLiteral("\r"));
   });
   voice->Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
   RunFor(50);  // the held keys are posted again, delivered by the next round of events
-  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{
-                               {Qt::Key_Escape, false}, {Qt::Key_J, true}, {Qt::Key_E, true}}));
+  // Escape and Tab (forwards and back) end the reading: they are not held.
+  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{{Qt::Key_Escape, false},
+                                                              {Qt::Key_Tab, false},
+                                                              {Qt::Key_Backtab, false},
+                                                              {Qt::Key_J, true},
+                                                              {Qt::Key_E, true},
+                                                              {Qt::Key_Return, true}}));
 }
 
 TEST_F(QtVoiceTest, KeysAreNotHeldOnceTheWaitIsOver) {

@@ -484,7 +484,20 @@ void Form3Window::BuildLayout() {
   grid_->horizontalHeader()->viewport()->installEventFilter(this);
   grid_->verticalHeader()->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+  connect(grid_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int col, int previousRow, int) {
+    // Named before the screen reader asks (it is told of the new cell after this).
+    const int before = rowRead_;
+    if (row >= 0 && col >= 0 && row != previousRow) {
+      rowRead_ = row;
+      rowReadColumn_ = col;
+    } else {
+      rowRead_ = -1;
+    }
+    for (int r : {before, rowRead_, row}) {
+      if (r < 0 || r >= grid_->rowCount()) continue;
+      for (int c = 0; c < grid_->columnCount(); ++c) NameCell(r, c);
+    }
     if (!refreshing_ && row >= 0 && col >= 0) model_.Grid1_CurrentCellChanged(row + 1, col + 1);
   });
   gridRow->addWidget(grid_, 1);
@@ -585,11 +598,7 @@ void Form3Window::RefreshGrid() {
       } else if (item->text() != text) {
         item->setText(text);
       }
-      // A listener landing on a cell hears its mode, which event and whether it begins or
-      // ends (the row headers are not read with the cell), and an empty cell is not silent.
-      const QString spoken = Q(GridCellAccessibleName(t, r, c));
-      if (item->data(Qt::AccessibleTextRole).toString() != spoken)
-        item->setData(Qt::AccessibleTextRole, spoken);
+      NameCell(r - 1, c - 1);
     }
   }
   // The model's current cell, when it is a cell of the table's body. The table has a current
@@ -598,6 +607,26 @@ void Form3Window::RefreshGrid() {
     const int row = model_.GridRow - 1, col = model_.GridCol - 1;
     if (grid_->currentRow() != row || grid_->currentColumn() != col) grid_->setCurrentCell(row, col);
   }
+}
+
+QString Form3Window::SpokenCell(int row, int column) const {
+  const EventTable& t = model_.Grid1();
+  if (row == rowRead_) {
+    if (column == rowReadColumn_) return Q(GridRowAccessibleName(t, row + 1));
+    // A blank: an empty name would be replaced by the cell's time.
+    return QStringLiteral(" ");
+  }
+  // A listener moving along a row hears the cell's mode, which event and whether it begins or
+  // ends (the row headers are not read with the cell), and an empty cell is not silent.
+  return Q(GridCellAccessibleName(t, row + 1, column + 1));
+}
+
+void Form3Window::NameCell(int row, int column) {
+  QTableWidgetItem* item = grid_->item(row, column);
+  if (item == nullptr) return;
+  const QString spoken = SpokenCell(row, column);
+  if (item->data(Qt::AccessibleTextRole).toString() != spoken)
+    item->setData(Qt::AccessibleTextRole, spoken);
 }
 
 void Form3Window::Refresh() {

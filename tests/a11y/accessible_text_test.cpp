@@ -82,6 +82,36 @@ TEST(GridNames, EveryCellSaysModeEventAndBeginOrEnd) {
   EXPECT_EQ(GridColumnAccessibleName(5), "Event 3 begins");
 }
 
+TEST(GridNames, ARowIsOneSentenceOfItsEvents) {
+  EventTable t;
+  t.SetRows(6);
+  const char* rows[][EventTable::kColumns] = {
+      {"Mode", "Begin", "End", "Begin", "End", "Begin", "End"},
+      {"Io-A", "NONE", "", "", "", "", ""},
+      {"Non-Io-A", "03:26", "04:50", "23:17", "23:59", "", ""},
+      {"Io-B", "", "", "23:10", "", "", ""},          // begins, its end on the next day
+      {"Io-C", "00:00", "01:15", "", "", "", "02:00"},  // an end without its begin
+      {"Io-D", "", "", "", "", "", ""},                 // nothing at all
+  };
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < EventTable::kColumns; ++c) t.SetCell(r, c, rows[r][c]);
+  }
+  struct Row {
+    int row;
+    const char* name;
+  };
+  const Row expected[] = {
+      {1, "Io-A: no events"},
+      {2, "Non-Io-A: 03:26 to 04:50, 23:17 to 23:59"},
+      {3, "Io-B: begins 23:10"},
+      {4, "Io-C: 00:00 to 01:15, ends 02:00"},
+      {5, "Io-D: no events"},
+      {0, ""},  // the titles
+      {6, ""},  // past the table
+  };
+  for (const Row& r : expected) EXPECT_EQ(GridRowAccessibleName(t, r.row), r.name) << r.row;
+}
+
 TEST(GraphName, CursorValuesAndTheFirstComputedMinuteAtMidnight) {
   MinuteTable m;
   m.JupHA[1] = -3.5f;

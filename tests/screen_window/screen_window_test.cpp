@@ -20,6 +20,7 @@
 
 #include "ephemeris/numtext.h"
 #include "platform/qt/qt_printer.h"
+#include "screen/accessible_text.h"
 #include "screen/report_options_dialog.h"
 #include "screen_rig.h"
 
@@ -255,19 +256,31 @@ class ScreenWindowTest : public QObject {
       const std::vector<std::pair<const char*, const char*>> fixes = {
           {"txtSYear", "2006"}, {"txtEYear", "2006"}, {"txtEMonth", "3"},
           {"txtSMonth", "3"},   {"txtEDay", "16"},    {"txtSDay", "17"}};
+      // Each box is named with its value, as it is when the dialog opens.
+      QCOMPARE(d->Box("txtSYear")->accessibleName(), QStringLiteral("Report starts, year 2006"));
+      QCOMPARE(d->Box("txtEDay")->accessibleName(), QStringLiteral("Report ends, day 01"));
       for (const auto& [box, good] : fixes) SetBox(d->Box(box), box[4] == 'Y' ? "1899" : "0");
       for (const auto& [box, good] : fixes) {
         const size_t before = r.f.boxes.shown.size();
+        d->Button("cmdOK")->setFocus();
         QTest::mouseClick(d->Button("cmdOK"), Qt::LeftButton);
+        // One message; then the focus is on the box at fault, named with the wrong value.
         QCOMPARE(r.f.boxes.shown.size(), before + 1);
         messages.push_back(r.f.boxes.shown.back().text);
         QVERIFY(d->isVisible());
+        QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Box(box)));
+        QCOMPARE(d->Box(box)->accessibleName(),
+                 d->Box(box)->property("spokenName").toString() +
+                     QString::fromUtf8(box[4] == 'Y' ? " 1899" : " 0"));
         SetBox(d->Box(box), good);
       }
-      // Start after end.
+      // Start after end: the end's year is the box to look at.
+      d->Button("cmdOK")->setFocus();
       QTest::mouseClick(d->Button("cmdOK"), Qt::LeftButton);
       messages.push_back(r.f.boxes.shown.back().text);
       QVERIFY(d->isVisible());
+      QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Box("txtEYear")));
+      QCOMPARE(d->Box("txtEYear")->accessibleName(), QStringLiteral("Report ends, year 2006"));
       SetBox(d->Box("txtSDay"), "15");
       SetBox(d->Box("txtMin"), "-5");
       d->Check("chkNoNONE")->setChecked(true);
@@ -573,6 +586,34 @@ class ScreenWindowTest : public QObject {
         }
       }
     }
+  }
+
+  void aRowArrivedAtIsOneSentenceAndCellsAlongItKeepTheirNames() {
+    WindowRig r;
+    r.Type("P");
+    QTableWidget* g = r.window()->Grid();
+    const EventTable& t = r.model().Grid1();
+    QVERIFY(g->rowCount() >= 3);
+    auto spoken = [&](int row, int col) {
+      return g->item(row, col)->data(Qt::AccessibleTextRole).toString();
+    };
+    auto cellName = [&](int row, int col) { return Q(GridCellAccessibleName(t, row + 1, col + 1)); };
+    g->setCurrentCell(0, 0);
+    QTest::keyClick(g, Qt::Key_Down);  // arrives at the second row: the row is read
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(spoken(1, 0), Q(GridRowAccessibleName(t, 2)));
+    for (int c = 1; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), QStringLiteral(" "));
+    // The row left keeps its cells' names.
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(0, c), cellName(0, c));
+    QTest::keyClick(g, Qt::Key_Right);  // along the row: cell by cell
+    QCOMPARE(g->currentColumn(), 1);
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), cellName(1, c));
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(spoken(2, 1), Q(GridRowAccessibleName(t, 3)));
+    QCOMPARE(spoken(2, 0), QStringLiteral(" "));
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), cellName(1, c));
+    QTest::keyClick(g, Qt::Key_Left);
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(2, c), cellName(2, c));
   }
 
   void graphNameFollowsTheCursorWithRealValuesAtMidnight() {

@@ -1,5 +1,6 @@
 #include "console/console_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -278,6 +279,14 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
   voiceStatus_->setVisible(false);
   outer->addWidget(voiceStatus_);
+
+  // Ctrl+Q quits from any window of the program, as Q does: the goodbye is said.
+  auto* quit = new QAction(QStringLiteral("Quit"), this);
+  quit->setObjectName(QStringLiteral("actQuit"));
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  quit->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit, &QAction::triggered, this, [this] { model_.CloseProgram(); });
+  addAction(quit);
 
   // Tab or Shift+Tab, in any window of the program, ends what is being said: the screen
   // reader reads the control the focus goes to at once, not after the rest of a reply.

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMinutesPerHour = 60;
 constexpr int kMinutesPerTwentyMinutes = 20;
+constexpr int kGraphUpDownMinutes = 10;  // the up and down arrows on the graph
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -162,11 +163,17 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
       model_.MovePointerMinutes(kMinutesPerHour);
       break;
+    case Qt::Key_Up:
+      model_.MovePointerMinutes(-kGraphUpDownMinutes);
+      break;
+    case Qt::Key_Down:
+      model_.MovePointerMinutes(kGraphUpDownMinutes);
+      break;
     case Qt::Key_Home:
       model_.SetPointerMinute(0);
       break;
     case Qt::Key_End:
-      model_.SetPointerMinute(kMinutesPerDay);
+      model_.SetPointerMinute(kMinutesPerDay - 1);
       break;
     default:
       QWidget::keyPressEvent(event);
@@ -376,8 +383,9 @@ void Form3Window::BuildLayout() {
   graph_->setObjectName(QStringLiteral("Picture1"));
   graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
   graph_->setAccessibleDescription(
-      QStringLiteral("Left and right arrows move one minute, Page Up and Page Down one hour; the "
-                     "context menu key shows the views for that time."));
+      QStringLiteral("Left and right arrows move one minute, up and down arrows ten minutes, "
+                     "Page Up and Page Down one hour, End to 23:59; the context menu key shows "
+                     "the views for that time."));
   controls_["Picture1"] = graph_;
   graphGrid->addWidget(graph_, 0, 1);
   wait_ = new QLabel(QString::fromUtf8(kWaitText), graph_);
@@ -771,7 +779,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
   if (watched == graph_ && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_PageUp: case Qt::Key_PageDown:
-      case Qt::Key_Home: case Qt::Key_End:
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
         // After the graph has moved its cursor.
         QTimer::singleShot(0, cursorNotice_, [this] {
           cursorNotice_->hide();

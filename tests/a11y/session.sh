@@ -167,7 +167,7 @@ JSON
         session_until 15 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
             session_log "speech-dispatcher did not open its socket"
     fi
-    /usr/bin/python3 "$SESSION_HERE/orca_run.py" --replace --disable braille \
+    /usr/bin/python3 "$SESSION_HERE/orca_run.py" --disable braille \
         --user-prefs "$SESSION_WORK/orca-prefs" \
         --debug-file "$SESSION_WORK/orca.debug" >"$SESSION_WORK/orca.log" 2>&1 </dev/null &
     SESSION_PIDS+=($!)

@@ -540,6 +540,31 @@ class ConsoleWindowTest : public QObject {
     QVERIFY(!s.window->Timer1().isActive());
   }
 
+  void ctrlQQuitsFromEveryWindowAndSaysGoodbye() {
+    struct Row {
+      const char* where;
+      bool reader;  // replies through the screen reader
+    };
+    for (const Row row : {Row{"console", false}, Row{"console", true}, Row{"other window", false}}) {
+      Session s;
+      if (row.reader) {
+        s.f.voice.onSpeak = [&](const std::string& t) { s.window->AnnounceToScreenReader(t); };
+      }
+      QWidget other;
+      QWidget* target = s.window.get();
+      if (std::string(row.where) == "other window") {
+        other.show();
+        target = &other;
+      }
+      target->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(target));
+      QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+      QVERIFY2(!s.window->isVisible(), row.where);
+      QVERIFY(s.f.program->Closing);
+      QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
+    }
+  }
+
   void closingTheWindowClosesTheOthersFirst() {
     Session s;
     auto other = std::make_unique<QWidget>();

@@ -640,6 +640,23 @@ class ScreenWindowTest : public QObject {
              Q("01:00: Jupiter hour angle " + FormatSingle(t.JupHA[60], "0.0") +
                ", Jupiter altitude " + FormatNumber(t.JupAlt[60], "0") + " degrees, Sun altitude " +
                FormatNumber(t.SunAlt[60], "0") + " degrees"));
+    // Every cursor key answers: up and down ten minutes, End the day's last minute.
+    struct Row {
+      Qt::Key key;
+      const char* time;
+      int minute;
+    };
+    const Row rows[] = {{Qt::Key_Down, "01:10", 70}, {Qt::Key_Up, "01:00", 60},
+                        {Qt::Key_Up, "00:50", 50},   {Qt::Key_End, "23:59", 1439},
+                        {Qt::Key_Right, "23:59", 1439}, {Qt::Key_Home, "00:00", 1}};
+    for (const Row& row : rows) {
+      QTest::keyClick(g, row.key);
+      const QString values = Q(std::string(row.time) + ": Jupiter hour angle " +
+                               FormatSingle(t.JupHA[row.minute], "0.0") + ", Jupiter altitude " +
+                               FormatNumber(t.JupAlt[row.minute], "0") + " degrees, Sun altitude " +
+                               FormatNumber(t.SunAlt[row.minute], "0") + " degrees");
+      QTRY_COMPARE_WITH_TIMEOUT(notice->accessibleName(), values, 2000);
+    }
   }
 
   void buttonsHaveMnemonicsAndAltXLeavesPredictionMode() {

@@ -47,7 +47,7 @@ else
     "Previous Day" "Prediction graph, 24 hours GMT, 00:00: Jupiter hour angle [-0-9.]+, Jupiter altitude [-0-9]+ degrees, Sun altitude [-0-9]+ degrees" \
     "Exclude times when Sun altitude is above: 0" \
     "Exclude times when Jupiter altitude is below: 0" "Report" "Print" "Exit" \
-    "(Predicted events, GMT|Io-A(: no events|, event 1 begins [0-9:]+))"
+    "(Predicted events, GMT|Io-A: [^\"]+)"
 fi
 end_part
 

@@ -28,6 +28,16 @@ namespace {
 constexpr int kMinutesPerHour = 60;
 constexpr int kMinutesPerTwentyMinutes = 20;
 constexpr int kGraphUpDownMinutes = 10;  // the up and down arrows on the graph
+// After the window has come to the front, when the grid gets the focus: after the console's
+// reply, which waits 0.7 s for the windows to settle.
+constexpr int kGridFocusDelayMs = 1200;
+
+// A key that types a character of a command (not a blank, not with Ctrl or Alt).
+bool IsCommandKey(const QKeyEvent& key) {
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -723,7 +733,15 @@ void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
 void Form3Window::FocusEvents() {
   activateWindow();
   raise();
-  grid_->setFocus(Qt::OtherFocusReason);
+  // A screen reader reads the window by its title as it comes to the front, then what the
+  // console says about it (shown once the windows have settled), then the control with the
+  // focus: the focus waits on the window itself for that time, so the grid's reading (table,
+  // first row) comes after the reply instead of before it.
+  setFocus(Qt::OtherFocusReason);
+  QTimer::singleShot(kGridFocusDelayMs, grid_, [this] {
+    QWidget* focus = focusWidget();
+    if (isVisible() && (focus == nullptr || focus == this)) grid_->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
@@ -768,10 +786,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
     // A letter typed on the grid, the graph or a button is a command for the console: it goes
     // to the console's command box with the focus (the date and limit boxes keep theirs).
     auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
-                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (typed) {
+    if (IsCommandKey(*key)) {
       typeToConsole_(*key);
       return true;
     }
@@ -832,6 +847,13 @@ void Form3Window::keyPressEvent(QKeyEvent* event) {
   // Only keys received by the window itself, not those of its controls.
   QWidget* focus = focusWidget();
   if (focus == nullptr || focus == this) {
+    // The window holds the focus for a moment after it opened: a letter typed then is a
+    // command for the console, as on the grid.
+    if (typeToConsole_ && IsCommandKey(*event)) {
+      typeToConsole_(*event);
+      event->accept();
+      return;
+    }
     model_.Form_KeyPress();
     event->accept();
     return;

@@ -542,6 +542,22 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(g->accessibleName().isEmpty(), false);
   }
 
+  void aLetterTypedBeforeTheGridHasTheFocusGoesToTheConsole() {
+    WindowRig r;
+    r.console->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.console.get()));
+    r.Type("P");
+    // For a moment the window itself holds the focus (a screen reader reads the reply first).
+    QTRY_VERIFY_WITH_TIMEOUT(r.window()->isActiveWindow(), 3000);
+    QVERIFY(!r.window()->Grid()->hasFocus());
+    QTest::keyClicks(r.window(), QStringLiteral("d"));
+    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.console->txtIn()->hasFocus(), 3000);
+    // The grid does not take the keyboard back from the console afterwards.
+    QTest::qWait(1500);
+    QVERIFY(r.console->txtIn()->hasFocus());
+  }
+
   void pFocusesTheGridAndALetterThereGoesToTheConsole() {
     WindowRig r;
     r.console->activateWindow();

@@ -82,8 +82,16 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   Form1 window(program.Form1);
   shownBoxes.SetParent(&window);
   // Replies through the user's screen reader, when chosen: the window's reply notice.
-  reader->SetAnnounce(
-      [&window](const std::string& text, SpeakMode) { window.AnnounceToScreenReader(text); });
+  // Once the program closes its window (Q, Ctrl+Q, the close box) there is no notice left to
+  // read: the goodbye is said by the program's own voice.
+  reader->SetAnnounce([&window, &program, qtVoice](const std::string& text, SpeakMode mode) {
+    if (program.Form1.Unloaded()) {
+      qtVoice->Speak(text, mode);
+      return;
+    }
+    window.AnnounceToScreenReader(text);
+  });
+  reader->SetWithdraw([&window] { window.WithdrawFromScreenReader(); });
   program.ReaderRoute = reader;
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);

@@ -165,8 +165,13 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) {
        m.PredictMode = true;
        m.SwitchToFixedTime();
-       if (PredictionModeHooks* hooks = m.PredictionHooks()) hooks->ShowPredictionScreen();
-       m.ReturnFocusToMainWindow();
+       if (PredictionModeHooks* hooks = m.PredictionHooks()) {
+         // The prediction window takes the keyboard: the console does not take it back in
+         // between (with a window manager each change of window is read out again).
+         hooks->ShowPredictionScreen();
+       } else {
+         m.ReturnFocusToMainWindow();
+       }
        std::string reply = m.PredictionEnteredText();
        // The window's grid is empty without modes: the reply says why.
        if (!m.session().Modes.ModesLoaded) reply += " " + NoModesLoadedText(m.session().Modes);

@@ -1,4 +1,5 @@
 #include "console/console_model.h"
+#include "console/screen_reader_command.h"
 
 #include <cmath>
 #include <cstdint>
@@ -505,6 +506,9 @@ Reply ConsoleModel::Execute(std::string_view typedText) {
     ~AfterReply() { model.TellSettingsStore(false); }
   } afterReply{*this};
   const std::string typed(typedText);
+  // The command is taken: the box is empty while it is answered (a key typed meanwhile starts
+  // the next command instead of joining this one).
+  SetCommandBox("");
   const std::string C = Trim(ToUpper(typed));
   const std::string V = WithoutChars(C, ":/");
   const auto parts = Moment().Parts();
@@ -559,6 +563,8 @@ std::string ConsoleModel::NotRecognized(std::string reply) {
 
 Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
   if (!(PredictDays >= 1)) PredictDays = 1;
+  // The way replies are heard is chosen the same way in both modes.
+  if (C == "READER" || C == "SCREEN READER") return {ToggleScreenReaderReplies(session_)};
   if (hooks_) return hooks_->PredictionCommand(C, typed);
   // Without a prediction screen the mode can only be left again.
   if (C == "N") {
@@ -585,6 +591,12 @@ std::string ConsoleModel::ValueEntry(const std::string& C) {
 void ConsoleModel::Timer1_Timer() {
   Session& p = session_;
   SetTimerEnabled(false);
+  struct Ticking {
+    bool& flag;
+    bool was;
+    explicit Ticking(bool& f) : flag(f), was(f) { flag = true; }
+    ~Ticking() { flag = was; }
+  } ticking(ticking_);
   const int fixedSwitchesBefore = fixedSwitches_;
   FollowSystemZone();
   Moment() = SystemNowGmt();

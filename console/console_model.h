@@ -229,6 +229,9 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
+  // True while a command, the help or the clock's announcement is being answered: what it
+  // says is one reply until it has ended.
+  bool Answering() const { return executing_ > 0 || readingHelp_ || ticking_; }
   void DisplayTimes();
   void DisplayInfo();
   void PutDateInBox(DateTime tDate);
@@ -292,6 +295,7 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   bool unloaded_ = false;
   bool readingHelp_ = false;
   int executing_ = 0;  // Execute calls running (one can run inside another's events)
+  bool ticking_ = false;  // the clock's tick is running
   bool helpHinted_ = false;  // the help hint was said after a "not recognized"
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
   std::string stormSource_;  // what Storms' predictions were made for (SessionStormSource)

@@ -1,5 +1,6 @@
 #include "console/console_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "console/accessible_text.h"
 #include "ephemeris/units.h"
@@ -30,6 +32,45 @@ QString Shown(const std::string& s) {
 }
 
 constexpr const char* kCommandName = "Command";
+// How often a reply that is still being answered is looked at again.
+constexpr int kReplyPollMs = 20;
+// How long the program's windows must have stayed as they are before a reply is shown (the
+// screen reader has read the window that opened, or came to the front, by then).
+constexpr int kWindowSettleMs = 700;
+
+// Watches every event of the program: a window shown or activated restarts `changed`; Tab and
+// Shift+Tab call `tabbed` before the focus moves.
+class AppWatch : public QObject {
+ public:
+  AppWatch(QObject* parent, QElapsedTimer& changed, std::function<void()> tabbed)
+      : QObject(parent), changed_(changed), tabbed_(std::move(tabbed)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::WindowActivate:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+          changed_.start();
+        }
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched->isWidgetType()) tabbed_();
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QElapsedTimer& changed_;
+  std::function<void()> tabbed_;
+};
 constexpr const char* kCommandHelp =
     "Type a command and press Enter. F1 reads the help, Escape stops the speech, "
     "the backquote key spells the line.";
@@ -200,21 +241,37 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   }
 
   InstallNotificationRole();
-  replyNotice_ = new QLabel(this);
-  replyNotice_->setProperty(kNotificationProperty, true);
-  replyNotice_->setObjectName(QStringLiteral("replyNotice"));
-  replyNotice_->setWordWrap(true);
-  replyNotice_->setVisible(false);
-  outer->addWidget(replyNotice_);
+  for (QLabel*& notice : replyNotices_) {
+    notice = new QLabel(this);
+    notice->setProperty(kNotificationProperty, true);
+    notice->setObjectName(QStringLiteral("replyNotice"));
+    notice->setWordWrap(true);
+    notice->setVisible(false);
+    outer->addWidget(notice);
+  }
   replyTimer_.setSingleShot(true);
-  replyTimer_.setInterval(0);
   connect(&replyTimer_, &QTimer::timeout, this, [this] {
-    // Hidden and shown again: the screen reader is told of a notification being shown.
-    replyNotice_->hide();
-    replyNotice_->setText(pendingReply_);
-    replyNotice_->setAccessibleName(pendingReply_);
+    if (pendingReply_.isEmpty()) return;
+    // The events a reply lets run between its parts come here too: the reply is shown whole.
+    if (model_.Answering()) {
+      replyTimer_.start(kReplyPollMs);
+      return;
+    }
+    if (windowsChanged_.isValid() && windowsChanged_.elapsed() < kWindowSettleMs) {
+      replyTimer_.start(static_cast<int>(kWindowSettleMs - windowsChanged_.elapsed()));
+      return;
+    }
+    QLabel* previous = replyNotices_[shownNotice_];
+    if (anyNoticeShown_) shownNotice_ = (shownNotice_ + 1) % replyNotices_.size();
+    anyNoticeShown_ = true;
+    QLabel* notice = replyNotices_[shownNotice_];
+    // Shown (again): the screen reader is told of a notification being shown.
+    notice->hide();
+    notice->setText(pendingReply_);
+    notice->setAccessibleName(pendingReply_);
     pendingReply_.clear();
-    replyNotice_->show();
+    if (previous != notice) previous->hide();
+    notice->show();
   });
 
   voiceStatus_ = new QLabel(this);
@@ -222,6 +279,18 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
   voiceStatus_->setVisible(false);
   outer->addWidget(voiceStatus_);
+
+  // Ctrl+Q quits from any window of the program, as Q does: the goodbye is said.
+  auto* quit = new QAction(QStringLiteral("Quit"), this);
+  quit->setObjectName(QStringLiteral("actQuit"));
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  quit->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit, &QAction::triggered, this, [this] { model_.CloseProgram(); });
+  addAction(quit);
+
+  // Tab or Shift+Tab, in any window of the program, ends what is being said: the screen
+  // reader reads the control the focus goes to at once, not after the rest of a reply.
+  appWatch_ = new AppWatch(this, windowsChanged_, [this] { model_.Form_KeyUp(Key::Escape); });
 
   // The window sees the key events of its controls first.
   txtIn_->installEventFilter(this);
@@ -350,7 +419,12 @@ void Form1::AnnounceToScreenReader(const std::string& text) {
   if (t.isEmpty()) return;
   if (!pendingReply_.isEmpty()) pendingReply_ += QLatin1Char(' ');
   pendingReply_ += t;
-  replyTimer_.start();
+  if (!replyTimer_.isActive()) replyTimer_.start(0);
+}
+
+void Form1::WithdrawFromScreenReader() {
+  pendingReply_.clear();
+  replyTimer_.stop();
 }
 
 void Form1::ShowVoiceStatus(const std::string& text) {

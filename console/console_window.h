@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -45,11 +46,16 @@ class Form1 : public QMainWindow, public Form1View {
   void CloseOtherWindows() override;
   void CloseMainWindow() override;
 
-  // Shows `text` in the reply notice and tells the screen reader, which reads it at once (the
-  // notice is a notification; each reply shows it anew). Utterances of one command are read
-  // as one text.
+  // Shows `text` in a reply notice and tells the screen reader, which reads it (the notice is
+  // a notification, shown anew for each reply). What one command, the help or one clock
+  // announcement says is one text, shown when it has ended. The screen reader reads a
+  // notification's text when it comes to it, which may be after the next reply: each reply
+  // has a notice of its own (a few are kept in turn), so none is read with another's text.
   void AnnounceToScreenReader(const std::string& text);
-  QLabel* ReplyNotice() const { return replyNotice_; }
+  // Drops what was announced but not shown yet (Escape during a reply).
+  void WithdrawFromScreenReader();
+  // The notice shown last (the first one before any reply).
+  QLabel* ReplyNotice() const { return replyNotices_[shownNotice_]; }
 
   // The line under the display that says how the voice is (starting, or silent and why).
   void ShowVoiceStatus(const std::string& text);
@@ -90,9 +96,15 @@ class Form1 : public QMainWindow, public Form1View {
   QGridLayout* dateGrid_ = nullptr;
   JupiterPicture* picture_ = nullptr;
   QLabel* voiceStatus_ = nullptr;
-  QLabel* replyNotice_ = nullptr;
+  std::array<QLabel*, 4> replyNotices_{};
+  std::size_t shownNotice_ = 0;
+  bool anyNoticeShown_ = false;
   QString pendingReply_;   // utterances of the command being answered
   QTimer replyTimer_;      // shows them when the command has ended
+  // Since a window of the program was last shown or activated: a screen reader gets a burst
+  // of events then, and may drop a notification shown in the middle of it.
+  QElapsedTimer windowsChanged_;
+  QObject* appWatch_ = nullptr;  // sees the program's window changes and the Tab key
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QLabel*> boxes_;
   std::array<DateBox, 3> shownOrder_{};

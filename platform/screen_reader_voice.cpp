@@ -8,6 +8,11 @@ void ScreenReaderVoice::SetThroughScreenReader(bool on) {
   on_ = on;
 }
 
+void ScreenReaderVoice::Stop() {
+  voice_.Stop();
+  if (ThroughScreenReader() && withdraw_) withdraw_();
+}
+
 void ScreenReaderVoice::Speak(const std::string& text, SpeakMode mode) {
   if (ThroughScreenReader()) {
     announce_(text, mode);

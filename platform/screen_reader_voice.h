@@ -28,12 +28,15 @@ class ScreenReaderVoice : public Voice, public ScreenReaderRoute {
 
   // Where the text goes while the route is on; without it the route stays off.
   void SetAnnounce(Announce announce) { announce_ = std::move(announce); }
+  // Called by Stop while the route is on: drops what was announced but not yet shown to the
+  // screen reader (the rest of a reply that Escape stops).
+  void SetWithdraw(std::function<void()> withdraw) { withdraw_ = std::move(withdraw); }
 
   bool ThroughScreenReader() const override { return on_ && announce_ != nullptr; }
   void SetThroughScreenReader(bool on) override;
 
   void Speak(const std::string& text, SpeakMode mode) override;
-  void Stop() override { voice_.Stop(); }
+  void Stop() override;
   int Rate() const override { return voice_.Rate(); }
   void SetRate(int rate) override { voice_.SetRate(rate); }
   std::vector<std::string> VoiceDescriptions() const override { return voice_.VoiceDescriptions(); }
@@ -44,6 +47,7 @@ class ScreenReaderVoice : public Voice, public ScreenReaderRoute {
   std::unique_ptr<Voice> owned_;
   Voice& voice_;
   Announce announce_;
+  std::function<void()> withdraw_;
   bool on_ = false;
 };
 

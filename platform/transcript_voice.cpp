@@ -62,9 +62,14 @@ void TranscriptVoice::SayFailureNotice() {
 }
 
 void TranscriptVoice::NoteSilence() {
-  if (silenceNoted_ || !silence_) return;
+  if (!silence_) return;
   const std::string why = silence_();
-  if (why.empty()) return;
+  if (why.empty()) {
+    // Voiced again (a slow engine that answered after all): its next silence is noted anew.
+    silenceNoted_ = false;
+    return;
+  }
+  if (silenceNoted_) return;
   silenceNoted_ = true;
   WriteLine(std::string(kTranscriptSilentTag) + '\t' + EscapeTranscriptText(why));
 }

@@ -45,6 +45,29 @@ std::string GridCellAccessibleName(const EventTable& table, int row, int column)
   return mode + ", " + EventWords(column) + " " + cell;
 }
 
+std::string GridRowAccessibleName(const EventTable& table, int row) {
+  if (row < 1 || row >= table.Rows()) return {};
+  const std::string& mode = table.Cell(row, 0);
+  std::string events;
+  for (int column = 1; column + 1 < EventTable::kColumns; column += 2) {
+    const std::string& begins = table.Cell(row, column);
+    const std::string& ends = table.Cell(row, column + 1);
+    if (begins.find(kNoEventText) != std::string::npos) continue;
+    std::string event;
+    if (!begins.empty() && !ends.empty()) {
+      event = begins + " to " + ends;
+    } else if (!begins.empty()) {
+      event = "begins " + begins;
+    } else if (!ends.empty()) {
+      event = "ends " + ends;
+    } else {
+      continue;
+    }
+    events += (events.empty() ? "" : ", ") + event;
+  }
+  return mode + ": " + (events.empty() ? std::string("no events") : events);
+}
+
 std::string GridColumnAccessibleName(int column) {
   std::string words = EventWords(column);
   words[0] = 'E';

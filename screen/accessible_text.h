@@ -21,6 +21,11 @@ std::string GraphCursorText(const MinuteTable& minutes, double x);
 // Cell `column` (1..6) of `row` (1..) of the event table: "Io-A, event 1 begins 03:12",
 // "Io-A, event 2 ends: none" for an empty cell, "Io-A: no events" for NONE.
 std::string GridCellAccessibleName(const EventTable& table, int row, int column);
+// Row `row` (1..) of the event table as one sentence, what is heard on arriving at the row:
+// "Io-A: no events" for a row without events, else the mode and its events as begin to end
+// ("Non-Io-A: 03:26 to 04:50, 23:17 to 23:59"); an event with only one of its times says
+// which ("Io-B: begins 23:10").
+std::string GridRowAccessibleName(const EventTable& table, int row);
 // Title of column 1..6 without its blanks: "Event 1 begins", "Event 1 ends", ...
 std::string GridColumnAccessibleName(int column);
 

@@ -347,8 +347,9 @@ void Form3Model::Picture1_MouseMove(double x) {
 }
 
 void Form3Model::SetPointerMinute(int minute) {
+  // The day's minutes, 00:00 to 23:59: 24:00 would read as the next day's 00:00.
   if (minute < 0) minute = 0;
-  if (minute > kMinutesPerDay) minute = kMinutesPerDay;
+  if (minute > kMinutesPerDay - 1) minute = kMinutesPerDay - 1;
   Picture1_MouseMove(static_cast<double>(minute * kSecondsPerMinute));
 }
 

@@ -27,6 +27,17 @@ namespace {
 
 constexpr int kMinutesPerHour = 60;
 constexpr int kMinutesPerTwentyMinutes = 20;
+constexpr int kGraphUpDownMinutes = 10;  // the up and down arrows on the graph
+// After the window has come to the front, when the grid gets the focus: after the console's
+// reply, which waits 0.7 s for the windows to settle.
+constexpr int kGridFocusDelayMs = 1200;
+
+// A key that types a character of a command (not a blank, not with Ctrl or Alt).
+bool IsCommandKey(const QKeyEvent& key) {
+  const QString text = key.text();
+  return !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+         (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -162,11 +173,17 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
       model_.MovePointerMinutes(kMinutesPerHour);
       break;
+    case Qt::Key_Up:
+      model_.MovePointerMinutes(-kGraphUpDownMinutes);
+      break;
+    case Qt::Key_Down:
+      model_.MovePointerMinutes(kGraphUpDownMinutes);
+      break;
     case Qt::Key_Home:
       model_.SetPointerMinute(0);
       break;
     case Qt::Key_End:
-      model_.SetPointerMinute(kMinutesPerDay);
+      model_.SetPointerMinute(kMinutesPerDay - 1);
       break;
     default:
       QWidget::keyPressEvent(event);
@@ -376,8 +393,9 @@ void Form3Window::BuildLayout() {
   graph_->setObjectName(QStringLiteral("Picture1"));
   graph_->setAccessibleName(QStringLiteral("Prediction graph, 24 hours GMT"));
   graph_->setAccessibleDescription(
-      QStringLiteral("Left and right arrows move one minute, Page Up and Page Down one hour; the "
-                     "context menu key shows the views for that time."));
+      QStringLiteral("Left and right arrows move one minute, up and down arrows ten minutes, "
+                     "Page Up and Page Down one hour, End to 23:59; the context menu key shows "
+                     "the views for that time."));
   controls_["Picture1"] = graph_;
   graphGrid->addWidget(graph_, 0, 1);
   wait_ = new QLabel(QString::fromUtf8(kWaitText), graph_);
@@ -484,7 +502,20 @@ void Form3Window::BuildLayout() {
   grid_->horizontalHeader()->viewport()->installEventFilter(this);
   grid_->verticalHeader()->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+  connect(grid_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int col, int previousRow, int) {
+    // Named before the screen reader asks (it is told of the new cell after this).
+    const int before = rowRead_;
+    if (row >= 0 && col >= 0 && row != previousRow) {
+      rowRead_ = row;
+      rowReadColumn_ = col;
+    } else {
+      rowRead_ = -1;
+    }
+    for (int r : {before, rowRead_, row}) {
+      if (r < 0 || r >= grid_->rowCount()) continue;
+      for (int c = 0; c < grid_->columnCount(); ++c) NameCell(r, c);
+    }
     if (!refreshing_ && row >= 0 && col >= 0) model_.Grid1_CurrentCellChanged(row + 1, col + 1);
   });
   gridRow->addWidget(grid_, 1);
@@ -585,11 +616,7 @@ void Form3Window::RefreshGrid() {
       } else if (item->text() != text) {
         item->setText(text);
       }
-      // A listener landing on a cell hears its mode, which event and whether it begins or
-      // ends (the row headers are not read with the cell), and an empty cell is not silent.
-      const QString spoken = Q(GridCellAccessibleName(t, r, c));
-      if (item->data(Qt::AccessibleTextRole).toString() != spoken)
-        item->setData(Qt::AccessibleTextRole, spoken);
+      NameCell(r - 1, c - 1);
     }
   }
   // The model's current cell, when it is a cell of the table's body. The table has a current
@@ -598,6 +625,26 @@ void Form3Window::RefreshGrid() {
     const int row = model_.GridRow - 1, col = model_.GridCol - 1;
     if (grid_->currentRow() != row || grid_->currentColumn() != col) grid_->setCurrentCell(row, col);
   }
+}
+
+QString Form3Window::SpokenCell(int row, int column) const {
+  const EventTable& t = model_.Grid1();
+  if (row == rowRead_) {
+    if (column == rowReadColumn_) return Q(GridRowAccessibleName(t, row + 1));
+    // A blank: an empty name would be replaced by the cell's time.
+    return QStringLiteral(" ");
+  }
+  // A listener moving along a row hears the cell's mode, which event and whether it begins or
+  // ends (the row headers are not read with the cell), and an empty cell is not silent.
+  return Q(GridCellAccessibleName(t, row + 1, column + 1));
+}
+
+void Form3Window::NameCell(int row, int column) {
+  QTableWidgetItem* item = grid_->item(row, column);
+  if (item == nullptr) return;
+  const QString spoken = SpokenCell(row, column);
+  if (item->data(Qt::AccessibleTextRole).toString() != spoken)
+    item->setData(Qt::AccessibleTextRole, spoken);
 }
 
 void Form3Window::Refresh() {
@@ -693,7 +740,15 @@ void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
 void Form3Window::FocusEvents() {
   activateWindow();
   raise();
-  grid_->setFocus(Qt::OtherFocusReason);
+  // A screen reader reads the window by its title as it comes to the front, then what the
+  // console says about it (shown once the windows have settled), then the control with the
+  // focus: the focus waits on the window itself for that time, so the grid's reading (table,
+  // first row) comes after the reply instead of before it.
+  setFocus(Qt::OtherFocusReason);
+  QTimer::singleShot(kGridFocusDelayMs, grid_, [this] {
+    QWidget* focus = focusWidget();
+    if (isVisible() && (focus == nullptr || focus == this)) grid_->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
@@ -738,10 +793,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
     // A letter typed on the grid, the graph or a button is a command for the console: it goes
     // to the console's command box with the focus (the date and limit boxes keep theirs).
     auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
-                       (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-    if (typed) {
+    if (IsCommandKey(*key)) {
       typeToConsole_(*key);
       return true;
     }
@@ -749,7 +801,7 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
   if (watched == graph_ && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_PageUp: case Qt::Key_PageDown:
-      case Qt::Key_Home: case Qt::Key_End:
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
         // After the graph has moved its cursor.
         QTimer::singleShot(0, cursorNotice_, [this] {
           cursorNotice_->hide();
@@ -802,6 +854,13 @@ void Form3Window::keyPressEvent(QKeyEvent* event) {
   // Only keys received by the window itself, not those of its controls.
   QWidget* focus = focusWidget();
   if (focus == nullptr || focus == this) {
+    // The window holds the focus for a moment after it opened: a letter typed then is a
+    // command for the console, as on the grid.
+    if (typeToConsole_ && IsCommandKey(*event)) {
+      typeToConsole_(*event);
+      event->accept();
+      return;
+    }
     model_.Form_KeyPress();
     event->accept();
     return;

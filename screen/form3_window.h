@@ -141,6 +141,14 @@ class Form3Window : public QMainWindow, public Form3View {
   QElapsedTimer reportFrame_;  // since the last frame of a running report
   bool arranged_ = false;
   bool refreshing_ = false;
+  // The row just arrived at with Up, Down or the focus (0-based; -1 none) and the column of its
+  // current cell: a screen reader then reads the whole row, which that cell says as one
+  // sentence while the row's other cells say nothing. Left and Right (the row stays) read
+  // each cell by its own name.
+  int rowRead_ = -1;
+  int rowReadColumn_ = -1;
+  QString SpokenCell(int row, int column) const;  // 0-based
+  void NameCell(int row, int column);
   std::function<void()> onReportDone_;
   std::function<void(const QKeyEvent&)> typeToConsole_;
 };

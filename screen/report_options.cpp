@@ -124,16 +124,19 @@ void ReportOptionsModel::cmdOK_Click() {
     const std::string& text;
     double lo, hi;
     const char* message;
+    const char* box;
   } checks[] = {
-      {txtSYear, kFirstYear, kLastYear, kInvalidStartYear},
-      {txtEYear, kFirstYear, kLastYear, kInvalidEndYear},
-      {txtEMonth, kFirstMonth, kLastMonth, kInvalidEndMonth},
-      {txtSMonth, kFirstMonth, kLastMonth, kInvalidStartMonth},
-      {txtEDay, kFirstDay, kLastDay, kInvalidEndDay},
-      {txtSDay, kFirstDay, kLastDay, kInvalidStartDay},
+      {txtSYear, kFirstYear, kLastYear, kInvalidStartYear, "txtSYear"},
+      {txtEYear, kFirstYear, kLastYear, kInvalidEndYear, "txtEYear"},
+      {txtEMonth, kFirstMonth, kLastMonth, kInvalidEndMonth, "txtEMonth"},
+      {txtSMonth, kFirstMonth, kLastMonth, kInvalidStartMonth, "txtSMonth"},
+      {txtEDay, kFirstDay, kLastDay, kInvalidEndDay, "txtEDay"},
+      {txtSDay, kFirstDay, kLastDay, kInvalidStartDay, "txtSDay"},
   };
+  faultyBox_.clear();
   for (const auto& check : checks) {
     if (Outside(check.text, check.lo, check.hi)) {
+      faultyBox_ = check.box;
       boxes_.Show(check.message, kSettingsApplication, MessageIcon::None);
       return;
     }
@@ -148,6 +151,7 @@ void ReportOptionsModel::cmdOK_Click() {
   report_.ReportEndDate = DateOfBoxes(txtEYear, txtEMonth, txtEDay);
   // 3.
   if (report_.ReportStartDate > report_.ReportEndDate) {
+    faultyBox_ = "txtEYear";
     boxes_.Show(kEndBeforeStart, kSettingsApplication, MessageIcon::None);
     return;
   }

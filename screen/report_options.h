@@ -59,6 +59,9 @@ class ReportOptionsModel {
   void Form_Close() { unloaded_ = true; }
 
   bool Unloaded() const { return unloaded_; }
+  // The box the last refused OK found wrong (txtSYear ... txtEDay; txtEYear when the end is
+  // before the start); empty after an OK that passed.
+  const std::string& FaultyBox() const { return faultyBox_; }
 
  private:
   SettingsStore& settings_;
@@ -68,6 +71,7 @@ class ReportOptionsModel {
   DateTime now_;
   MessageBoxes& boxes_;
   bool unloaded_ = false;
+  std::string faultyBox_;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -42,7 +43,9 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* par
                     std::string ReportOptionsModel::*field) {
     auto* b = new QLineEdit(this);
     b->setObjectName(Q(name));
+    b->setProperty("spokenName", accessibleName);
     b->setAccessibleName(accessibleName);
+    b->installEventFilter(this);
     const char* tip = Info(name).toolTip;
     if (*tip) {
       b->setToolTip(Q(tip));
@@ -78,20 +81,20 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* par
   dates->setHorizontalSpacing(6);
   dates->addWidget(label("LBLDateFormat"), 0, 1, 1, 3);
   dates->addWidget(label("LBLstart"), 1, 0);
-  dates->addWidget(box("txtSYear", QStringLiteral("Report Starts Year"), 6, &ReportOptionsModel::txtSYear), 1, 1);
-  dates->addWidget(box("txtSMonth", QStringLiteral("Report Starts Month"), 4, &ReportOptionsModel::txtSMonth), 1, 2);
-  dates->addWidget(box("txtSDay", QStringLiteral("Report Starts Day"), 4, &ReportOptionsModel::txtSDay), 1, 3);
+  dates->addWidget(box("txtSYear", QStringLiteral("Report starts, year"), 6, &ReportOptionsModel::txtSYear), 1, 1);
+  dates->addWidget(box("txtSMonth", QStringLiteral("Report starts, month"), 4, &ReportOptionsModel::txtSMonth), 1, 2);
+  dates->addWidget(box("txtSDay", QStringLiteral("Report starts, day"), 4, &ReportOptionsModel::txtSDay), 1, 3);
   dates->addWidget(label("Label5"), 2, 0);
-  dates->addWidget(box("txtEYear", QStringLiteral("Report Ends Year"), 6, &ReportOptionsModel::txtEYear), 2, 1);
-  dates->addWidget(box("txtEMonth", QStringLiteral("Report Ends Month"), 4, &ReportOptionsModel::txtEMonth), 2, 2);
-  dates->addWidget(box("txtEDay", QStringLiteral("Report Ends Day"), 4, &ReportOptionsModel::txtEDay), 2, 3);
+  dates->addWidget(box("txtEYear", QStringLiteral("Report ends, year"), 6, &ReportOptionsModel::txtEYear), 2, 1);
+  dates->addWidget(box("txtEMonth", QStringLiteral("Report ends, month"), 4, &ReportOptionsModel::txtEMonth), 2, 2);
+  dates->addWidget(box("txtEDay", QStringLiteral("Report ends, day"), 4, &ReportOptionsModel::txtEDay), 2, 3);
   dates->setColumnStretch(4, 1);
   outer->addLayout(dates);
 
   auto* duration = new QHBoxLayout;
   QLabel* label2 = label("Label2");
   duration->addWidget(label2);
-  QLineEdit* min = box("txtMin", QStringLiteral("Report events that are at least, mins."), 6,
+  QLineEdit* min = box("txtMin", QStringLiteral("Report events that are at least, minutes"), 6,
                        &ReportOptionsModel::txtMin);
   label2->setBuddy(min);
   duration->addWidget(min);
@@ -155,6 +158,7 @@ void ReportOptionsDialog::Refresh() {
                              std::pair{"txtMin", &ReportOptionsModel::txtMin}}) {
     const QString text = Q(model_.*field);
     if (Box(name)->text() != text) Box(name)->setText(text);
+    NameBox(Box(name));
   }
   for (auto [name, field] : {std::pair{"chkHA", &ReportOptionsModel::chkHA},
                              std::pair{"chkIoOnly", &ReportOptionsModel::chkIoOnly},
@@ -172,10 +176,39 @@ void ReportOptionsDialog::showEvent(QShowEvent* event) {
   Box("txtSYear")->setFocus(Qt::OtherFocusReason);
 }
 
+void ReportOptionsDialog::NameBox(QLineEdit* box) {
+  if (box->hasFocus()) return;
+  const QString name =
+      (box->property("spokenName").toString() + QLatin1Char(' ') + box->text()).trimmed();
+  if (box->accessibleName() != name) box->setAccessibleName(name);
+}
+
+bool ReportOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::FocusIn) {
+      // A box's text selected on focus is read by a screen reader as a selection, cut by its
+      // last character, after the name: the caret goes to the end instead.
+      QTimer::singleShot(0, box, [box] { box->end(false); });
+    } else if (event->type() == QEvent::FocusOut) {
+      NameBox(box);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void ReportOptionsDialog::OK() {
   model_.cmdOK_Click();
   Refresh();
-  if (model_.Unloaded()) accept();
+  if (model_.Unloaded()) {
+    accept();
+    return;
+  }
+  // Refused: after the message the focus goes to the box at fault, which is read with its
+  // value, so the user knows what to correct.
+  if (QLineEdit* faulty = Box(model_.FaultyBox())) {
+    NameBox(faulty);
+    faulty->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void ReportOptionsDialog::Cancel() {

@@ -32,10 +32,14 @@ class ReportOptionsDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OK();
   void Cancel();
+  // The box's name with its value ("Report starts, year 2027"), unless it has the focus (a
+  // screen reader would read every keystroke's change again).
+  void NameBox(QLineEdit* box);
 
   ReportOptionsModel& model_;
   std::map<std::string, QWidget*> controls_;

@@ -23,9 +23,9 @@ void QtMessageBoxes::Show(const std::string& text, const std::string& title, Mes
   }
   QMessageBox box(qtIcon, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok, parent_);
-  // A screen reader reads the box by its title and text.
+  // A screen reader reads the box by its title, then the text of its label: the text is not
+  // also given as the box's description, which would be read a second time.
   box.setAccessibleName(QString::fromStdString(title));
-  box.setAccessibleDescription(QString::fromStdString(text));
   box.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <cstdio>
+#include <algorithm>
 #include <utility>
 
 #include "platform/transcript_voice.h"
@@ -36,11 +37,14 @@ bool IsUserInput(const QEvent* e) {
   }
 }
 
-bool IsEscape(const QEvent* e) {
+// Escape, and Tab or Shift+Tab: keys that end what is being said (the focus moves on, and the
+// screen reader reads the new control at once).
+bool IsStopKey(const QEvent* e) {
   if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease &&
       e->type() != QEvent::ShortcutOverride)
     return false;
-  return static_cast<const QKeyEvent*>(e)->key() == Qt::Key_Escape;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
 }  // namespace
@@ -65,7 +69,7 @@ InputHold::~InputHold() {
 std::size_t InputHold::Held() const { return held_.size(); }
 
 bool InputHold::eventFilter(QObject* watched, QEvent* event) {
-  if (!IsUserInput(event) || IsEscape(event)) return false;
+  if (!IsUserInput(event) || IsStopKey(event)) return false;
   // A shortcut override only asks whether the key is wanted; the key itself comes next and
   // is held then. Saying "wanted" keeps the shortcut (a button's mnemonic) from firing now.
   if (event->type() == QEvent::ShortcutOverride) {
@@ -134,8 +138,10 @@ void QtVoice::Attach(std::unique_ptr<SpeechEngine> engine) {
   engine_->SetStateListener([this](EngineState s) { OnEngineState(s); });
   watchdog_.callOnTimeout([this] {
     const int seconds = (watchdog_.interval() + 999) / 1000;
-    GoSilent(Silently("The speech engine did not finish speaking within " +
-                      std::to_string(seconds) + " seconds"));
+    const std::string what = waitingToBegin_ ? "did not begin speaking" : "did not finish speaking";
+    GoSilent(Silently("The speech engine " + what + " within " + std::to_string(seconds) +
+                      " seconds"),
+             /*forGood=*/false);
   });
   settle_.callOnTimeout([this] {
     settling_ = false;
@@ -177,12 +183,17 @@ void QtVoice::SendNext() {
   if (!Available() || starting_ || current_ || settling_ || queue_.empty()) return;
   current_ = std::make_unique<Item>(std::move(queue_.front()));
   queue_.pop_front();
-  watchdog_.start(timing_.watchdogMs(current_->text.size(), rate_));
+  // Until it begins, the utterance may be waiting behind another program's speech.
+  waitingToBegin_ = true;
+  watchdog_.start(timing_.startLimitMs);
   engine_->Say(current_->text);
 }
 
 void QtVoice::OnEngineState(EngineState state) {
-  if (!Available()) return;
+  if (!Available()) {
+    ComeBack(state);
+    return;
+  }
   if (state == EngineState::Error) {
     GoSilent(Silently("The speech engine failed"));
     return;
@@ -198,13 +209,36 @@ void QtVoice::OnEngineState(EngineState state) {
   }
   if (!current_) return;
   if (state == EngineState::Speaking) {
-    current_->started = true;
+    if (!current_->started) {
+      // Measured from here: the time it waited in the server's queue is not its own.
+      current_->started = true;
+      waitingToBegin_ = false;
+      watchdog_.start(timing_.watchdogMs(current_->text.size(), rate_));
+    }
   } else if (state == EngineState::Ready && current_->started) {
     watchdog_.stop();
-    doneId_ = current_->id;
+    doneId_ = std::max(doneId_, current_->id);
     current_.reset();
     SendNext();
   }
+}
+
+void QtVoice::ComeBack(EngineState state) {
+  if (!mayComeBack_ || state == EngineState::Error) return;
+  // The engine was only slow: the utterance it was left with has begun or ended now.
+  mayComeBack_ = false;
+  silentReason_.clear();
+  std::fprintf(stderr, "velmora: the speech engine answers again: the program speaks.\n");
+  if (state == EngineState::Speaking && late_) {
+    // Still being spoken: what comes next waits for its end, as every utterance does.
+    current_ = std::move(late_);
+    current_->started = true;
+    waitingToBegin_ = false;
+    watchdog_.start(timing_.watchdogMs(current_->text.size(), rate_));
+  }
+  late_.reset();
+  NotifyStatus();
+  SendNext();
 }
 
 void QtVoice::Stop() {
@@ -218,13 +252,15 @@ void QtVoice::Stop() {
   settle_.start(timing_.settleMs);
 }
 
-void QtVoice::GoSilent(const std::string& why) {
+void QtVoice::GoSilent(const std::string& why, bool forGood) {
   if (!Available()) return;
   starting_ = false;
   silentReason_ = why;
+  mayComeBack_ = !forGood && engine_ != nullptr;
   watchdog_.stop();
   settle_.stop();
   queue_.clear();
+  late_ = mayComeBack_ ? std::move(current_) : nullptr;
   current_.reset();
   settling_ = false;
   doneId_ = lastId_;

@@ -5,17 +5,22 @@
 // when the engine has reported the last one finished.
 //
 //  - Wait: queued after what is waiting, and Speak returns when it has been spoken. Meanwhile
-//    a local event loop runs the engine's reports, timers and painting; the Escape key is
-//    delivered at once, and every other key or click is held back until the utterance ends
-//    (InputHold), then delivered in the order it came.
+//    a local event loop runs the engine's reports, timers and painting; Escape, Tab and
+//    Shift+Tab are delivered at once (they end the reading), and every other key or click is
+//    held back until the utterance ends (InputHold), then delivered in the order it came.
 //  - Background: queued, and Speak returns at once.
 //  - Punctuation: the punctuation marks rewritten as words (PunctuationAsWords), then Wait.
 //
-// Every utterance has a watchdog (WatchdogMs of its length and the rate). An engine that has
-// not finished when it runs out (speech-dispatcher without an audio server stays "speaking"
-// forever) is taken for dead: the voice drops its queue, never calls the engine again and is
-// silent from then on, so nothing waits for it. A voice without an engine is silent from the
-// start. Available() and SilentReason() tell which.
+// Every utterance has a watchdog. The speech server is shared: another program (the user's
+// screen reader reading a window) may speak first, and the utterance waits behind it in the
+// server's queue, so until the engine reports that it began speaking the voice allows it the
+// start limit (startLimitMs). From then on it has WatchdogMs of its length and the rate. An
+// engine that has not begun within the start limit, or not finished within the watchdog
+// (speech-dispatcher without an audio server stays "speaking" forever), is taken for dead: the
+// voice drops its queue, calls the engine no more and is silent, so nothing waits for it. A
+// voice taken for dead comes back when its engine reports again (the late utterance begins
+// or ends): it speaks what is said from then on. A voice without an engine, or whose engine
+// reported an error, is silent for good. Available() and SilentReason() tell which.
 //
 // A voice may also start without its engine and be given it later (StartQtVoice creates the
 // engine in the background): until then it is Starting(), everything said is queued, and
@@ -44,11 +49,13 @@ namespace velmora {
 struct QtVoiceTiming {
   // The watchdog of one utterance, from its length in bytes and the rate.
   int (*watchdogMs)(std::size_t length, int rate) = &WatchdogMs;
+  // How long an utterance may wait in the speech server's queue before it begins.
+  int startLimitMs = 45000;
   // After Stop, how long to wait for the engine's Ready before the next utterance goes out.
   int settleMs = 1500;
 };
 
-// Holds the user's keys and clicks back while it lives, except the Escape key; when it ends
+// Holds the user's keys and clicks back while it lives, except Escape, Tab and Shift+Tab; when it ends
 // they are posted again to their receivers, in the order they came.
 class InputHold : public QObject {
  public:
@@ -123,7 +130,8 @@ class QtVoice : public Voice {
   void NotifyStatus();
   void OnEngineState(EngineState state);
   void SendNext();
-  void GoSilent(const std::string& why);
+  void GoSilent(const std::string& why, bool forGood = true);
+  void ComeBack(EngineState state);
   void WaitFor(std::uint64_t id);
 
   std::unique_ptr<SpeechEngine> engine_;
@@ -135,6 +143,9 @@ class QtVoice : public Voice {
   std::uint64_t lastId_ = 0;       // the last utterance queued
   std::uint64_t doneId_ = 0;       // every utterance up to this one is over
   QTimer watchdog_;
+  bool waitingToBegin_ = false;   // the watchdog runs the start limit, not the utterance's time
+  bool mayComeBack_ = false;      // silent because the engine did not answer in time
+  std::unique_ptr<Item> late_;    // the utterance the engine was given when it was left
   QTimer settle_;
   int rate_ = 0;
   bool starting_ = false;

@@ -82,6 +82,36 @@ TEST(GridNames, EveryCellSaysModeEventAndBeginOrEnd) {
   EXPECT_EQ(GridColumnAccessibleName(5), "Event 3 begins");
 }
 
+TEST(GridNames, ARowIsOneSentenceOfItsEvents) {
+  EventTable t;
+  t.SetRows(6);
+  const char* rows[][EventTable::kColumns] = {
+      {"Mode", "Begin", "End", "Begin", "End", "Begin", "End"},
+      {"Io-A", "NONE", "", "", "", "", ""},
+      {"Non-Io-A", "03:26", "04:50", "23:17", "23:59", "", ""},
+      {"Io-B", "", "", "23:10", "", "", ""},          // begins, its end on the next day
+      {"Io-C", "00:00", "01:15", "", "", "", "02:00"},  // an end without its begin
+      {"Io-D", "", "", "", "", "", ""},                 // nothing at all
+  };
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < EventTable::kColumns; ++c) t.SetCell(r, c, rows[r][c]);
+  }
+  struct Row {
+    int row;
+    const char* name;
+  };
+  const Row expected[] = {
+      {1, "Io-A: no events"},
+      {2, "Non-Io-A: 03:26 to 04:50, 23:17 to 23:59"},
+      {3, "Io-B: begins 23:10"},
+      {4, "Io-C: 00:00 to 01:15, ends 02:00"},
+      {5, "Io-D: no events"},
+      {0, ""},  // the titles
+      {6, ""},  // past the table
+  };
+  for (const Row& r : expected) EXPECT_EQ(GridRowAccessibleName(t, r.row), r.name) << r.row;
+}
+
 TEST(GraphName, CursorValuesAndTheFirstComputedMinuteAtMidnight) {
   MinuteTable m;
   m.JupHA[1] = -3.5f;
@@ -133,6 +163,37 @@ TEST(ScreenReaderRoute, RepliesGoToTheScreenReaderAndTheVoiceIsSilent) {
   EXPECT_EQ(spoken, (std::vector<std::string>{"Welcome to Velmora Speech Edition. For Help Press F1.",
                                               "<stop>", "Velmora Speech Edition Closing."}));
   EXPECT_EQ(announced, (std::vector<std::string>{"Jupiter  elevation  20.5", "1"}));
+}
+
+TEST(ScreenReaderRoute, StopDropsWhatTheScreenReaderHasNotBeenShownOnlyWhileTheRouteIsOn) {
+  std::vector<std::string> spoken;
+  int withdrawn = 0;
+  ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
+  route.SetAnnounce([](const std::string&, SpeakMode) {});
+  route.SetWithdraw([&] { ++withdrawn; });
+  route.Stop();  // the own voice speaks: nothing was announced
+  EXPECT_EQ(withdrawn, 0);
+  route.SetThroughScreenReader(true);
+  route.Stop();
+  EXPECT_EQ(withdrawn, 1);
+  // The voice is stopped in both cases (it may still finish an utterance of before).
+  EXPECT_EQ(spoken, (std::vector<std::string>{"<stop>", "<stop>", "<stop>"}));
+}
+
+TEST(ScreenReaderRoute, TheReaderCommandWorksInPredictionModeToo) {
+  testing_console::Fixture f;
+  f.Load();
+  std::vector<std::string> spoken;
+  ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
+  route.SetAnnounce([](const std::string&, SpeakMode) {});
+  f.program->ReaderRoute = &route;
+  f.console().PredictMode = true;
+  EXPECT_EQ(f.Reply("reader"), kReaderOnText);
+  EXPECT_TRUE(route.ThroughScreenReader());
+  EXPECT_EQ(f.Reply("SCREEN READER"), kReaderOffText);
+  EXPECT_FALSE(route.ThroughScreenReader());
+  EXPECT_TRUE(f.console().PredictMode);  // still in prediction mode
+  EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "False");
 }
 
 TEST(ScreenReaderRoute, TheReaderCommandTogglesStoresAndIsAnsweredTheNewWay) {

@@ -6,30 +6,65 @@
 # again, with its Exit button), and compares what Orca said
 # after each step with the table in orca_expected.txt (one line a step: the step's name, a tab,
 # and a regular expression the step's utterances, joined with " | ", must match in full).
-#   orca_check.sh PATH/TO/velmora [--record]
+#   orca_check.sh PATH/TO/velmora [--wm] [--record]
+# --wm runs the session as a desktop does: a window manager (Openbox) activates the windows,
+# and speech is played in real time (into a silent PulseAudio sink), so the screen reader's
+# own reading of the window at start-up keeps the speech server busy while the program
+# greets; the check listens for 15 s before the first key. Without --wm the windows are given
+# the keyboard directly and utterances end at once.
 # --record prints the table of what Orca said instead of comparing (exit 0).
 # Exit 77 (skipped) when Orca or a session tool is not installed.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-bin=${1:?usage: $0 velmora-binary [--record]}
+bin=${1:?usage: $0 velmora-binary [--wm] [--record]}
+shift
 record=0
-[ "${2:-}" = --record ] && record=1
+wm=0
+for a in "$@"; do
+    case $a in
+        --record) record=1 ;;
+        --wm) wm=1 ;;
+        *) echo "unknown option $a" >&2; exit 2 ;;
+    esac
+done
 # shellcheck source=session.sh
 . "$here/session.sh"
 session_need Xvfb dbus-daemon xdotool orca speech-dispatcher
+[ "$wm" = 1 ] && session_need openbox xprop pulseaudio pactl
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; SESSION_STATUS=77; exit 77; }
 
 session_start 1
-session_orca
+audio=null
+if [ "$wm" = 1 ]; then
+    session_wm
+    audio=realtime
+fi
+session_orca "$audio"
 session_program "$bin" --config-dir "$SESSION_WORK/config" --transcript "$SESSION_WORK/transcript.txt"
 session_window '^Velmora Speech Edition'
 sleep 1.5  # the window's first announcement
+# As a user who listens to the start-up: Orca reads the window while the program greets.
+[ "$audio" = realtime ] && sleep 15
 
 said_table=$SESSION_WORK/said.txt
 : >"$said_table"
 mark=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
 
-# step NAME SETTLE_SECONDS COMMAND...: one action, then what Orca said about it.
+# The program's own voice: "speaking", or why it went silent (its last word on standard error).
+voice_state() {
+    local last
+    last=$(grep -E 'runs silently|answers again' "$SESSION_WORK/program.err" | tail -1)
+    case $last in
+        *"runs silently"*) echo "${last#velmora: }" ;;
+        *) echo speaking ;;
+    esac
+}
+# row NAME VALUE: a line of the table that is not what Orca said.
+row() { printf '%s\t%s\n' "$1" "$2" >>"$said_table"; }
+
+# step NAME SETTLE_SECONDS COMMAND...: one action, then what Orca said about it; the step's
+# first debug line is left in step_from.
+step_from=0
 step() {
     local name=$1 settle=$2 now
     shift 2
@@ -46,6 +81,7 @@ step() {
         before=$after
     done
     now=$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" 0 --count)
+    step_from=$((mark - 1))
     printf '%s\t%s\n' "$name" \
         "$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" "$((mark - 1))" --join)" \
         >>"$said_table"
@@ -53,19 +89,35 @@ step() {
 }
 
 line() { xdotool type --delay 60 "$1"; xdotool key Return; }
+retype() { xdotool key ctrl+a; xdotool type --delay 60 "$1"; }  # the focused box's whole text
 step "start" 0.1 sleep 0
+row "start, the program's voice" "$(voice_state)"
 for i in $(seq 1 26); do step "console Tab $i" 1.2 xdotool key Tab; done
 # With the program's own voice the reply is not the screen reader's to read.
 step "console JE, own voice" 2 line JE
+row "console JE, the program's voice" "$(voice_state)"
 step "console READER" 2 line READER
 step "console JE" 2 line JE
+# Replies of several parts: every part, in order, in one notification.
+step "console J*" 2 line 'J*'
+step "console HELP" 3 line HELP
 step "console P" 3 line P
+row "console P, seconds before the confirmation" \
+    "$(/usr/bin/python3 "$here/orca_say.py" "$SESSION_WORK/orca.debug" "$step_from" \
+        --seconds-before 'notification Prediction Moded Entered')"
 step "prediction Down" 1.2 xdotool key Down
 step "prediction Right" 1.2 xdotool key Right
 for i in $(seq 1 8); do step "prediction Tab $i" 1.2 xdotool key Tab; done
 step "prediction Right on the graph" 1.2 xdotool key Right
 for i in $(seq 9 14); do step "prediction Tab $i" 1.2 xdotool key Tab; done
 step "prediction Shift+Tab" 1.2 xdotool key shift+Tab
+# The report options dialog: its boxes named with their values, a wrong end year.
+step "prediction Alt+R" 2.5 xdotool key alt+r
+for i in 1 2 3; do step "report dialog Tab $i" 1.2 xdotool key Tab; done
+step "report dialog End Year 99999" 1.2 retype 99999
+step "report dialog OK" 2.5 xdotool key Return
+step "report dialog message closed" 2.5 xdotool key Return
+step "report dialog Escape" 2.5 xdotool key Escape
 step "prediction N" 2.5 line N
 step "console P again" 3 line P
 step "prediction Alt+X" 2.5 xdotool key alt+x

@@ -3,8 +3,13 @@
 number FROM (0: all), one utterance a line, joined with " | " with --join.
 
   orca_say.py DEBUG-FILE [FROM] [--join] [--count | --spoken]
+  orca_say.py DEBUG-FILE FROM --seconds-before PREFIX
 --count prints only the number of debug lines (a mark for the next call's FROM), --spoken the
-number of utterances so far."""
+number of utterances so far. An utterance of blanks only is nothing heard and is left out.
+--seconds-before prints how long a listener waits, at Orca's default rate (about 14
+characters a second), before the first utterance that starts with PREFIX begins (rounded up;
+"never" when there is none)."""
+import math
 import re
 import sys
 
@@ -24,6 +29,17 @@ body = "\n".join(lines[start:])
 # An utterance may hold line breaks: SPEECH OUTPUT: '...' ends at the quote before the voice.
 said = [m.group(1).replace("\n", " ")
         for m in re.finditer(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]", body, re.S)]
+said = [s for s in said if s.strip()]
+if "--seconds-before" in sys.argv:
+    prefix = sys.argv[sys.argv.index("--seconds-before") + 1]
+    before = 0
+    for s in said:
+        if s.startswith(prefix):
+            print(math.ceil(before / 14))
+            sys.exit(0)
+        before += len(s) + 1
+    print("never")
+    sys.exit(0)
 if "--join" in sys.argv:
     print(" | ".join(said))
 else:

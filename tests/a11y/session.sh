@@ -7,7 +7,13 @@
 #   . session.sh
 #   session_start [READER]   X server, buses; READER 1 (default) marks a screen reader as
 #                            running on the accessibility bus, 0 leaves it unmarked
-#   session_orca             Orca, its debug output in $SESSION_WORK/orca.debug
+#   session_wm               a window manager (Openbox), as on a desktop: windows are
+#                            activated through it and it sends its own events
+#   session_orca [AUDIO]     Orca, its debug output in $SESSION_WORK/orca.debug; AUDIO "null"
+#                            (default) ends every utterance at once, "realtime" plays speech
+#                            in real time into PulseAudio's null sink (nothing is heard), so
+#                            the screen reader and the program wait for each other as they do
+#                            with a sound card
 #   session_program BIN ARGS the program, with Qt's accessibility bridge on; sets PROGRAM_PID
 #   session_window TITLE     waits for the program's window and gives it the keyboard; WINDOW
 #   tree ARGS                a11y_tree.py against the session (the accessibility tree)
@@ -102,10 +108,26 @@ session_start() {
     done
 }
 
+# A window manager on the X server, started before the program: with one, showing a window
+# makes the manager map, decorate and activate it, and the screen reader gets the events that
+# come with that, as on every desktop. SESSION_WM is set to its name.
+SESSION_WM=
+session_wm() {
+    mkdir -p "$XDG_CONFIG_HOME/openbox"
+    openbox --sm-disable >"$SESSION_WORK/wm.log" 2>&1 </dev/null &
+    SESSION_PIDS+=($!)
+    # Ready when it has claimed the screen (EWMH: the root window names its check window).
+    session_until 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        { session_log "the window manager did not start: $(tail -3 "$SESSION_WORK/wm.log")"; exit 1; }
+    SESSION_WM=openbox
+}
+
 # Orca with its debug output, where every utterance is a SPEECH OUTPUT line. Its speech goes
 # to a speech-dispatcher of this session whose audio is libao's null driver (utterances end at
-# once, nothing is heard); braille is off (no braille display: the library would wait for one).
+# once, nothing is heard) or, with "realtime", a PulseAudio null sink; braille is off (no
+# braille display: the library would wait for one).
 session_orca() {
+    local audio=${1:-null}
     mkdir -p "$SESSION_WORK/orca-prefs" "$XDG_CONFIG_HOME/speech-dispatcher"
     # No echo of the keys pressed: the check reads what Orca says about the program.
     cat >"$SESSION_WORK/orca-prefs/user-settings.conf" <<'JSON'
@@ -118,11 +140,26 @@ session_orca() {
 JSON
     if [ -d /etc/speech-dispatcher ]; then
         cp -r /etc/speech-dispatcher/. "$XDG_CONFIG_HOME/speech-dispatcher/"
-        sed -i -E 's/^#? *AudioOutputMethod .*/AudioOutputMethod "libao"/' \
+        local method=libao
+        [ "$audio" = realtime ] && method=pulse
+        sed -i -E "s/^#? *AudioOutputMethod .*/AudioOutputMethod \"$method\"/" \
             "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
         grep -q '^AudioOutputMethod' "$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" ||
-            echo 'AudioOutputMethod "libao"' >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+            echo "AudioOutputMethod \"$method\"" >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
         echo "default_driver=null" >"$HOME/.libao"
+    fi
+    if [ "$audio" = realtime ]; then
+        # Our own PulseAudio, in the foreground as our child, with one null sink as default.
+        mkdir -p "$XDG_CONFIG_HOME/pulse"
+        echo "autospawn = no" >"$XDG_CONFIG_HOME/pulse/client.conf"
+        pulseaudio --daemonize=no --exit-idle-time=-1 --system=false -n \
+            --load="module-native-protocol-unix auth-anonymous=1" \
+            --load="module-null-sink sink_name=quiet rate=22050 channels=1" \
+            >"$SESSION_WORK/pulse.log" 2>&1 </dev/null &
+        SESSION_PIDS+=($!)
+        session_until 10 sh -c 'pactl info >/dev/null 2>&1' ||
+            { session_log "PulseAudio does not answer: $(tail -3 "$SESSION_WORK/pulse.log")"; exit 1; }
+        pactl set-default-sink quiet
     fi
     if command -v speech-dispatcher >/dev/null 2>&1; then
         speech-dispatcher -s -t 0 >"$SESSION_WORK/speechd.log" 2>&1 </dev/null &
@@ -130,7 +167,7 @@ JSON
         session_until 15 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
             session_log "speech-dispatcher did not open its socket"
     fi
-    /usr/bin/python3 "$SESSION_HERE/orca_run.py" --replace --disable braille \
+    /usr/bin/python3 "$SESSION_HERE/orca_run.py" --disable braille \
         --user-prefs "$SESSION_WORK/orca-prefs" \
         --debug-file "$SESSION_WORK/orca.debug" >"$SESSION_WORK/orca.log" 2>&1 </dev/null &
     SESSION_PIDS+=($!)
@@ -160,8 +197,17 @@ session_window() { # TITLE (a regular expression; empty: any visible window of t
     done
     [ -n "$w" ] || { session_log "no window '$1'"; exit 1; }
     WINDOW=$w
-    # No window manager: the keyboard goes where the pointer clicked.
-    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+    session_give_keyboard "$WINDOW"
+}
+
+session_give_keyboard() { # WINDOW: the window that gets the keys
+    if [ -n "$SESSION_WM" ]; then
+        # As a user would: the manager activates the window.
+        xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowactivate "$1"
+    else
+        # No window manager: the keyboard goes where it is put.
+        xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    fi
 }
 
 tree() { /usr/bin/python3 "$SESSION_HERE/a11y_tree.py" "$@"; }

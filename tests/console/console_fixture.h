@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,15 @@ class LoggingVoice : public RecordingVoice {
   void Speak(const std::string& text, SpeakMode mode) override {
     RecordingVoice::Speak(text, mode);
     log_.push_back("speak " + text);
+    if (onSpeak) onSpeak(text);
   }
+  void Stop() override {
+    RecordingVoice::Stop();
+    if (onStop) onStop();
+  }
+  // Where a test sends what is said (a window's screen-reader notice), and what Stop does.
+  std::function<void(const std::string&)> onSpeak;
+  std::function<void()> onStop;
 
  private:
   std::vector<std::string>& log_;

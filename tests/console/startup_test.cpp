@@ -264,7 +264,7 @@ TEST(Shutdown, QuitClosesWithoutAReply) {
   EXPECT_TRUE(f.program->Closing);
   ASSERT_EQ(f.voice.heard.size(), 1u);
   EXPECT_EQ(f.voice.heard[0].text, "Velmora Speech Edition Closing.");
-  EXPECT_EQ(c.txtIn, " q ");  // the box is not emptied either
+  EXPECT_EQ(c.txtIn, "");  // taken as every command is: the box is empty
 }
 
 TEST(Activation, RestartsTheClockOnlyInRealTimeDisplay) {

@@ -120,6 +120,43 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("2"), std::string("Time Zone changed to 2"));
   }
 
+  void tabEndsTheReadingAndTheCommandBoxIsEmptiedWhenTaken() {
+    struct Row {
+      const char* typed;
+      Qt::Key key;
+    };
+    const Row rows[] = {{"j*", Qt::Key_Tab}, {"help", Qt::Key_Tab}, {"s*", Qt::Key_Backtab}};
+    for (const Row& row : rows) {
+      Session s([](Fixture& f) {
+        f.folder.Write("SpkHlp.txt", "First line.\r\nSecond line.\r\nThird line.\r\n");
+      });
+      SetKnownLabels(s.f.console());
+      const int stops = s.f.voice.stops;
+      QString boxDuringReply = QStringLiteral("<not seen>");
+      // Tab while the second part is being said (the window runs its events between parts).
+      s.window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+      bool sent = false;
+      s.f.pending.onRun = [&](int) {
+        if (s.f.voice.heard.size() == 2 && !sent) {
+          sent = true;
+          boxDuringReply = s.window->txtIn()->text();
+          QTest::keyClick(s.window->txtIn(), row.key);
+        }
+      };
+      const auto heard = s.Type(QString::fromUtf8(row.typed));
+      QCOMPARE(heard.size(), size_t{2});
+      QVERIFY2(s.f.voice.stops > stops, row.typed);
+      QVERIFY(!s.window->txtIn()->hasFocus());
+      QCOMPARE(boxDuringReply, QString());
+      QCOMPARE(s.window->txtIn()->text(), QString());
+      // The next command is heard again, typed into the emptied box.
+      s.f.pending.onRun = {};
+      s.window->txtIn()->setFocus();
+      QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
+    }
+  }
+
   void f1ReadsTheHelpAndEscapeStopsAfterTheCurrentLine() {
     Session s([](Fixture& f) {
       f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nFirst line.\r\nSecond line.\r\nThird line.\r\n");
@@ -317,20 +354,99 @@ class ConsoleWindowTest : public QObject {
              QStringLiteral("Sun elevation -05.4 degrees"));
   }
 
-  void repliesForTheScreenReaderAreShownOnceAsOneNotice() {
-    Session s;
-    QLabel* notice = s.window->ReplyNotice();
-    QVERIFY(!notice->isVisible());
-    // The utterances of one command ("VER" spells the version) are one text.
-    s.window->AnnounceToScreenReader("Version ");
-    s.window->AnnounceToScreenReader("1");
-    s.window->AnnounceToScreenReader("dot");
-    QVERIFY(!notice->isVisible());  // shown when the command has ended
-    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 2000);
-    QCOMPARE(notice->text(), QStringLiteral("Version 1 dot"));
-    QCOMPARE(notice->accessibleName(), QStringLiteral("Version 1 dot"));
-    s.window->AnnounceToScreenReader("Jupiter  elevation  20.5");
-    QTRY_COMPARE_WITH_TIMEOUT(notice->text(), QStringLiteral("Jupiter elevation 20.5"), 2000);
+  void repliesForTheScreenReaderAreShownWholeEachInANoticeOfItsOwn() {
+    Session s([](Fixture& f) {
+      f.folder.Write("SpkHlp.txt", "First line.\r\nSecond line.\r\nThird line.\r\n");
+    });
+    SetKnownLabels(s.f.console());
+    // The clock would put its own values in the labels.
+    s.f.console().Timer1Enabled = false;
+    s.window->TimerChanged();
+    // As in the program: the screen reader's route hands every utterance to the window, and a
+    // reply lets the window's events run between its parts.
+    s.f.voice.onSpeak = [&](const std::string& t) { s.window->AnnounceToScreenReader(t); };
+    s.f.voice.onStop = [&] { s.window->WithdrawFromScreenReader(); };
+    s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
+    QVERIFY(!s.window->ReplyNotice()->isVisible());
+
+    struct Row {
+      const char* typed;  // "F1" presses the key
+      const char* shown;  // the whole notice, every part in order
+    };
+    const Row rows[] = {
+        {"ver", "Version 1 dot 0 dot 1"},
+        {"je", "Jupiter elevation 12.3"},
+        {"F1", "First line. Second line. Third line."},
+    };
+    std::vector<QLabel*> notices;
+    for (const Row& row : rows) {
+      const size_t before = s.f.voice.heard.size();
+      if (std::string(row.typed) == "F1") {
+        QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+      } else {
+        s.Type(QString::fromUtf8(row.typed));
+      }
+      QVERIFY2(s.f.voice.heard.size() > before, row.typed);
+      QTRY_COMPARE_WITH_TIMEOUT(s.window->ReplyNotice()->accessibleName(),
+                                QString::fromUtf8(row.shown), 2000);
+      QCOMPARE(s.window->ReplyNotice()->text(), QString::fromUtf8(row.shown));
+      QVERIFY(s.window->ReplyNotice()->isVisible());
+      notices.push_back(s.window->ReplyNotice());
+    }
+    // Each reply has its own notice and the earlier ones keep their texts: a screen reader
+    // that comes to an earlier notification late still reads that reply.
+    QVERIFY(notices[0] != notices[1] && notices[1] != notices[2] && notices[0] != notices[2]);
+    QCOMPARE(notices[0]->accessibleName(), QStringLiteral("Version 1 dot 0 dot 1"));
+    QCOMPARE(notices[1]->accessibleName(), QStringLiteral("Jupiter elevation 12.3"));
+    QVERIFY(!notices[0]->isVisible() && !notices[1]->isVisible());
+
+    // Nine parts: every Jupiter value is in the one notice.
+    s.Type("j*");
+    QTRY_VERIFY_WITH_TIMEOUT(s.window->ReplyNotice() != notices[2], 2000);
+    const QString all = s.window->ReplyNotice()->accessibleName();
+    for (const char* part : {"Jupiter azimuth", "Jupiter elevation 12.3", "System three"}) {
+      QVERIFY2(all.contains(QString::fromUtf8(part)), qPrintable(all));
+    }
+
+    // Escape during the help: the lines not shown yet are dropped, nothing is shown.
+    QLabel* last = s.window->ReplyNotice();
+    s.f.pending.onRun = [&](int) {
+      QCoreApplication::processEvents();
+      if (s.f.voice.heard.size() >= 2 && !s.f.console().StopSpeech) {
+        QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+      }
+    };
+    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QTest::qWait(200);
+    QCOMPARE(s.window->ReplyNotice(), last);
+    // The next reply is shown as usual.
+    s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
+    SetKnownLabels(s.f.console());
+    s.Type("je");
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->ReplyNotice()->accessibleName(),
+                              QStringLiteral("Jupiter elevation 12.3"), 2000);
+  }
+
+  void theScreenReaderIsToldWhatTheVoiceSays() {
+    // The same replies through both routes: the words the voice says, in order, are the notice
+    // (blanks run together). J* carries the activity alert's sentence.
+    for (const char* typed : {"j*", "s*", "m", "je"}) {
+      Session s;
+      SetKnownLabels(s.f.console());
+      s.f.console().Timer1Enabled = false;
+      s.window->TimerChanged();
+      s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
+      const std::vector<std::string> heard = s.Type(QString::fromUtf8(typed));
+      QVERIFY2(!heard.empty(), typed);
+      QStringList words;
+      for (const std::string& h : heard) words << QString::fromStdString(h).simplified();
+      s.f.voice.onSpeak = [&](const std::string& t) { s.window->AnnounceToScreenReader(t); };
+      QLabel* before = s.window->ReplyNotice();
+      QCOMPARE(s.Type(QString::fromUtf8(typed)), heard);
+      QTRY_VERIFY_WITH_TIMEOUT(s.window->ReplyNotice()->isVisible(), 2000);
+      QVERIFY(s.window->ReplyNotice() == before);  // the first notice of the window
+      QCOMPARE(s.window->ReplyNotice()->accessibleName(), words.join(QLatin1Char(' ')));
+    }
   }
 
   void dateBoxesFollowTheDateFormat() {
@@ -423,6 +539,31 @@ class ConsoleWindowTest : public QObject {
     QVERIFY(!s.window->isVisible());
     QVERIFY(s.f.program->Closing);
     QVERIFY(!s.window->Timer1().isActive());
+  }
+
+  void ctrlQQuitsFromEveryWindowAndSaysGoodbye() {
+    struct Row {
+      const char* where;
+      bool reader;  // replies through the screen reader
+    };
+    for (const Row row : {Row{"console", false}, Row{"console", true}, Row{"other window", false}}) {
+      Session s;
+      if (row.reader) {
+        s.f.voice.onSpeak = [&](const std::string& t) { s.window->AnnounceToScreenReader(t); };
+      }
+      QWidget other;
+      QWidget* target = s.window.get();
+      if (std::string(row.where) == "other window") {
+        other.show();
+        target = &other;
+      }
+      target->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(target));
+      QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+      QVERIFY2(!s.window->isVisible(), row.where);
+      QVERIFY(s.f.program->Closing);
+      QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
+    }
   }
 
   void closingTheWindowClosesTheOthersFirst() {

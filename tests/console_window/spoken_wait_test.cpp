@@ -92,8 +92,8 @@ class SpokenWaitTest : public QObject {
     QTimer::singleShot(60, box, [box] { QTest::keyClicks(box, QStringLiteral("jra")); });
     QTest::keyClicks(box, QStringLiteral("je"));
     QTest::keyClick(box, Qt::Key_Return);
-    // Held while the reply was spoken (the box still shows the command it answers) ...
-    QCOMPARE(duringReply, QStringLiteral("je"));
+    // Held while the reply was spoken (the box was emptied when the command was taken) ...
+    QCOMPARE(duringReply, QString());
     QTest::qWait(20);
     QCOMPARE(box->text(), QStringLiteral("jra"));  // ... and typed, in order, after it
   }

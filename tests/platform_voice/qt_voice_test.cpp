@@ -209,12 +209,82 @@ TEST_F(QtVoiceTest, WatchdogSilencesAnEngineThatNeverFinishes) {
 TEST_F(QtVoiceTest, WatchdogAlsoCoversAnEngineThatNeverStarts) {
   QtVoiceTiming timing;
   timing.watchdogMs = &ShortWatchdog;
+  timing.startLimitMs = 400;
   auto voice = Make(timing);
   engine->neverStart = true;
   QElapsedTimer t;
   t.start();
   voice->Speak("Welcome", SpeakMode::Wait);
   EXPECT_LT(t.elapsed(), 2000);
+  EXPECT_FALSE(voice->Available());
+  EXPECT_EQ(voice->SilentReason(),
+            "The speech engine did not begin speaking within 1 seconds: the program runs silently.");
+}
+
+TEST_F(QtVoiceTest, TimeInTheServersQueueIsNotCountedAgainstTheUtterance) {
+  // Another program's speech goes first (a screen reader reading the window at start-up): the
+  // utterance begins late, then takes less than its own watchdog.
+  QtVoiceTiming timing;
+  timing.watchdogMs = &ShortWatchdog;  // 400 ms from the beginning
+  timing.startLimitMs = 5000;
+  auto voice = Make(timing);
+  engine->startMs = 900;
+  engine->speakMs = 250;
+  voice->Speak("Welcome", SpeakMode::Wait);
+  EXPECT_TRUE(voice->Available()) << voice->SilentReason();
+  EXPECT_EQ(engine->finished, std::vector<std::string>{"Welcome"});
+  voice->Speak("JE reply", SpeakMode::Wait);
+  EXPECT_EQ(engine->finished, (std::vector<std::string>{"Welcome", "JE reply"}));
+}
+
+TEST_F(QtVoiceTest, WatchdogStillRunsFromTheBeginningOfAnUtterance) {
+  // Begun, then never finished: the watchdog of the text, not the start limit, silences it.
+  QtVoiceTiming timing;
+  timing.watchdogMs = &ShortWatchdog;
+  timing.startLimitMs = 60000;
+  auto voice = Make(timing);
+  engine->neverFinish = true;
+  QElapsedTimer t;
+  t.start();
+  voice->Speak("Welcome", SpeakMode::Wait);
+  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_EQ(voice->SilentReason(),
+            "The speech engine did not finish speaking within 1 seconds: the program runs silently.");
+}
+
+TEST_F(QtVoiceTest, AVoiceTakenForDeadComesBackWhenTheEngineAnswers) {
+  QtVoiceTiming timing;
+  timing.watchdogMs = &ShortWatchdog;
+  timing.startLimitMs = 300;
+  auto voice = Make(timing);
+  engine->startMs = 700;  // begins after the start limit ran out
+  engine->speakMs = 300;
+  int statusCalls = 0;
+  voice->AddStatusListener([&] { ++statusCalls; });
+  voice->Speak("Welcome", SpeakMode::Wait);
+  ASSERT_FALSE(voice->Available());
+  EXPECT_EQ(statusCalls, 1);
+  engine->startMs = 5;  // the server's queue is empty again for what comes next
+  // Said while silent: lost, as before.
+  voice->Speak("lost", SpeakMode::Background);
+  RunFor(500);  // the engine begins "Welcome"
+  EXPECT_TRUE(voice->Available()) << voice->SilentReason();
+  EXPECT_EQ(statusCalls, 2);
+  // The next utterance waits for the late one instead of cutting it off.
+  voice->Speak("JE reply", SpeakMode::Wait);
+  EXPECT_EQ(engine->finished, (std::vector<std::string>{"Welcome", "JE reply"}));
+  EXPECT_EQ(engine->interruptions, 0);
+  EXPECT_EQ(engine->said, (std::vector<std::string>{"Welcome", "JE reply"}));
+}
+
+TEST_F(QtVoiceTest, AnEngineErrorIsNotUndoneByALaterReport) {
+  auto voice = Make();
+  engine->failOnSay = true;
+  voice->Speak("Welcome", SpeakMode::Wait);
+  ASSERT_FALSE(voice->Available());
+  engine->failOnSay = false;
+  engine->Say("someone else's");  // the engine reports Speaking and Ready again
+  RunFor(200);
   EXPECT_FALSE(voice->Available());
 }
 
@@ -483,11 +553,19 @@ TEST_F(QtVoiceTest, DuringAWaitEscapeArrivesAtOnceAndOtherKeysAfterTheUtteranceI
     press(Qt::Key_J, QStringLiteral("j"));
     press(Qt::Key_Escape, QString());
     press(Qt::Key_E, QStringLiteral("e"));
+    press(Qt::Key_Tab, QStringLiteral("\t"));
+    press(Qt::Key_Backtab, QString());
+    press(Qt::Key_Return, QStringLiteral("\r"));
   });
   voice->Speak("Welcome to Velmora Speech Edition. For Help Press F1.", SpeakMode::Wait);
   RunFor(50);  // the held keys are posted again, delivered by the next round of events
-  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{
-                               {Qt::Key_Escape, false}, {Qt::Key_J, true}, {Qt::Key_E, true}}));
+  // Escape and Tab (forwards and back) end the reading: they are not held.
+  EXPECT_EQ(recorder.keys, (std::vector<std::pair<int, bool>>{{Qt::Key_Escape, false},
+                                                              {Qt::Key_Tab, false},
+                                                              {Qt::Key_Backtab, false},
+                                                              {Qt::Key_J, true},
+                                                              {Qt::Key_E, true},
+                                                              {Qt::Key_Return, true}}));
 }
 
 TEST_F(QtVoiceTest, KeysAreNotHeldOnceTheWaitIsOver) {

@@ -129,7 +129,29 @@ TEST_F(TranscriptVoiceTest, SilentVoiceIsNotedOnceAtTheStart) {
             "silent\tNo speech engine: the program runs silently.\n"
             "wait\tWelcome\n"
             "wait\tQ\n");
-  EXPECT_EQ(asked, 1);  // once noted, no more asking
+  EXPECT_GE(asked, 1);
+}
+
+TEST_F(TranscriptVoiceTest, AVoiceThatSpeaksAgainAndFallsSilentAgainIsNotedEachTime) {
+  // A slow engine: taken for dead, then it answered, later it stopped answering again.
+  std::string why = "The speech engine did not begin speaking within 45 seconds: the program "
+                    "runs silently.";
+  auto voice = Make([&] { return why; });
+  voice->Speak("Welcome", SpeakMode::Wait);
+  why.clear();
+  voice->Speak("JE", SpeakMode::Wait);
+  why = "The speech engine did not finish speaking within 4 seconds: the program runs silently.";
+  voice->Speak("JA", SpeakMode::Wait);
+  voice->Speak("Q", SpeakMode::Wait);
+  EXPECT_EQ(ReadAll(path_),
+            "silent\tThe speech engine did not begin speaking within 45 seconds: the program runs "
+            "silently.\n"
+            "wait\tWelcome\n"
+            "wait\tJE\n"
+            "silent\tThe speech engine did not finish speaking within 4 seconds: the program runs "
+            "silently.\n"
+            "wait\tJA\n"
+            "wait\tQ\n");
 }
 
 TEST_F(TranscriptVoiceTest, VoiceThatDiesWhileSpeakingIsNotedAfterThatUtterance) {

@@ -360,8 +360,10 @@ TEST(ReadOuts, PointerAndKeyboardCursor) {
   EXPECT_EQ(m.LBLTime, "GMT: 01:01");
   EXPECT_EQ(m.LBLSunAlt, "Sun Alt " + FormatNumber(t.SunAlt[61], "00") + " deg");
   m.MovePointerMinutes(5000);
-  EXPECT_EQ(m.LBLTime, "GMT: 00:00") << "minute 1440 is 24:00, the next day's 00:00";
-  EXPECT_EQ(m.LBLJupHA, "Jup HA " + FormatSingle(t.JupHA[1440], "00.0"));
+  EXPECT_EQ(m.LBLTime, "GMT: 23:59") << "the keyboard stops at the day's last minute";
+  EXPECT_EQ(m.LBLJupHA, "Jup HA " + FormatSingle(t.JupHA[1439], "00.0"));
+  m.SetPointerMinute(kMinutesPerDay);
+  EXPECT_EQ(m.LBLTime, "GMT: 23:59");
 }
 
 }  // namespace

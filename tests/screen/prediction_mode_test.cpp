@@ -579,7 +579,8 @@ TEST(PredictionModeQuit, QClosesWithoutAReply) {
   EXPECT_EQ(s.f.view.closeRequests, 1);
   EXPECT_TRUE(s.program().Closing);
   EXPECT_EQ(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
-  EXPECT_EQ(c.txtIn, " q ");
+  // Taken as every command is: the box is empty.
+  EXPECT_EQ(c.txtIn, "");
 }
 
 // "HELP" typed reads the help of the mode the console is in, as F1 does.

@@ -47,7 +47,7 @@ else
     "Previous Day" "Prediction graph, 24 hours GMT, 00:00: Jupiter hour angle [-0-9.]+, Jupiter altitude [-0-9]+ degrees, Sun altitude [-0-9]+ degrees" \
     "Exclude times when Sun altitude is above: 0" \
     "Exclude times when Jupiter altitude is below: 0" "Report" "Print" "Exit" \
-    "(Predicted events, GMT|Io-A(: no events|, event 1 begins [0-9:]+))"
+    "(Predicted events, GMT|Io-A: [^\"]+)"
 fi
 end_part
 
@@ -66,10 +66,11 @@ else
   grep -q 'check box | "Include Hour Angle" | "Include hour angle information."' "$out" ||
     fail "dialog: check box without its tool tip" "$out"
   # It opens on its first field, the start year; Tab follows the keyboard order from there.
-  check_tabs "$out" "Report Starts Month" "Report Starts Day" \
-    "Report Ends Year" "Report Ends Month" "Report Ends Day" "Include Hour Angle" \
-    "Io Related Events Only" "Exclude NONE Entries" "Include Report Header" \
-    "Report events that are at least, mins." "OK" "Cancel" "Report Starts Year"
+  # Each box is named with its value.
+  check_tabs "$out" "Report starts, month [0-9]+" "Report starts, day [0-9]+" \
+    "Report ends, year [0-9]{4}" "Report ends, month [0-9]+" "Report ends, day [0-9]+" \
+    "Include Hour Angle" "Io Related Events Only" "Exclude NONE Entries" "Include Report Header" \
+    "Report events that are at least, minutes [0-9.]+" "OK" "Cancel" "Report starts, year [0-9]{4}"
 fi
 end_part
 echo "$((2 - failed_parts)) passed, $failed_parts failed"

@@ -21,6 +21,7 @@
 
 #include "ephemeris/numtext.h"
 #include "platform/qt/qt_printer.h"
+#include "screen/accessible_text.h"
 #include "screen/report_options_dialog.h"
 #include "screen_rig.h"
 
@@ -258,19 +259,31 @@ class ScreenWindowTest : public QObject {
       const std::vector<std::pair<const char*, const char*>> fixes = {
           {"txtSYear", "2006"}, {"txtEYear", "2006"}, {"txtEMonth", "3"},
           {"txtSMonth", "3"},   {"txtEDay", "16"},    {"txtSDay", "17"}};
+      // Each box is named with its value, as it is when the dialog opens.
+      QCOMPARE(d->Box("txtSYear")->accessibleName(), QStringLiteral("Report starts, year 2006"));
+      QCOMPARE(d->Box("txtEDay")->accessibleName(), QStringLiteral("Report ends, day 01"));
       for (const auto& [box, good] : fixes) SetBox(d->Box(box), box[4] == 'Y' ? "1899" : "0");
       for (const auto& [box, good] : fixes) {
         const size_t before = r.f.boxes.shown.size();
+        d->Button("cmdOK")->setFocus();
         QTest::mouseClick(d->Button("cmdOK"), Qt::LeftButton);
+        // One message; then the focus is on the box at fault, named with the wrong value.
         QCOMPARE(r.f.boxes.shown.size(), before + 1);
         messages.push_back(r.f.boxes.shown.back().text);
         QVERIFY(d->isVisible());
+        QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Box(box)));
+        QCOMPARE(d->Box(box)->accessibleName(),
+                 d->Box(box)->property("spokenName").toString() +
+                     QString::fromUtf8(box[4] == 'Y' ? " 1899" : " 0"));
         SetBox(d->Box(box), good);
       }
-      // Start after end.
+      // Start after end: the end's year is the box to look at.
+      d->Button("cmdOK")->setFocus();
       QTest::mouseClick(d->Button("cmdOK"), Qt::LeftButton);
       messages.push_back(r.f.boxes.shown.back().text);
       QVERIFY(d->isVisible());
+      QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Box("txtEYear")));
+      QCOMPARE(d->Box("txtEYear")->accessibleName(), QStringLiteral("Report ends, year 2006"));
       SetBox(d->Box("txtSDay"), "15");
       SetBox(d->Box("txtMin"), "-5");
       d->Check("chkNoNONE")->setChecked(true);
@@ -568,6 +581,22 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(g->accessibleName().isEmpty(), false);
   }
 
+  void aLetterTypedBeforeTheGridHasTheFocusGoesToTheConsole() {
+    WindowRig r;
+    r.console->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.console.get()));
+    r.Type("P");
+    // For a moment the window itself holds the focus (a screen reader reads the reply first).
+    QTRY_VERIFY_WITH_TIMEOUT(r.window()->isActiveWindow(), 3000);
+    QVERIFY(!r.window()->Grid()->hasFocus());
+    QTest::keyClicks(r.window(), QStringLiteral("d"));
+    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.console->txtIn()->hasFocus(), 3000);
+    // The grid does not take the keyboard back from the console afterwards.
+    QTest::qWait(1500);
+    QVERIFY(r.console->txtIn()->hasFocus());
+  }
+
   void pFocusesTheGridAndALetterThereGoesToTheConsole() {
     WindowRig r;
     r.console->activateWindow();
@@ -614,6 +643,34 @@ class ScreenWindowTest : public QObject {
     }
   }
 
+  void aRowArrivedAtIsOneSentenceAndCellsAlongItKeepTheirNames() {
+    WindowRig r;
+    r.Type("P");
+    QTableWidget* g = r.window()->Grid();
+    const EventTable& t = r.model().Grid1();
+    QVERIFY(g->rowCount() >= 3);
+    auto spoken = [&](int row, int col) {
+      return g->item(row, col)->data(Qt::AccessibleTextRole).toString();
+    };
+    auto cellName = [&](int row, int col) { return Q(GridCellAccessibleName(t, row + 1, col + 1)); };
+    g->setCurrentCell(0, 0);
+    QTest::keyClick(g, Qt::Key_Down);  // arrives at the second row: the row is read
+    QCOMPARE(g->currentRow(), 1);
+    QCOMPARE(spoken(1, 0), Q(GridRowAccessibleName(t, 2)));
+    for (int c = 1; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), QStringLiteral(" "));
+    // The row left keeps its cells' names.
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(0, c), cellName(0, c));
+    QTest::keyClick(g, Qt::Key_Right);  // along the row: cell by cell
+    QCOMPARE(g->currentColumn(), 1);
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), cellName(1, c));
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(spoken(2, 1), Q(GridRowAccessibleName(t, 3)));
+    QCOMPARE(spoken(2, 0), QStringLiteral(" "));
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(1, c), cellName(1, c));
+    QTest::keyClick(g, Qt::Key_Left);
+    for (int c = 0; c < g->columnCount(); ++c) QCOMPARE(spoken(2, c), cellName(2, c));
+  }
+
   void graphNameFollowsTheCursorWithRealValuesAtMidnight() {
     WindowRig r;
     r.Type("P");
@@ -638,6 +695,23 @@ class ScreenWindowTest : public QObject {
              Q("01:00: Jupiter hour angle " + FormatSingle(t.JupHA[60], "0.0") +
                ", Jupiter altitude " + FormatNumber(t.JupAlt[60], "0") + " degrees, Sun altitude " +
                FormatNumber(t.SunAlt[60], "0") + " degrees"));
+    // Every cursor key answers: up and down ten minutes, End the day's last minute.
+    struct Row {
+      Qt::Key key;
+      const char* time;
+      int minute;
+    };
+    const Row rows[] = {{Qt::Key_Down, "01:10", 70}, {Qt::Key_Up, "01:00", 60},
+                        {Qt::Key_Up, "00:50", 50},   {Qt::Key_End, "23:59", 1439},
+                        {Qt::Key_Right, "23:59", 1439}, {Qt::Key_Home, "00:00", 1}};
+    for (const Row& row : rows) {
+      QTest::keyClick(g, row.key);
+      const QString values = Q(std::string(row.time) + ": Jupiter hour angle " +
+                               FormatSingle(t.JupHA[row.minute], "0.0") + ", Jupiter altitude " +
+                               FormatNumber(t.JupAlt[row.minute], "0") + " degrees, Sun altitude " +
+                               FormatNumber(t.SunAlt[row.minute], "0") + " degrees");
+      QTRY_COMPARE_WITH_TIMEOUT(notice->accessibleName(), values, 2000);
+    }
   }
 
   void buttonsHaveMnemonicsAndAltXLeavesPredictionMode() {

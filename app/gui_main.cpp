@@ -58,8 +58,9 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   std::unique_ptr<Voice> voice =
       MakeProgramVoice(options.transcript, options.quiet, &qtVoice, &reader);
   QtMessageBoxes shownBoxes;
-  // Every message box of the window is also spoken as it is shown.
-  SpeakingMessageBoxes boxes(*voice, shownBoxes);
+  // Every message box of the window is also spoken as it is shown (the screen reader reads it
+  // itself while replies go through it).
+  SpeakingMessageBoxes boxes(*voice, shownBoxes, reader);
   QtPendingEvents pending;
   Program program(ProgramPlatform{ctx.settings, *voice, ctx.clock, boxes, pending, {}},
                   ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,

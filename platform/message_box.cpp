@@ -3,8 +3,9 @@
 #include <ostream>
 #include <utility>
 
-#include "platform/voice.h"
 #include "ephemeris/visible_text.h"
+#include "platform/screen_reader_voice.h"
+#include "platform/voice.h"
 
 namespace velmora {
 namespace {
@@ -27,7 +28,7 @@ std::string OneLine(const std::string& text) {
 
 void SpeakingMessageBoxes::Show(const std::string& text, const std::string& title,
                                 MessageIcon icon) {
-  voice_.Speak(OneLine(text), SpeakMode::Background);
+  if (route_ == nullptr || !route_->ThroughScreenReader()) voice_.Speak(OneLine(text), SpeakMode::Background);
   boxes_.Show(text, title, icon);
 }
 

@@ -7,6 +7,7 @@
 namespace velmora {
 
 class Voice;
+class ScreenReaderRoute;
 
 enum class MessageIcon { None, Exclamation, Information, Critical };
 
@@ -35,14 +36,18 @@ class StreamMessageBoxes : public MessageBoxes {
 // Message boxes whose text is also spoken, as the box is shown: in the background, so that it
 // is heard (and kept in a transcript) while the box waits for its OK, before the first key
 // press dismisses it. Line breaks are said as blanks. The window's message boxes are these.
+// While replies go through the screen reader (`route`), the screen reader reads the box itself
+// (an alert: its title, its text, its button), so the text is not handed over a second time.
 class SpeakingMessageBoxes : public MessageBoxes {
  public:
-  SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes) : voice_(voice), boxes_(boxes) {}
+  SpeakingMessageBoxes(Voice& voice, MessageBoxes& boxes, const ScreenReaderRoute* route = nullptr)
+      : voice_(voice), boxes_(boxes), route_(route) {}
   void Show(const std::string& text, const std::string& title, MessageIcon icon) override;
 
  private:
   Voice& voice_;
   MessageBoxes& boxes_;
+  const ScreenReaderRoute* route_;
 };
 
 // Shows nothing: for a computation that deals with the refusal itself (a search over days

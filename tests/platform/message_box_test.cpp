@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_reader_voice.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"
 #include "tests/support/shown_text.h"
@@ -90,6 +91,27 @@ TEST(SpeakingMessageBoxes, TheTextIsSpokenAsTheBoxIsShown) {
     EXPECT_EQ(shown.shown[0].text, r.text);
     EXPECT_EQ(shown.shown[0].title, "FILE ERROR!");
     EXPECT_EQ(order, (std::vector<std::string>{"spoken", "shown"}));
+  }
+}
+
+// While replies go through the screen reader it reads the box (an alert) itself: the text is
+// handed over once, by the box, not a second time as a reply.
+TEST(SpeakingMessageBoxes, ThroughTheScreenReaderOnlyTheBoxSaysIt) {
+  struct Route : ScreenReaderRoute {
+    bool on = false;
+    bool ThroughScreenReader() const override { return on; }
+    void SetThroughScreenReader(bool v) override { on = v; }
+  };
+  for (const bool through : {false, true}) {
+    RecordingVoice voice;
+    RecordingMessageBoxes shown;
+    Route route;
+    route.on = through;
+    SpeakingMessageBoxes boxes(voice, shown, &route);
+    boxes.Show("Invalid End Year.", "Velmora Speaking Edition", MessageIcon::Exclamation);
+    EXPECT_EQ(voice.heard.size(), through ? 0u : 1u) << through;
+    ASSERT_EQ(shown.shown.size(), 1u);
+    EXPECT_EQ(shown.shown[0].text, "Invalid End Year.");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "app/cli_options.h"
 
+#include "platform/settings_store.h"
+
 namespace velmora::app {
 namespace {
 
@@ -33,6 +35,17 @@ bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
     if (i + 1 >= args.size()) return refuse(opt + " needs a value");
     if (!take(opt, args[++i])) return false;
   }
+  return true;
+}
+
+bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err) {
+  SkyModel model = SkyModel::Precise;
+  if (!ParseSkyModel(value.c_str(), model)) {
+    err << "velmora " << command << ": --model " << value
+        << ": not a sky model (precise or classic)\n";
+    return false;
+  }
+  SetRunSkyModel(model);
   return true;
 }
 

@@ -27,4 +27,8 @@ bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
                  const std::string& command, std::ostream& err,
                  const std::function<bool(const std::string& option, const std::string& value)>& take);
 
+// --model precise|classic: the sky model of this run (over $VELMORA_SKY_MODEL and the setting).
+// False after one line "velmora COMMAND: ..." on `err` for any other value.
+bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err);
+
 }  // namespace velmora::app

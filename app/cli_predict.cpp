@@ -88,6 +88,7 @@ struct Parser {
   }
 
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
+    if (opt == "--model") return TakeModelOption(value, command, err);
     if (opt == "--lat" || opt == "--lon") {
       if (ParseSiteOption(opt, value, o.site, err)) return true;
       return false;
@@ -265,7 +266,7 @@ int RunPredict(CliContext& ctx) {
   std::string icsPath, csvPath;
   const OptionNames names{{"--json"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
-                           "--csv", "--days"}};
+                           "--csv", "--days", "--model"}};
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
@@ -388,7 +389,7 @@ int RunNext(CliContext& ctx) {
   bool json = false;
   const OptionNames names{{"--json"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--count",
-                           "--days", "--at"}};
+                           "--days", "--at", "--model"}};
   const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
                                                                      const std::string& value) {
     if (opt == "--json") {
@@ -464,7 +465,7 @@ int RunReport(CliContext& ctx) {
   options.ReportHeader = true;
   const OptionNames names{{"--io-only", "--no-none", "--no-header", "--hour-angle"},
                           {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--from", "--to",
-                           "--min-duration", "--out"}};
+                           "--min-duration", "--out", "--model"}};
   const bool read = ReadOptions(ctx.args, names, "report", ctx.err, [&](const std::string& opt,
                                                                        const std::string& value) {
     if (opt == "--io-only") {

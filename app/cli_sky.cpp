@@ -33,11 +33,16 @@ std::string RiseSetJson(DateTime date, double hours) {
 
 // The names of the predicted modes whose CML III and Io-phase window holds for the whole
 // degrees of the moment (the activity test, without altitude limits), as a JSON list.
-std::string ActiveModesJson(const ModeTable& modes, const SkyState& k) {
+// Under the precise model the test is on the real angles, as the minute table's flags are.
+std::string ActiveModesJson(const ModeTable& modes, const SkyState& k, SkyModel model) {
   const double cml = std::floor(k.CML3), io = std::floor(k.IoPhase);
   std::string out = "[";
   for (int m = 1; m <= modes.PredictedModeCount(); ++m) {
-    if (!ModeActiveAt(modes, m, static_cast<int>(cml), static_cast<int>(io))) continue;
+    const bool active =
+        model == SkyModel::Precise
+            ? ModeActiveOnAngles(modes.Mode(m), k.CML3, k.IoPhase)
+            : ModeActiveAt(modes, m, static_cast<int>(cml), static_cast<int>(io));
+    if (!active) continue;
     out += (out.size() > 1 ? ", " : "") + JsonString(modes.Mode(m).Name);
   }
   return out + "]";
@@ -51,7 +56,7 @@ int RunSky(CliContext& ctx) {
   bool json = false;
   std::string modesFile;
   // Any argument that is not one of these is an unknown option.
-  const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes"}, false};
+  const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes", "--model"}, false};
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
                                                                     const std::string& value) {
     if (opt == "--json") {
@@ -63,6 +68,8 @@ int RunSky(CliContext& ctx) {
                 << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
         return false;
       }
+    } else if (opt == "--model") {
+      return TakeModelOption(value, "sky", ctx.err);
     } else if (opt == "--modes") {
       if (value.empty()) {
         ctx.err << "velmora sky: --modes needs a file name\n";
@@ -138,7 +145,7 @@ int RunSky(CliContext& ctx) {
       jsonOnly("JupSetUTC", RiseSetJson(date, k.JupSet)),
       jsonOnly("SunRiseUTC", RiseSetJson(date, k.SunRise)),
       jsonOnly("SunSetUTC", RiseSetJson(date, k.SunSet)),
-      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k) : "null"),
+      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k, s.Model) : "null"),
   };
   if (json) {
     ctx.out << "{";
@@ -147,6 +154,8 @@ int RunSky(CliContext& ctx) {
       ctx.out << (first ? "" : ", ") << "\"" << f.name << "\": " << f.json;
       first = false;
     }
+    // The model is named under the precise model alone: the classic output stays as it was.
+    if (s.Model == SkyModel::Precise) ctx.out << ", \"Model\": \"precise\"";
     ctx.out << "}\n";
   } else {
     for (const Field& f : fields) {

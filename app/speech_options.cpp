@@ -30,6 +30,17 @@ bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string&
       options.quiet = true;
     } else if (a == "--config-dir") {
       ++i;
+    } else if (a == "--model") {
+      if (i + 1 >= args.size()) {
+        err << who << ": --model needs a value\n";
+        return false;
+      }
+      SkyModel model = SkyModel::Precise;
+      if (!ParseSkyModel(args[++i].c_str(), model)) {
+        err << who << ": --model " << args[i] << ": not a sky model (precise or classic)\n";
+        return false;
+      }
+      SetRunSkyModel(model);
     } else {
       err << who << ": unknown option " << a << " (try velmora help)\n";
       return false;

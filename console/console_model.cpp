@@ -160,6 +160,7 @@ void ConsoleModel::Form_Load() {
   const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
   p.Observing.Site.Latitude = stored.Latitude;
   p.Observing.Site.Longitude = stored.Longitude;
+  p.Observing.Site.Model = stored.Model;
   ZoneFollowsSystem = true;
   p.Observing.Site.TZOffset = DetectedTZOffset;
   // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.

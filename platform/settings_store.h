@@ -78,6 +78,8 @@ inline constexpr SettingKey ReportIoOnly{kSectionSettings, "ReportIoOnly", "0", 
 inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", ValueForm::CheckBox, 0, 1};
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
+// The model of the sky: "Precise" or "Classic" (any case); anything else reads as Precise.
+inline constexpr SettingKey SkyModelKey{kSectionSettings, "SkyModel", "Precise", ValueForm::Text};
 
 // Every key, in the order of the table.
 const std::vector<const SettingKey*>& All();
@@ -172,5 +174,14 @@ class SettingsStore {
 // its range gives the key's default, and StoredValueProblems names it) and the given zone,
 // hours east. The one place the program reads the site from the settings.
 ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
+
+// The sky model of this run: the one a command line chose (SetRunSkyModel), else
+// $VELMORA_SKY_MODEL ("precise" or "classic"), else the setting, else Precise. LoadSite puts it
+// into the site.
+SkyModel RunSkyModel(const SettingsStore& settings);
+// The model the command line chose for this run (overrides the environment and the setting).
+void SetRunSkyModel(SkyModel model);
+// "Precise" / "Classic": the stored form of a model.
+const char* StoredSkyModelText(SkyModel model);
 
 }  // namespace velmora

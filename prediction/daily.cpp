@@ -36,7 +36,8 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
   // 1. Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
   // too high.
   ComputeActivityFlags(minutes, modes, flags);
-  for (int i = 1; i <= kMinutesPerDay; ++i) {
+  if (minutes.Precise) ApplyPreciseLimits(minutes, count, jupAltMin, sunAltMax, flags);
+  for (int i = 1; i <= kMinutesPerDay && !minutes.Precise; ++i) {
     const float jupalt = minutes.JupAlt[i];
     const float sunalt = minutes.SunAlt[i];
     if (jupalt >= jupAltMin && sunalt <= sunAltMax) continue;

@@ -37,6 +37,10 @@ void FillAngle(double start, int k, double rate, int16_t& out) {
 }  // namespace
 
 void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
+  if (engine.Model() == SkyModel::Precise) {
+    ComputePreciseMinuteTable(engine, table, day);
+    return;
+  }
   SkyState& sky = engine.sky;
   // 1. Clear the columns.
   table = MinuteTable{};
@@ -89,6 +93,10 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
 
 void ComputeActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
                           ActivityFlags& flags) {
+  if (minutes.Precise) {
+    ComputePreciseActivityFlags(minutes, modes, flags);
+    return;
+  }
   const int count = modes.PredictedModeCount();
   for (int m = 1; m <= count; ++m) {
     // The mode's test as two tables over the whole degrees 0..360 of the minute table.

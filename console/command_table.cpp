@@ -97,6 +97,30 @@ std::optional<std::string> TakeFixedTime(ConsoleModel& m, const std::string& C) 
   return "New Fixed Time. " + FormatDate(m.session().Observing.FixedMoment, kMomentMask);
 }
 
+// The sky model the console computes with, as said.
+std::string SkyModelReply(ConsoleModel& m) {
+  return std::string("Sky model ") + SkyModelName(m.session().Observing.Site.Model) + ".";
+}
+
+// Switches the sky model: stored, then today's flags, the fixed day's and the shown values
+// computed again under it.
+std::optional<std::string> TakeSkyModel(ConsoleModel& m, const std::string& C) {
+  SkyModel model = SkyModel::Precise;
+  if (!ParseSkyModel(C.c_str(), model)) return std::nullopt;
+  Session& p = m.session();
+  p.Observing.Site.Model = model;
+  p.Settings.SetText(keys::SkyModelKey, StoredSkyModelText(model));
+  if (p.Modes.ModesLoaded) m.RefreshTodayFlags();
+  if (p.Observing.RealTimeDisplay) {
+    p.Observing.engine.ComputeSiderealTime();
+    p.Observing.engine.ComputeSkyState();
+    m.DisplayInfo();
+  } else {
+    m.NewTime();
+  }
+  return SkyModelReply(m);
+}
+
 // ---- command words
 
 std::string SetsLastCommand(ConsoleModel& m, const std::string& C, std::string reply) {
@@ -244,6 +268,10 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.LastCommand = "S";
        return std::string("Sun Menu");
      }},
+    // The sky model: said, or switched by the value typed after it ("precise" or "classic").
+    {{"SKY", "SKY MODEL"},
+     [](ConsoleModel& m, auto& C, Typed) { return SetsLastCommand(m, C, SkyModelReply(m)); },
+     {TakeSkyModel, "is not a sky model. The sky model is precise or classic."}},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
      [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.session()); }},

@@ -328,6 +328,7 @@ int RunPredict(CliContext& ctx) {
                        "; Jupiter at least " + s.jupAltMinText + " degrees high, the Sun at most " +
                        s.sunAltMaxText + " degrees.";
     options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
+    if (s.site.Model == SkyModel::Precise) options.skyModel = SkyModelName(s.site.Model);
     icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
     icsWriter->Begin();
   }

@@ -181,7 +181,9 @@ void IcsWriter::Begin() {
   Line("PRODID:" + IcsEscapeText(ValidUtf8(options_.productId)));
   Line("CALSCALE:GREGORIAN");
   Line("METHOD:PUBLISH");
-  Line("X-WR-CALNAME:Jupiter radio storm predictions");
+  Line("X-WR-CALNAME:Jupiter radio storm predictions" +
+       (options_.skyModel.empty() ? std::string()
+                                  : " (" + IcsEscapeText(options_.skyModel) + " sky model)"));
 }
 
 std::string IcsWriter::Summary(const CalendarEvent& event) {

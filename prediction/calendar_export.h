@@ -53,6 +53,8 @@ struct IcsOptions {
   DateTime stamp;            // DTSTAMP: when the file is made, GMT
   std::string siteText;      // one sentence naming the site, added to every DESCRIPTION
   std::string uidSite;       // distinguishes the events of different sites in their UIDs
+  // The sky model named in the calendar's name ("precise"); empty: the name alone (classic).
+  std::string skyModel;
 };
 
 // Escapes a TEXT value: backslash, semicolon and comma get a backslash, a line break becomes

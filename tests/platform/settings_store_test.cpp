@@ -37,6 +37,7 @@ TEST(SettingsStore, EveryKeyHasItsDefault) {
       {keys::ReportIncludeHA, "0"},  {keys::ReportMinDuration, "0"},
       {keys::ReportHeader, "1"},     {keys::ReportIoOnly, "0"},
       {keys::ReportNoNONE, "0"},     {keys::SpeakThroughScreenReader, ""},
+      {keys::SkyModelKey, "Precise"},
   };
   EXPECT_EQ(std::size(rows), keys::All().size());
   for (const Row& r : rows) EXPECT_EQ(store.Text(r.key), r.value) << r.key.key;

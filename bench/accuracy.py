@@ -39,7 +39,10 @@ The reference (Debian's python3-erfa, the IAU 2006/2000A models of ERFA), quanti
   returns is then the Io of TT = t + (TT - UTC), that is of the UTC instant t. The orbit's pole
   n = r(t) x r(t + 0.05 day); superior conjunction is the direction away from the Earth laid
   into the orbit's plane (s), the motion n x s (t); phase = atan2(r.t, r.s). ephem's tables
-  end in January 2040: later instants are left out of the Io row.
+  end in January 2040: later instants are left out of the Io row. Before 1999 the reference
+  itself runs up to 0.34 degree ahead of its later years and steps back by 0.3 degree within
+  half a year around the start of 1999 (seen against any smooth theory of Io); the row
+  "Io phase, 1999-2040" gives the figures without those years.
 
 CML III turns 0.6045 degree a minute (1 degree = 1.7 minutes of storm time); Io's phase
 0.1413 degree a minute (1 degree = 7 minutes where Io sets the edge).
@@ -300,6 +303,8 @@ def instants_part(args, config):
             rows["CML III"] = abs(angle_diff(sky["CML3"], ref["CML3"]))
             if ref["IoPhase"] is not None:
                 rows["Io phase"] = abs(angle_diff(sky["IoPhase"], ref["IoPhase"]))
+                if moment.year >= 1999:
+                    rows["Io phase, 1999-2040"] = rows["Io phase"]
             for body in ("Sun", "Jup"):
                 for ev in ("Rise", "Set"):
                     mine, theirs = sky[body + ev], ref[body + ev]

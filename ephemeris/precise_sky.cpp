@@ -261,9 +261,8 @@ Node ComputeNode(double jdTT) {
   return n;
 }
 
-double CentralMeridianIII(double jdTT, const double jupJ2000[3], double distAU) {
-  const double d = jdTT - kJ2000 - distAU * kLightDaysPerAU;
-  const double T = d / 36525.0;
+double SubEarthAngle(double jdTT, const double jupJ2000[3]) {
+  const double T = (jdTT - kJ2000) / 36525.0;
   const double a0 = (268.056595 - 0.006499 * T) * kDeg;
   const double d0 = (64.495303 + 0.002413 * T) * kDeg;
   // The pole, the node of Jupiter's equator on the J2000 equator, and the third axis.
@@ -273,15 +272,16 @@ double CentralMeridianIII(double jdTT, const double jupJ2000[3], double distAU) 
                        pole[0] * q[1] - pole[1] * q[0]};
   // The Earth as seen from Jupiter.
   const double e[3] = {-jupJ2000[0], -jupJ2000[1], -jupJ2000[2]};
-  const double theta = std::atan2(e[0] * y[0] + e[1] * y[1] + e[2] * y[2],
-                                  e[0] * q[0] + e[1] * q[1] + e[2] * q[2]) / kDeg;
-  const double W = 284.95 + 870.536 * d;
-  return RevDeg(W - theta);
+  return std::atan2(e[0] * y[0] + e[1] * y[1] + e[2] * y[2],
+                    e[0] * q[0] + e[1] * q[1] + e[2] * q[2]) / kDeg;
 }
 
-double IoPhase(double jdTT, double jupLonB1950, double jupLatB1950, double distAU) {
-  // Days from 1976 August 10 0h TT, Io seen one light time ago.
-  const double t = jdTT - 2443000.5 - distAU * kLightDaysPerAU;
+double CentralMeridianIII(double jdTT, const double jupJ2000[3], double distAU) {
+  const double d = jdTT - kJ2000 - distAU * kLightDaysPerAU;
+  return RevDeg(284.95 + 870.536 * d - SubEarthAngle(jdTT, jupJ2000));
+}
+
+double IoPeriodicTerms(double t) {
   const double l1 = (106.07719 + 203.488955790 * t) * kDeg;
   const double l2 = (175.73161 + 101.374724735 * t) * kDeg;
   const double l3 = (120.55883 + 50.317609207 * t) * kDeg;
@@ -297,29 +297,29 @@ double IoPhase(double jdTT, double jupLonB1950, double jupLatB1950, double distA
   const double psi = (316.5182 - 0.00000208 * t) * kDeg;
   const double G = (30.23756 + 0.0830925701 * t) * kDeg + Gam;
   const double PI = 13.469942 * kDeg;
-  // Io's periodic terms in longitude, degrees.
-  const double s1 =
-      0.47259 * std::sin(2 * (l1 - l2)) - 0.03478 * std::sin(pi3 - pi4) +
-      0.01081 * std::sin(l2 - 2 * l3 + pi3) + 0.00738 * std::sin(philam) +
-      0.00713 * std::sin(l2 - 2 * l3 + pi2) - 0.00674 * std::sin(pi1 + pi3 - 2 * PI - 2 * G) +
-      0.00666 * std::sin(l2 - 2 * l3 + pi4) + 0.00445 * std::sin(l1 - pi3) -
-      0.00354 * std::sin(l1 - l2) - 0.00317 * std::sin(2 * psi - 2 * PI) +
-      0.00265 * std::sin(l1 - pi4) - 0.00186 * std::sin(G) + 0.00162 * std::sin(pi2 - pi3) +
-      0.00158 * std::sin(4 * (l1 - l2)) - 0.00155 * std::sin(l1 - l3) -
-      0.00138 * std::sin(psi + om3 - 2 * PI - 2 * G) - 0.00115 * std::sin(2 * (l1 - 2 * l2 + om2)) +
-      0.00089 * std::sin(pi2 - pi4) + 0.00085 * std::sin(l1 + pi3 - 2 * PI - 2 * G) +
-      0.00083 * std::sin(om2 - om3) + 0.00053 * std::sin(psi - om2);
-  const double L1 = l1 + s1 * kDeg;
-  // The direction from the Earth to Jupiter as a longitude counted the way Io's is: along the
-  // B1950 ecliptic to the node of Jupiter's orbit, along the orbit to the node of Jupiter's
-  // equator, then along the equator.
+  return 0.47259 * std::sin(2 * (l1 - l2)) - 0.03478 * std::sin(pi3 - pi4) +
+         0.01081 * std::sin(l2 - 2 * l3 + pi3) + 0.00738 * std::sin(philam) +
+         0.00713 * std::sin(l2 - 2 * l3 + pi2) - 0.00674 * std::sin(pi1 + pi3 - 2 * PI - 2 * G) +
+         0.00666 * std::sin(l2 - 2 * l3 + pi4) + 0.00445 * std::sin(l1 - pi3) -
+         0.00354 * std::sin(l1 - l2) - 0.00317 * std::sin(2 * psi - 2 * PI) +
+         0.00265 * std::sin(l1 - pi4) - 0.00186 * std::sin(G) + 0.00162 * std::sin(pi2 - pi3) +
+         0.00158 * std::sin(4 * (l1 - l2)) - 0.00155 * std::sin(l1 - l3) -
+         0.00138 * std::sin(psi + om3 - 2 * PI - 2 * G) -
+         0.00115 * std::sin(2 * (l1 - 2 * l2 + om2)) + 0.00089 * std::sin(pi2 - pi4) +
+         0.00085 * std::sin(l1 + pi3 - 2 * PI - 2 * G) + 0.00083 * std::sin(om2 - om3) +
+         0.00053 * std::sin(psi - om2);
+}
+
+double IoReferenceLongitude(double jdTT, double jupLonB1950, double jupLatB1950) {
+  const double psi = (316.5182 - 0.00000208 * (jdTT - 2443000.5)) * kDeg;
   const double T = (jdTT - 2415020.0) / 36525.0;
-  const double I = (3.120262 + 0.0006 * T) * kDeg;       // Jupiter's equator on its orbit
+  const double I = (3.120262 + 0.0006 * T) * kDeg;  // Jupiter's equator on its orbit
   const double tB = (jdTT - kB1950) / 36525.0;
-  const double Om = (100.464407 + 1.0209774 * (jdTT - kJ2000) / 36525.0) * kDeg -
-                    (5029.0966 * tB) * kArcsec;           // orbit's node on the B1950 ecliptic
-  const double inc = (1.303267 - 0.0019877 * (jdTT - kJ2000) / 36525.0) * kDeg;
-  Vec v = FromSpherical(jupLonB1950 - Om, jupLatB1950, 1.0);
+  const double Tj = (jdTT - kJ2000) / 36525.0;
+  // The node and inclination of Jupiter's orbit on the ecliptic, the node counted from the
+  // B1950 equinox.
+  const double Om = (100.464407 + 1.0209774 * Tj) * kDeg - 5029.0966 * tB * kArcsec;
+  const double inc = (1.303267 - 0.0019877 * Tj) * kDeg;
   auto rotX = [](Vec a, double ang) {
     const double c = std::cos(ang), s = std::sin(ang);
     return Vec{a.x, a.y * c + a.z * s, -a.y * s + a.z * c};
@@ -328,11 +328,18 @@ double IoPhase(double jdTT, double jupLonB1950, double jupLatB1950, double distA
     const double c = std::cos(ang), s = std::sin(ang);
     return Vec{a.x * c + a.y * s, -a.x * s + a.y * c, a.z};
   };
+  Vec v = FromSpherical(jupLonB1950 - Om, jupLatB1950, 1.0);
   v = rotX(v, inc);
   v = rotZ(v, psi - Om);
   v = rotX(v, I);
-  const double theta = std::atan2(v.y, v.x) + psi;
-  return RevDeg((L1 - theta) / kDeg);
+  return (std::atan2(v.y, v.x) + psi) / kDeg;
+}
+
+double IoPhase(double jdTT, double jupLonB1950, double jupLatB1950, double distAU) {
+  // Days from 1976 August 10 0h TT, Io seen one light time ago.
+  const double t = jdTT - 2443000.5 - distAU * kLightDaysPerAU;
+  const double L1 = 106.07719 + 203.488955790 * t + IoPeriodicTerms(t);
+  return RevDeg(L1 - IoReferenceLongitude(jdTT, jupLonB1950, jupLatB1950));
 }
 
 // ---------------------------------------------------------------- the day
@@ -361,26 +368,44 @@ void PreciseDay::Compute(double dateDays, double latitude, double longitudeWest)
   jdUtc0_ = dateDays + kJDOfDateOrigin;
   ttOffsetDays_ = TTMinusUTC(jdUtc0_) / 86400.0;
   gmst0_ = GreenwichMeanSiderealTime(jdUtc0_);
+  const double jdTT0 = jdUtc0_ + ttOffsetDays_;
   Node n[3];
-  for (int k = 0; k < 3; ++k) n[k] = ComputeNode(jdUtc0_ + 0.5 * k + ttOffsetDays_);
-  auto fitAngle = [&n](Quad& q, double Place::*field, bool sun) {
-    const double m = sun ? n[1].sun.*field : n[1].jup.*field;
-    const double a = sun ? n[0].sun.*field : n[0].jup.*field;
-    const double c = sun ? n[2].sun.*field : n[2].jup.*field;
-    q.Fit(Near(a, m), m, Near(c, m));
+  double jdNode[3];
+  for (int k = 0; k < 3; ++k) {
+    jdNode[k] = jdTT0 + 0.5 * k;
+    n[k] = ComputeNode(jdNode[k]);
+  }
+  auto fitBody = [&n](Body& b, Place Node::*body) {
+    const Place& p0 = n[0].*body;
+    const Place& p1 = n[1].*body;
+    const Place& p2 = n[2].*body;
+    b.ra.Fit(Near(p0.ra, p1.ra), p1.ra, Near(p2.ra, p1.ra));
+    b.dec.Fit(p0.dec, p1.dec, p2.dec);
+    b.sinDec.Fit(std::sin(p0.dec), std::sin(p1.dec), std::sin(p2.dec));
+    b.cosDec.Fit(std::cos(p0.dec), std::cos(p1.dec), std::cos(p2.dec));
   };
-  fitAngle(sun_.ra, &Place::ra, true);
-  fitAngle(sun_.dec, &Place::dec, true);
-  fitAngle(jup_.ra, &Place::ra, false);
-  fitAngle(jup_.dec, &Place::dec, false);
-  jupDist_.Fit(n[0].jup.dist, n[1].jup.dist, n[2].jup.dist);
+  fitBody(sun_, &Node::sun);
+  fitBody(jup_, &Node::jup);
+  jupLightDays_.Fit(n[0].jup.dist * kLightDaysPerAU, n[1].jup.dist * kLightDaysPerAU,
+                    n[2].jup.dist * kLightDaysPerAU);
   eqEq_.Fit(n[0].eqEquinoxes, n[1].eqEquinoxes, n[2].eqEquinoxes);
-  jupLon_.Fit(Near(n[0].jupLonB1950, n[1].jupLonB1950), n[1].jupLonB1950,
-              Near(n[2].jupLonB1950, n[1].jupLonB1950));
-  jupLat_.Fit(n[0].jupLatB1950, n[1].jupLatB1950, n[2].jupLatB1950);
-  jx_.Fit(n[0].jupJ2000[0], n[1].jupJ2000[0], n[2].jupJ2000[0]);
-  jy_.Fit(n[0].jupJ2000[1], n[1].jupJ2000[1], n[2].jupJ2000[1]);
-  jz_.Fit(n[0].jupJ2000[2], n[1].jupJ2000[2], n[2].jupJ2000[2]);
+  // The slowly turning angles of CML III and Io, unwrapped about the noon value.
+  double cml[3], io[3];
+  for (int k = 0; k < 3; ++k) {
+    cml[k] = SubEarthAngle(jdNode[k], n[k].jupJ2000);
+    io[k] = IoReferenceLongitude(jdNode[k], n[k].jupLonB1950, n[k].jupLatB1950);
+  }
+  auto nearDeg = [](double v, double ref) { return Near(v * kDeg, ref * kDeg) / kDeg; };
+  cmlTheta_.Fit(nearDeg(cml[0], cml[1]), cml[1], nearDeg(cml[2], cml[1]));
+  ioTheta_.Fit(nearDeg(io[0], io[1]), io[1], nearDeg(io[2], io[1]));
+  // The fast angles from 0h TT, reduced once.
+  w0_ = RevDeg(284.95 + 870.536 * (jdTT0 - kJ2000));
+  l10_ = RevDeg(106.07719 + 203.488955790 * (jdTT0 - 2443000.5));
+  for (int k = 0; k < kTermNodes; ++k) {
+    const double s = 1800.0 * k;
+    const double tau = jupLightDays_.At(s / 43200.0 - 1);
+    ioTerms_[k] = IoPeriodicTerms(jdTT0 + s / 86400.0 - tau - 2443000.5);
+  }
   valid_ = true;
   SolveRiseSet(sun_, sunRise_, sunSet_);
   SolveRiseSet(jup_, jupRise_, jupSet_);
@@ -398,9 +423,8 @@ double PreciseDay::LstAt0h() const { return SiderealAt(0) / kTwoPi * 24.0; }
 
 double PreciseDay::Altitude(const Body& b, double seconds, double* az, double* ha) const {
   const double x = seconds / 43200.0 - 1;
-  const double ra = b.ra.At(x), dec = b.dec.At(x);
-  const double H = SiderealAt(seconds) - ra;
-  const double sd = std::sin(dec), cd = std::cos(dec), ch = std::cos(H);
+  const double H = SiderealAt(seconds) - b.ra.At(x);
+  const double sd = b.sinDec.At(x), cd = b.cosDec.At(x), ch = std::cos(H);
   const double s = sinLat_ * sd + cosLat_ * cd * ch;
   const double alt = std::asin(s > 1 ? 1 : (s < -1 ? -1 : s));
   if (az != nullptr) {
@@ -444,9 +468,30 @@ void PreciseDay::SolveRiseSet(const Body& b, double& rise, double& set) const {
   }
 }
 
+void PreciseDay::Angles(double seconds, double& cml, double& io) const {
+  const double x = seconds / 43200.0 - 1;
+  // Days since 0h TT at which the light now seen left Jupiter.
+  const double since = seconds / 86400.0 - jupLightDays_.At(x);
+  cml = RevDeg(w0_ + 870.536 * since - cmlTheta_.At(x));
+  // Io's periodic terms: a quadratic through the half-hour values about the instant's hour.
+  int j = static_cast<int>(seconds / 3600.0);
+  if (j < 0) j = 0;
+  if (j > 23) j = 23;
+  const double u = (seconds - 3600.0 * j) / 1800.0 - 1;
+  const double v0 = ioTerms_[2 * j], v1 = ioTerms_[2 * j + 1], v2 = ioTerms_[2 * j + 2];
+  const double terms = v1 + u * ((v2 - v0) / 2 + u * ((v2 + v0) / 2 - v1));
+  io = RevDeg(l10_ + 203.488955790 * since + terms - ioTheta_.At(x));
+}
+
 void PreciseDay::Altitudes(double seconds, double& sunAlt, double& jupAlt, double& jupHA) const {
   sunAlt = Altitude(sun_, seconds, nullptr, nullptr);
   jupAlt = Altitude(jup_, seconds, nullptr, &jupHA);
+}
+
+void PreciseDay::Minute(double seconds, double& sunAlt, double& jupAlt, double& jupHA,
+                        double& cml, double& io) const {
+  Altitudes(seconds, sunAlt, jupAlt, jupHA);
+  Angles(seconds, cml, io);
 }
 
 Instant PreciseDay::At(double seconds) const {
@@ -459,13 +504,7 @@ Instant PreciseDay::At(double seconds) const {
   o.lst = SiderealAt(seconds) / kTwoPi * 24.0;
   o.sunAlt = Altitude(sun_, seconds, &o.sunAz, nullptr);
   o.jupAlt = Altitude(jup_, seconds, &o.jupAz, &o.jupHA);
-  const double jdTT = jdUtc0_ + seconds / 86400.0 + ttOffsetDays_;
-  const double dist = jupDist_.At(x);
-  double dir[3] = {jx_.At(x), jy_.At(x), jz_.At(x)};
-  const double norm = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
-  for (double& c : dir) c /= norm;
-  o.cml3 = CentralMeridianIII(jdTT, dir, dist);
-  o.io = IoPhase(jdTT, jupLon_.At(x), jupLat_.At(x), dist);
+  Angles(seconds, o.cml3, o.io);
   return o;
 }
 

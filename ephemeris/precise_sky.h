@@ -55,10 +55,21 @@ Node ComputeNode(double jdTT);
 // Greenwich mean sidereal time (radians, 0..2pi) at the UT Julian day jdUt.
 double GreenwichMeanSiderealTime(double jdUt);
 
-// CML III (degrees 0..360) for Jupiter's J2000 direction and distance at jdTT.
+// The angle (degrees) from the node of Jupiter's equator on the J2000 equator, eastward along
+// the equator, to the meridian facing the Earth, for Jupiter's J2000 direction at jdTT.
+double SubEarthAngle(double jdTT, const double jupJ2000[3]);
+// CML III (degrees 0..360) at jdTT: the System III prime meridian at the time the light left
+// Jupiter, less the sub-Earth angle.
 double CentralMeridianIII(double jdTT, const double jupJ2000[3], double distAU);
-// Io's phase (degrees 0..360, 0 at superior conjunction) at jdTT, Jupiter seen at the given
-// B1950 ecliptic place and distance.
+
+// The direction from the Earth to Jupiter as a longitude (degrees) counted the way Io's is:
+// along the B1950 ecliptic to the node of Jupiter's orbit, along the orbit to the node of
+// Jupiter's equator, then along the equator.
+double IoReferenceLongitude(double jdTT, double jupLonB1950, double jupLatB1950);
+// Io's periodic terms in longitude (degrees), t in days from 1976 August 10 0h TT (light time
+// taken off).
+double IoPeriodicTerms(double t);
+// Io's phase (degrees 0..360, 0 at superior conjunction) at jdTT.
 double IoPhase(double jdTT, double jupLonB1950, double jupLatB1950, double distAU);
 
 // The values of one instant, for one site.
@@ -85,8 +96,11 @@ class PreciseDay {
 
   // The instant `seconds` after 0h UTC of the day (0..86400).
   Instant At(double seconds) const;
-  // Only the altitudes and the two angles (what the minute table needs).
+  // Only the altitudes and Jupiter's hour angle, and with them the two angles (what the
+  // minute table needs): the same numbers as At gives.
   void Altitudes(double seconds, double& sunAlt, double& jupAlt, double& jupHA) const;
+  void Minute(double seconds, double& sunAlt, double& jupAlt, double& jupHA, double& cml,
+              double& io) const;
 
   // Rise and set, hours after 0h UTC (the first of the day), or -1 when the body's centre
   // does not cross the horizon that day.
@@ -105,11 +119,14 @@ class PreciseDay {
     double At(double x) const { return a + x * (b + x * c); }
   };
   struct Body {
-    Quad ra, dec;
+    Quad ra, sinDec, cosDec, dec;
   };
+  static constexpr int kTermNodes = 49;  // Io's periodic terms every half hour
   double SiderealAt(double seconds) const;  // local apparent sidereal angle, radians
   double Altitude(const Body& b, double seconds, double* az, double* ha) const;
   void SolveRiseSet(const Body& b, double& rise, double& set) const;
+  // CML III and Io's phase (degrees) of the instant.
+  void Angles(double seconds, double& cml, double& io) const;
 
   bool valid_ = false;
   double date_ = 0, lat_ = 0, lon_ = 0;
@@ -117,9 +134,11 @@ class PreciseDay {
   double jdUtc0_ = 0;       // UTC Julian day of 0h
   double ttOffsetDays_ = 0; // TT - UTC, days (constant over the day)
   double gmst0_ = 0;        // mean sidereal angle at 0h, radians
+  double w0_ = 0;           // System III prime meridian at 0h TT, degrees
+  double l10_ = 0;          // Io's mean longitude at 0h TT, degrees
   Body sun_, jup_;
-  Quad jupDist_, eqEq_, jupLon_, jupLat_;
-  Quad jx_, jy_, jz_;       // Jupiter's J2000 direction
+  Quad jupLightDays_, eqEq_, cmlTheta_, ioTheta_;
+  double ioTerms_[kTermNodes] = {};
   double sunRise_ = -1, sunSet_ = -1, jupRise_ = -1, jupSet_ = -1;
 };
 

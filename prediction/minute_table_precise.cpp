@@ -32,19 +32,20 @@ void ComputePreciseMinuteTable(Engine& engine, MinuteTable& table, DateTime day)
   if (std::isfinite(sky.Moment.Days())) {
     const precise::PreciseDay& d = engine.PreciseDayOf(sky.Moment);
     for (int i = 1; i <= kMinutesPerDay; ++i) {
-      const precise::Instant o = d.At(60.0 * (i - 1));
+      double sunAlt = 0, jupAlt = 0, jupHA = 0, cmlValue = 0, ioValue = 0;
+      d.Minute(60.0 * (i - 1), sunAlt, jupAlt, jupHA, cmlValue, ioValue);
       float cml = 0, io = 0;
-      steps::Set(cml, o.cml3);
-      steps::Set(io, o.io);
+      steps::Set(cml, cmlValue);
+      steps::Set(io, ioValue);
       table.CMLReal[i] = cml;
       table.IoReal[i] = io;
-      table.SunAltReal[i] = o.sunAlt;
-      table.JupAltReal[i] = o.jupAlt;
-      table.JupHA[i] = static_cast<float>(o.jupHA);
+      table.SunAltReal[i] = sunAlt;
+      table.JupAltReal[i] = jupAlt;
+      table.JupHA[i] = static_cast<float>(jupHA);
       Floor16(cml, table.CML[i]);
       Floor16(io, table.Io[i]);
-      Floor16(o.sunAlt, table.SunAlt[i]);
-      Floor16(o.jupAlt, table.JupAlt[i]);
+      Floor16(sunAlt, table.SunAlt[i]);
+      Floor16(jupAlt, table.JupAlt[i]);
     }
   }
   sky.LMST = rememberedLMST;

@@ -1,7 +1,7 @@
 // The precise model's day against the classic model's day, in the same run: the minute table,
 // the flags, the report events and the extraction, a different day each round (a day's
 // places are computed once per date, so repeating one date would leave that work out). The
-// heap allocations of the precise days are counted.
+// heap allocations of each round are counted (allocs_per_iteration: per day, per sky state).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -73,7 +73,7 @@ void DayBenchmark(benchmark::State& state, SkyModel model) {
     benchmark::DoNotOptimize(r.grid);
   }
   const double days = static_cast<double>(state.iterations());
-  state.counters["allocs_per_day"] =
+  state.counters["allocs_per_iteration"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - before) / days);
 }
 
@@ -99,7 +99,7 @@ void BM_PreciseSkyState(benchmark::State& state) {
     engine.ComputeSkyState();
     benchmark::DoNotOptimize(engine.sky.CML3);
   }
-  state.counters["allocs_per_call"] = benchmark::Counter(
+  state.counters["allocs_per_iteration"] = benchmark::Counter(
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PreciseSkyState);

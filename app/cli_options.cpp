@@ -1,7 +1,5 @@
 #include "app/cli_options.h"
 
-#include "platform/settings_store.h"
-
 namespace velmora::app {
 namespace {
 
@@ -38,14 +36,15 @@ bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
   return true;
 }
 
-bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err) {
-  SkyModel model = SkyModel::Precise;
-  if (!ParseSkyModel(value.c_str(), model)) {
+bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err,
+                     std::optional<SkyModel>& model) {
+  SkyModel m = SkyModel::Precise;
+  if (!ParseSkyModel(value.c_str(), m)) {
     err << "velmora " << command << ": --model " << value
         << ": not a sky model (precise or classic)\n";
     return false;
   }
-  SetRunSkyModel(model);
+  model = m;
   return true;
 }
 

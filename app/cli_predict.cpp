@@ -56,6 +56,7 @@ struct CommonOptions {
   SiteOptions site;
   std::optional<float> jupMin, sunMax;
   std::string modesFile;
+  std::optional<SkyModel> model;
 };
 
 struct Parser {
@@ -88,7 +89,7 @@ struct Parser {
   }
 
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
-    if (opt == "--model") return TakeModelOption(value, command, err);
+    if (opt == "--model") return TakeModelOption(value, command, err, o.model);
     if (opt == "--lat" || opt == "--lon") {
       if (ParseSiteOption(opt, value, o.site, err)) return true;
       return false;
@@ -125,6 +126,7 @@ struct RunState {
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
     site = LoadSite(ctx.settings, SystemZoneHoursEast());
+    if (o.model) site.Model = *o.model;
     if (o.site.latitude) site.Latitude = *o.site.latitude;
     if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {

@@ -55,6 +55,7 @@ int RunSky(CliContext& ctx) {
   SiteOptions site;
   bool json = false;
   std::string modesFile;
+  std::optional<SkyModel> model;
   // Any argument that is not one of these is an unknown option.
   const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes", "--model"}, false};
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
@@ -69,7 +70,7 @@ int RunSky(CliContext& ctx) {
         return false;
       }
     } else if (opt == "--model") {
-      return TakeModelOption(value, "sky", ctx.err);
+      return TakeModelOption(value, "sky", ctx.err, model);
     } else if (opt == "--modes") {
       if (value.empty()) {
         ctx.err << "velmora sky: --modes needs a file name\n";
@@ -103,6 +104,7 @@ int RunSky(CliContext& ctx) {
   ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
   if (site.latitude) s.Latitude = *site.latitude;
   if (site.longitude) s.Longitude = *site.longitude;
+  if (model) s.Model = *model;
   Engine engine(s);
   engine.sky.Moment =
       at ? *at : ctx.clock.Now().RoundedToSecond();

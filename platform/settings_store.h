@@ -175,11 +175,12 @@ class SettingsStore {
 // hours east. The one place the program reads the site from the settings.
 ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
 
-// The sky model of this run: the one a command line chose (SetRunSkyModel), else
-// $VELMORA_SKY_MODEL ("precise" or "classic"), else the setting, else Precise. LoadSite puts it
-// into the site.
+// The sky model of this run: the one the window's or the console's command line chose
+// (SetRunSkyModel), else $VELMORA_SKY_MODEL ("precise" or "classic"), else the setting, else
+// Precise. LoadSite puts it into the site.
 SkyModel RunSkyModel(const SettingsStore& settings);
-// The model the command line chose for this run (overrides the environment and the setting).
+// The model the command line of the window or the console chose for the whole process
+// (overrides the environment and the setting).
 void SetRunSkyModel(SkyModel model);
 // "Precise" / "Classic": the stored form of a model.
 const char* StoredSkyModelText(SkyModel model);

@@ -104,9 +104,7 @@ std::string SkyModelReply(ConsoleModel& m) {
 
 // Switches the sky model: stored, then today's flags, the fixed day's and the shown values
 // computed again under it.
-std::optional<std::string> TakeSkyModel(ConsoleModel& m, const std::string& C) {
-  SkyModel model = SkyModel::Precise;
-  if (!ParseSkyModel(C.c_str(), model)) return std::nullopt;
+std::string SwitchSkyModel(ConsoleModel& m, SkyModel model) {
   Session& p = m.session();
   p.Observing.Site.Model = model;
   p.Settings.SetText(keys::SkyModelKey, StoredSkyModelText(model));
@@ -268,10 +266,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
        m.LastCommand = "S";
        return std::string("Sun Menu");
      }},
-    // The sky model: said, or switched by the value typed after it ("precise" or "classic").
-    {{"SKY", "SKY MODEL"},
-     [](ConsoleModel& m, auto& C, Typed) { return SetsLastCommand(m, C, SkyModelReply(m)); },
-     {TakeSkyModel, "is not a sky model. The sky model is precise or classic."}},
+    // The sky model: said, or switched.
+    {{"SKY", "SKY MODEL"}, [](ConsoleModel& m, auto&, Typed) { return SkyModelReply(m); }},
+    {{"SKY PRECISE", "SKY MODEL PRECISE"},
+     [](ConsoleModel& m, auto&, Typed) { return SwitchSkyModel(m, SkyModel::Precise); }},
+    {{"SKY CLASSIC", "SKY MODEL CLASSIC"},
+     [](ConsoleModel& m, auto&, Typed) { return SwitchSkyModel(m, SkyModel::Classic); }},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
      [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.session()); }},

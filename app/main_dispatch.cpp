@@ -23,7 +23,9 @@ void PrintUsage(std::ostream& out) {
          "  report        write a prediction report file\n"
          "  next          the next predicted storms from now (or --at TIME)\n"
          "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
-         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n";
+         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n"
+         "  --model precise|classic  after the command: its sky model (also $VELMORA_SKY_MODEL;\n"
+         "                     default: the SkyModel setting, precise)\n";
 }
 
 }  // namespace

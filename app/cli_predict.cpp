@@ -335,7 +335,8 @@ int RunPredict(CliContext& ctx) {
     icsWriter->Begin();
   }
   if (csv) {
-    csvWriter = std::make_unique<CsvWriter>(csv->Stream());
+    csvWriter = std::make_unique<CsvWriter>(
+        csv->Stream(), s.site.Model == SkyModel::Precise ? SkyModelName(s.site.Model) : "");
     csvWriter->Header();
   }
   // An export on the standard output takes the place of the tables.

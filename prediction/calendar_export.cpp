@@ -261,14 +261,19 @@ void CsvWriter::Row(const std::vector<std::string>& fields) {
 }
 
 void CsvWriter::Header() {
-  Row(kCsvHeader);
+  std::vector<std::string> header = kCsvHeader;
+  if (!skyModel_.empty()) header.push_back("Sky model");
+  Row(header);
   out_.flush();
 }
 
 void CsvWriter::Add(const CalendarEvent& event) {
-  Row({FormatDate(event.day, "YYYY-MM-DD"), ValidUtf8(event.mode), FormatMinuteOfDay(event.beginMinute),
-       FormatMinuteOfDay(event.endMinute), std::to_string(event.DurationMinutes()),
-       std::to_string(event.cml3), std::to_string(event.ioPhase)});
+  std::vector<std::string> fields = {
+      FormatDate(event.day, "YYYY-MM-DD"), ValidUtf8(event.mode), FormatMinuteOfDay(event.beginMinute),
+      FormatMinuteOfDay(event.endMinute), std::to_string(event.DurationMinutes()),
+      std::to_string(event.cml3), std::to_string(event.ioPhase)};
+  if (!skyModel_.empty()) fields.push_back(skyModel_);
+  Row(fields);
   ++rows_;
 }
 

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ephemeris/datetime.h"
@@ -101,7 +102,10 @@ std::string CsvField(const std::string& text);
 
 class CsvWriter {
  public:
-  explicit CsvWriter(std::ostream& out) : out_(out) {}
+  // skyModel: "precise" adds a last column "Sky model" holding it in every row; empty (the
+  // classic model) keeps the seven columns as they always were.
+  explicit CsvWriter(std::ostream& out, std::string skyModel = {})
+      : out_(out), skyModel_(std::move(skyModel)) {}
   void Header();
   void Add(const CalendarEvent& event);
   int RowsWritten() const { return rows_; }
@@ -110,6 +114,7 @@ class CsvWriter {
   void Row(const std::vector<std::string>& fields);
 
   std::ostream& out_;
+  std::string skyModel_;
   int rows_ = 0;
 };
 

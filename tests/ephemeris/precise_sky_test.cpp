@@ -72,7 +72,9 @@ TEST_P(PreciseReference, SkyStateMatchesTheReference) {
   EXPECT_NEAR(k.JupDec, r.jupDec, kJupDeg);
   EXPECT_NEAR(AngleDiff(15.0 * k.LMST, 15 * r.lst), 0, kLstDeg);
   EXPECT_NEAR(AngleDiff(k.CML3, r.cml3), 0, kCmlDeg);
-  if (r.io >= 0) EXPECT_NEAR(AngleDiff(k.IoPhase, r.io), 0, kIoDeg);
+  if (r.io >= 0) {
+    EXPECT_NEAR(AngleDiff(k.IoPhase, r.io), 0, kIoDeg);
+  }
   const double mine[] = {k.SunRise, k.SunSet, k.JupRise, k.JupSet};
   const double theirs[] = {r.sunRise, r.sunSet, r.jupRise, r.jupSet};
   for (int i = 0; i < 4; ++i) {

@@ -59,7 +59,7 @@ void TerminalPredictionScreen::Interrupt() {
 
 int RunConsole(int argc, char** argv, CliContext& ctx) {
   SpeechOptions options;
-  if (!ParseSpeechOptions(ctx.args, "velmora console", options, ctx.err)) return kExitUsage;
+  if (!ParseSpeechOptions(ctx.args, "console", options, ctx.err)) return kExitUsage;
   // A closed standard input, output or error becomes /dev/null before anything else opens a
   // file: otherwise the event loop's own descriptors would take their numbers, and the console
   // would wait for lines from one of them (a closed input is an input that has ended).
@@ -113,7 +113,10 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   }
   int code = kExitOk;
   {
-    TerminalConsole console(program.Form1, voice, &screen, terminal, kStandardInput, stdout);
+    // The line editor drives the terminal through the C library's own stream; piped output
+    // goes through the caller's, which keeps the reason a write failed.
+    TerminalConsole console(program.Form1, voice, &screen, terminal, kStandardInput,
+                            terminal.editing ? stdout : ctx.outFile);
     code = console.Run();
   }
   program.Form1.SetPredictionHooks(nullptr);

@@ -1,10 +1,10 @@
 // The options of a subcommand, read in the order they stand: flags (options without a value,
-// e.g. --json) and options followed by a value (--date 2026-12-19). Each one is handed to the
-// subcommand as it is met, so the first wrong argument is the one reported, whatever it is.
+// e.g. --json) and options followed by a value (--date 2026-12-19, or --date=2026-12-19). Each
+// one is handed to the subcommand as it is met, so the first wrong argument is the one
+// reported, whatever it is.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,17 +15,18 @@
 namespace velmora::app {
 
 struct OptionNames {
-  std::initializer_list<const char*> flags;   // options without a value
-  std::initializer_list<const char*> valued;  // options followed by a value
+  std::vector<std::string> flags;   // options without a value
+  std::vector<std::string> valued;  // options followed by a value
   // How an argument that is not an option is refused: "unexpected argument X" (true) or
   // "unknown option X".
   bool positionalIsUnexpected = true;
 };
 
 // Reads `args`: calls take(option, value) for each option in turn (value empty for a flag).
-// An argument that is not among `names`, or an option whose value is missing, is refused with
-// one line "velmora COMMAND: ..." on `err`. False when an argument was refused or take
-// returned false (take writes its own line).
+// An argument that is not among `names`, an option whose value is missing or a flag given a
+// value (--json=1) is refused with one line "velmora COMMAND: ..." on `err`, followed by the
+// command's usage line. False when an argument was refused or take returned false (take
+// writes its own line).
 bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
                  const std::string& command, std::ostream& err,
                  const std::function<bool(const std::string& option, const std::string& value)>& take);

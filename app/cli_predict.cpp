@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
@@ -266,9 +267,7 @@ int RunPredict(CliContext& ctx) {
   long long days = 1;
   bool json = false;
   std::string icsPath, csvPath;
-  const OptionNames names{{"--json"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--date", "--ics",
-                           "--csv", "--days", "--model"}};
+  const OptionNames names = CommandOptions("predict");
   const bool read = ReadOptions(ctx.args, names, "predict", ctx.err, [&](const std::string& opt,
                                                                         const std::string& value) {
     if (opt == "--json") {
@@ -391,9 +390,7 @@ int RunNext(CliContext& ctx) {
   long long count = kNextDefaultCount;
   long long days = kNextStormDefaultDays;
   bool json = false;
-  const OptionNames names{{"--json"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--count",
-                           "--days", "--at", "--model"}};
+  const OptionNames names = CommandOptions("next");
   const bool read = ReadOptions(ctx.args, names, "next", ctx.err, [&](const std::string& opt,
                                                                      const std::string& value) {
     if (opt == "--json") {
@@ -467,9 +464,7 @@ int RunReport(CliContext& ctx) {
   std::optional<std::string> outDir;
   ReportSettings options;
   options.ReportHeader = true;
-  const OptionNames names{{"--io-only", "--no-none", "--no-header", "--hour-angle"},
-                          {"--lat", "--lon", "--jup-min", "--sun-max", "--modes", "--from", "--to",
-                           "--min-duration", "--out", "--model"}};
+  const OptionNames names = CommandOptions("report");
   const bool read = ReadOptions(ctx.args, names, "report", ctx.err, [&](const std::string& opt,
                                                                        const std::string& value) {
     if (opt == "--io-only") {

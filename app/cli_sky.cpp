@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli_commands.h"
 #include "app/cli_options.h"
 #include "app/commands.h"
 #include "app/json_text.h"
@@ -56,8 +57,8 @@ int RunSky(CliContext& ctx) {
   bool json = false;
   std::string modesFile;
   std::optional<SkyModel> model;
-  // Any argument that is not one of these is an unknown option.
-  const OptionNames names{{"--json"}, {"--at", "--lat", "--lon", "--modes", "--model"}, false};
+  // Any argument that is not one of the table's options is an unknown option.
+  const OptionNames names = CommandOptions("sky");
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
                                                                     const std::string& value) {
     if (opt == "--json") {

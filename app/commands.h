@@ -2,6 +2,7 @@
 // same libraries without one.
 #pragma once
 
+#include <cstdio>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct CliContext {
   SettingsStore& settings;
   const Clock& clock;
   std::string dataFolder;  // where UFMODES.JMF and the help files are
+  // Where the terminal console writes its lines (the same standard output as `out`).
+  std::FILE* outFile = stdout;
 };
 
 // Exit codes of the command line.

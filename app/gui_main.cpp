@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_commands.h"
 #include "app/commands.h"
 #include "app/speech_options.h"
 #include "console/console_window.h"
@@ -37,10 +38,13 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // Links the window to the installed menu entry (velmora.desktop) on Wayland and in task
   // switchers, so it gets that entry's name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
-  std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) rest.emplace_back(argv[i]);
+  // Where the window system shows no menu entry's icon (X11 task bars, Alt-Tab), the window's.
+  QApplication::setWindowIcon(ProgramIcon(ctx.dataFolder));
+  // The program's options (checked before the window system started); the toolkit's went to
+  // the application object.
+  const std::vector<std::string> rest = SplitWindowArguments(ctx.args).ours;
   SpeechOptions options;
-  if (!ParseSpeechOptions(rest, "velmora", options, ctx.err)) return kExitUsage;
+  if (!ParseSpeechOptions(rest, "", options, ctx.err)) return kExitUsage;
 
   const std::string startupFolder = EnterProgramFolder(options, ctx.dataFolder);
 

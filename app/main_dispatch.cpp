@@ -1,31 +1,38 @@
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "app/cli_commands.h"
 #include "app/commands.h"
+#include "app/speech_options.h"
 #include "ephemeris/textformat.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_settings_backend.h"
+#include "platform/posix/display.h"
+#include "platform/posix/standard_output.h"
+#include "platform/posix/terminal_io.h"
 #include "platform/program_path.h"
 #include "platform/settings_store.h"
 
 namespace velmora::app {
 namespace {
 
-void PrintUsage(std::ostream& out) {
-  out << "usage: velmora [--config-dir DIR] [COMMAND] [options]\n"
-         "  (no command)  start the speaking console window\n"
-         "                [--transcript FILE] [--quiet]\n"
-         "  console       the speaking console on a terminal [--transcript FILE] [--quiet]\n"
-         "  sky           the sky state for a moment and site\n"
-         "  predict       the predicted storm events of one or more days\n"
-         "  report        write a prediction report file\n"
-         "  next          the next predicted storms from now (or --at TIME)\n"
-         "  settings      list the settings, or: settings set SECTION KEY VALUE\n"
-         "  --config-dir DIR   keep the settings file in DIR (also $VELMORA_CONFIG_DIR)\n"
-         "  --model precise|classic  after the command: its sky model (also $VELMORA_SKY_MODEL;\n"
-         "                     default: the SkyModel setting, precise)\n";
+constexpr const char* kNoDisplay = "velmora: no display: use `velmora console` on a terminal\n";
+
+void PrintOverviewUsage(std::ostream& err) {
+  err << "usage: velmora [" << kConfigDirOption << " DIR] [COMMAND] [options]"
+      << " (velmora help lists the commands)\n";
+}
+
+// What a command that printed on `out` ends with: its own exit code, or a failure when its
+// output could not be written (a full disk, a closed pipe).
+int Finish(int code, std::ostream& out, const DescriptorWriter& writer, std::ostream& err) {
+  out.flush();
+  if (writer.FirstError() == 0) return code;
+  err << "velmora: write error: " << writer.FirstErrorText() << "\n";
+  return code == kExitUsage ? code : kExitFailure;
 }
 
 }  // namespace
@@ -66,27 +73,96 @@ bool ParseSiteOption(const std::string& option, const std::string& value, SiteOp
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string configDir;
-  // Options for every command: --config-dir DIR.
+  // Options for every command: --config-dir DIR (or --config-dir=DIR).
   for (size_t i = 0; i < args.size();) {
-    if (args[i] == "--config-dir") {
+    const std::string joined = std::string(kConfigDirOption) + "=";
+    if (args[i] == kConfigDirOption) {
       if (i + 1 >= args.size()) {
-        std::cerr << "velmora: --config-dir needs a folder\n";
+        std::cerr << "velmora: " << kConfigDirOption << " needs a folder\n";
+        PrintOverviewUsage(std::cerr);
         return kExitUsage;
       }
       configDir = args[i + 1];
       args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else if (args[i].rfind(joined, 0) == 0) {
+      configDir = args[i].substr(joined.size());
+      args.erase(args.begin() + static_cast<long>(i));
     } else {
       ++i;
     }
   }
+  // Standard output keeps the reason a write failed; every command's output goes through it.
+  DescriptorWriter writer(kStandardOutput);
+  DescriptorStreamBuffer outBuffer(writer);
+  std::ostream out(&outBuffer);
+
   std::string command;
   if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
     command = args[0];
     args.erase(args.begin());
   }
-  if (command == "help" || (command.empty() && !args.empty() && (args[0] == "--help" || args[0] == "-h"))) {
-    PrintUsage(std::cout);
-    return kExitOk;
+  if (command.empty() && !args.empty() && args[0] == "--version") {
+    PrintVersion(out);
+    return Finish(kExitOk, out, writer, std::cerr);
+  }
+  if (command == "help") {
+    if (args.empty()) {
+      PrintOverview(out);
+      return Finish(kExitOk, out, writer, std::cerr);
+    }
+    if (AsksForHelp(args, *FindCommand("help"))) {
+      PrintCommandHelp(out, *FindCommand("help"));
+      return Finish(kExitOk, out, writer, std::cerr);
+    }
+    const CommandHelp* asked = args.size() == 1 ? FindCommand(args[0]) : nullptr;
+    if (asked == nullptr || args[0].empty()) {
+      std::cerr << "velmora help: " << (args.size() == 1 ? "unknown command " : "unexpected argument ")
+                << args[args.size() == 1 ? 0 : 1] << "\n";
+      std::cerr << "usage: " << FindCommand("help")->Synopsis() << "\n";
+      return kExitUsage;
+    }
+    PrintCommandHelp(out, *asked);
+    return Finish(kExitOk, out, writer, std::cerr);
+  }
+  const CommandHelp* known = FindCommand(command);
+  if (known == nullptr) {
+    std::cerr << "velmora: unknown command " << command << "\n";
+    PrintOverviewUsage(std::cerr);
+    return kExitUsage;
+  }
+  if (AsksForHelp(args, *known)) {
+    if (command.empty()) {
+      PrintOverview(out);
+    } else {
+      PrintCommandHelp(out, *known);
+    }
+    return Finish(kExitOk, out, writer, std::cerr);
+  }
+  if (command.empty()) {
+    // The window's options are checked, and the window system looked for, before the toolkit
+    // starts: it would stop the program without a word on either.
+    const WindowArguments window = SplitWindowArguments(args);
+    if (!window.error.empty()) {
+      std::cerr << "velmora: " << window.error << "\n";
+      std::cerr << "usage: " << known->Synopsis() << "\n";
+      return kExitUsage;
+    }
+    SpeechOptions unused;
+    if (!ParseSpeechOptions(window.ours, "", unused, std::cerr)) return kExitUsage;
+    // A platform named (by -platform or QT_QPA_PLATFORM) whose plug-in is not installed would
+    // stop the toolkit too.
+    const std::string named =
+        !window.platform.empty() ? window.platform : qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string platforms = InstalledPlatforms(named);
+    if (platforms.empty() && !named.empty()) {
+      std::cerr << "velmora: no window system " << named << " (no such Qt platform plug-in"
+                << " is installed): use `velmora console` on a terminal\n";
+      return window.platform.empty() ? kExitFailure : kExitUsage;
+    }
+    if (platforms.empty() || !WindowSystemReachable({platforms, window.display})) {
+      std::cerr << kNoDisplay;
+      return kExitFailure;
+    }
   }
 
   std::string exe = ExecutablePath();
@@ -95,7 +171,7 @@ int Main(int argc, char** argv) {
   QtSettingsBackend backend(configDir);
   SettingsStore settings(backend, dataFolder);
   QtClock clock;
-  CliContext ctx{args, std::cout, std::cerr, settings, clock, dataFolder};
+  CliContext ctx{args, out, std::cerr, settings, clock, dataFolder};
 
   // The window and the console speak these at start-up; a command tells them here.
   if (!command.empty() && command != "console") {
@@ -103,15 +179,28 @@ int Main(int argc, char** argv) {
       std::cerr << "velmora: " << problem << "\n";
     }
   }
-  if (command.empty()) return RunWindow(argc, argv, ctx);
-  if (command == "console") return RunConsole(argc, argv, ctx);
-  if (command == "sky") return RunSky(ctx);
-  if (command == "settings") return RunSettings(ctx);
-  if (command == "predict") return RunPredict(ctx);
-  if (command == "report") return RunReport(ctx);
-  if (command == "next") return RunNext(ctx);
-  std::cerr << "velmora: unknown command " << command << " (try velmora help)\n";
-  return kExitUsage;
+  int code = kExitUsage;
+  if (command.empty()) {
+    code = RunWindow(argc, argv, ctx);
+  } else if (command == "console") {
+    // The console writes its lines with the C library, through the same writer.
+    out.flush();
+    std::FILE* consoleOut = OpenWriterStream(writer);
+    ctx.outFile = consoleOut != nullptr ? consoleOut : stdout;
+    code = RunConsole(argc, argv, ctx);
+    if (consoleOut != nullptr) std::fclose(consoleOut);
+  } else if (command == "sky") {
+    code = RunSky(ctx);
+  } else if (command == "settings") {
+    code = RunSettings(ctx);
+  } else if (command == "predict") {
+    code = RunPredict(ctx);
+  } else if (command == "report") {
+    code = RunReport(ctx);
+  } else if (command == "next") {
+    code = RunNext(ctx);
+  }
+  return Finish(code, out, writer, std::cerr);
 }
 
 }  // namespace velmora::app

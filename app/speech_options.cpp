@@ -1,6 +1,11 @@
 #include "app/speech_options.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QStringList>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,46 +17,85 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/cli_commands.h"
+#include "app/cli_options.h"
 #include "platform/settings_store.h"
 
 namespace velmora::app {
 
-bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& who,
+bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& command,
                         SpeechOptions& options, std::ostream& err) {
+  // --config-dir was read before the command; the window still finds it among its arguments.
+  std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--transcript") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        err << who << ": --transcript needs a file name\n";
-        return false;
-      }
-      options.transcript = args[++i];
-    } else if (a == "--quiet") {
-      options.quiet = true;
-    } else if (a == "--config-dir") {
+    if (args[i] == kConfigDirOption) {
       ++i;
-    } else if (a == "--model") {
-      if (i + 1 >= args.size()) {
-        err << who << ": --model needs a value\n";
-        return false;
-      }
-      SkyModel model = SkyModel::Precise;
-      if (!ParseSkyModel(args[++i].c_str(), model)) {
-        err << who << ": --model " << args[i] << ": not a sky model (precise or classic)\n";
-        return false;
-      }
-      SetRunSkyModel(model);
-    } else {
-      err << who << ": unknown option " << a << " (try velmora help)\n";
-      return false;
+    } else if (args[i].rfind(std::string(kConfigDirOption) + "=", 0) != 0) {
+      rest.push_back(args[i]);
     }
   }
-  return true;
+  const std::string who = command.empty() ? "velmora" : "velmora " + command;
+  if (!rest.empty() && rest.back() == "--transcript") {
+    err << who << ": --transcript needs a file name\n";
+    if (const CommandHelp* c = FindCommand(command)) err << "usage: " << c->Synopsis() << "\n";
+    return false;
+  }
+  return ReadOptions(rest, CommandOptions(command), command, err,
+                     [&](const std::string& opt, const std::string& value) {
+                       if (opt == "--quiet") {
+                         options.quiet = true;
+                       } else if (value.empty()) {
+                         err << who << ": --transcript needs a file name\n";
+                         return false;
+                       } else {
+                         options.transcript = value;
+                       }
+                       return true;
+                     });
 }
 
 void SettleQtApplication() {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication::setApplicationName(QString::fromUtf8(kSettingsApplication));
+}
+
+std::string InstalledPlatforms(const std::string& platforms) {
+  const QString given = QString::fromStdString(platforms);
+  if (!given.isEmpty() && (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") ||
+                           qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))) {
+    return platforms;
+  }
+  const QDir folder(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  const QStringList plugins = folder.entryList({QStringLiteral("libq*.so")}, QDir::Files);
+  QStringList kept;
+  const QStringList names = given.isEmpty() ? QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")}
+                                            : given.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (const QString& entry : names) {
+    // The plug-in of "wayland" is libqwayland-generic.so, of "xcb" libqxcb.so.
+    const QString name = entry.section(QLatin1Char(':'), 0, 0);
+    for (const QString& file : plugins) {
+      const QString base = file.mid(4, file.size() - 7);  // libq ... .so
+      if (base == name || (name == QStringLiteral("wayland") && base == QStringLiteral("wayland-generic"))) {
+        kept << entry;
+        break;
+      }
+    }
+  }
+  return kept.join(QLatin1Char(';')).toStdString();
+}
+
+QIcon ProgramIcon(const std::string& dataFolder) {
+  const QString data = QString::fromStdString(dataFolder);
+  for (const QString& root : {data + "/icons", QDir::cleanPath(data + "/../icons")}) {
+    QIcon icon;
+    for (const int size : {48, 64, 128}) {
+      const QString file =
+          QStringLiteral("%1/hicolor/%2x%2/apps/velmora.png").arg(root).arg(size);
+      if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    if (!icon.availableSizes().isEmpty()) return icon;
+  }
+  return QIcon::fromTheme(QStringLiteral("velmora"));
 }
 
 std::string EnterProgramFolder(SpeechOptions& options, const std::string& programFolder) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QIcon;
 class QObject;
 
 namespace velmora::app {
@@ -15,16 +16,27 @@ struct SpeechOptions {
   bool quiet = false;      // no speech engine at all (the transcript still records)
 };
 
-// Reads --transcript FILE and --quiet; any other argument is an error (one line on err naming
-// `who`, e.g. "velmora" or "velmora console"). --config-dir and its folder are passed over
-// (the command line took them before).
-bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& who,
+// Reads --transcript FILE and --quiet of `command` ("" for the window, or "console"); any other
+// argument is an error (one line on err naming "velmora" or "velmora console", and the usage
+// line). --config-dir and its folder are passed over (the command line took them before).
+bool ParseSpeechOptions(const std::vector<std::string>& args, const std::string& command,
                         SpeechOptions& options, std::ostream& err);
 
 // After the Qt application object exists: Qt has switched the C library to the user's
 // locale, and numbers are read and written with "." whatever the locale, so the numeric
 // category goes back to the C form; the application name is the settings' one.
 void SettleQtApplication();
+
+// Of the Qt platform names in `platforms` ("xcb", "wayland;xcb", "offscreen:options"; empty:
+// the toolkit's defaults, Wayland then X), those whose plug-in is installed, joined by ';'
+// (the toolkit stops the program when none of the named ones can be loaded). With a plug-in
+// folder named by QT_QPA_PLATFORM_PLUGIN_PATH or QT_PLUGIN_PATH the names are kept as given.
+std::string InstalledPlatforms(const std::string& platforms);
+
+// The program's icon in the sizes found beside its data folder, in the icon theme's layout
+// (icons/hicolor/NxN/apps/velmora.png): in the data folder itself (a build tree) or in the
+// share/icons folder beside it (an installation). Else the icon theme's "velmora".
+QIcon ProgramIcon(const std::string& dataFolder);
 
 // The program folder becomes the current directory (reports are written there); a relative
 // transcript name keeps meaning a file of the folder the program was started in, which is

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Timed runs of the prediction: the 366-day report written by the command line, on the classic
 # and on the precise sky (target: under 0.5 s wall time each), the precise day against the
-# classic day (target: within 2x, no allocation), the day benchmark against its reference loop (target: within 1.3x), and the
+# classic day (target: within 2x, no allocation), the day benchmark against its tight floor
+# (target: within 1.3x), and the
 # ten-year report through the prediction window's model against the command line's (target:
 # within 2x).
 #   bash bench/report_timing.sh [BUILD_DIR]     (default: build)
@@ -73,18 +74,21 @@ printf 'precise day %.0f ns, classic day %.0f ns = %.2fx (allocations per precis
   "$precise_day" "$classic_day" "$precise_ratio" "$(pallocs BM_PreciseDay)"
 precise_ok=$(calc "($precise_ratio <= 2 && $(pallocs BM_PreciseDay) == 0) ? 1 : 0")
 
-# 2. One day against the reference loop of its 2,880 horizon transforms, in the same run,
-# the benchmarks interleaved so that a busy machine slows both alike.
+# 2. One day against the tight floor that computes exactly its outputs (written in the
+# benchmark, and checked there to give the day's outputs bit for bit), in the same run, the
+# benchmarks interleaved so that a busy machine slows both alike.
 "$bench" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/bench.csv" 2>/dev/null
 median_of() { awk -F, -v n="\"$1_median\"" '$1 == n { print $3 }' "$work/bench.csv"; }
-ref=$(median_of BM_ReferenceHorizonLoop)
+ref=$(median_of BM_DayFloor)
 day=$(median_of BM_DayPrediction)
+# A benchmark that stopped with an error (the floor's outputs not the day's) has no median.
+[[ -n "$ref" && -n "$day" ]] || { grep -i 'true' "$work/bench.csv" >&2; echo "the day or its floor failed" >&2; exit 1; }
 full=$(median_of BM_DoPredictions)
 table=$(median_of BM_MinuteTable)
 ratio=$(calc "$day / $ref")
-printf 'reference loop (2,880 horizon transforms): %.0f ns\n' "$ref"
-printf 'day (minute table + flags + report events + extraction): %.0f ns = %.3fx the reference\n' \
+printf 'floor (the day'"'"'s outputs, tightly): %.0f ns\n' "$ref"
+printf 'day (minute table + flags + report events + extraction): %.0f ns = %.3fx the floor\n' \
   "$day" "$ratio"
 printf '  of which the minute table: %.0f ns\n' "$table"
 printf 'DoPredictions (the whole day, no drawing): %.0f ns\n' "$full"
@@ -97,7 +101,7 @@ report_median() { awk -F, -v n="\"$1/real_time_median\"" '$1 == n { print $3 }' 
 window=$(report_median BM_TenYearReportThroughTheWindow)
 cli=$(report_median BM_TenYearReportCommandLine)
 window_ratio=$(calc "$window / $cli")
-printf 'ten-year report: window model %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
+printf 'ten-year report: window model (no window, no drawing) %.0f ms, command line %.0f ms = %.2fx\n' "$window" "$cli" \
   "$window_ratio"
 window_ok=$(calc "($window_ratio <= 2) ? 1 : 0")
 

@@ -34,16 +34,32 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
                          ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
   // 1. Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
-  // too high.
-  ComputeActivityFlags(minutes, modes, flags);
-  if (minutes.Precise) ApplyPreciseLimits(minutes, count, jupAltMin, sunAltMax, flags);
+  // too high (met becomes -1), in one pass over the minutes. Each mode's test is two tables over
+  // the whole degrees 0..360 of the minute table.
+  std::array<ModeWindow, kFlagModes> windows{};
+  std::array<std::array<uint8_t, 361>, kFlagModes> cmlOk, ioOk;
+  for (int m = 0; m < count; ++m) {
+    windows[m] = ModeWindow::Of(modes.Modes[m + 1]);
+    for (int v = 0; v <= 360; ++v) {
+      cmlOk[m][v] = windows[m].CmlOk(v) ? 1 : 0;
+      ioOk[m][v] = windows[m].IoOk(v) ? 1 : 0;
+    }
+  }
+  // A precise table is tested on its real angles and altitudes.
+  if (minutes.Precise) {
+    ComputePreciseActivityFlags(minutes, modes, flags);
+    ApplyPreciseLimits(minutes, count, jupAltMin, sunAltMax, flags);
+  }
   for (int i = 1; i <= kMinutesPerDay && !minutes.Precise; ++i) {
+    const int c = minutes.CML[i], io = minutes.Io[i];
+    const bool inTables = c >= 0 && c <= 360 && io >= 0 && io <= 360;
     const float jupalt = minutes.JupAlt[i];
     const float sunalt = minutes.SunAlt[i];
-    if (jupalt >= jupAltMin && sunalt <= sunAltMax) continue;
-    for (int m = 1; m <= count; ++m) {
-      int16_t& flag = flags.Flags[ActivityFlags::Position(m, i)];
-      if (flag == 1) flag = -1;
+    const int16_t met = (jupalt >= jupAltMin && sunalt <= sunAltMax) ? 1 : -1;
+    int16_t* flag = &flags.Flags[ActivityFlags::Position(1, i)];
+    for (int m = 0; m < count; ++m) {
+      const bool active = inTables ? (cmlOk[m][c] & ioOk[m][io]) != 0 : windows[m].Active(c, io);
+      flag[m] = active ? met : int16_t{0};
     }
   }
   // 2. Minimum duration, during a report only.
@@ -165,27 +181,68 @@ void DailyPrediction::StoreLimits() {
   }
 }
 
-void DailyPrediction::Show(const DayResult& result) {
-  PredictionDrawing& draw = *drawing_;
+void DailyPrediction::ShowTables(const DayResult& result) {
   // The shared tables hold the day's minutes and flags.
   minutes_ = result.Minutes;
   flags_ = result.Flags;
-  draw.DrawBackgroundAndTicks(minutes_);
-  draw.DrawModeBars(flags_);
   Grid = result.Grid;
+}
+
+void DailyPrediction::DrawTables(const DayResult& result) {
+  PredictionDrawing& draw = *drawing_;
+  draw.DrawBackgroundAndTicks(result.Minutes);
+  draw.DrawModeBars(result.Flags);
   const int count = modes_.PredictedModeCount();
   for (int m = 1; m <= count; ++m) draw.SetLegendCaption(m - 1, modes_.Modes[m].Name);
-  // HourBar, ending with SunAltBar, which reloads the limits from the settings store.
+  // HourBar, ending with SunAltBar.
   draw.DrawHourBands(engine_.Site().TZOffset);
-  draw.DrawSunStrip(minutes_);
+  draw.DrawSunStrip(result.Minutes);
+}
+
+void DailyPrediction::ReadLimitsBack() {
   SunAltMax = 0.0f;
   steps::Set(SunAltMax, settings_.Number(keys::ReportSunAltMax));
   txtSunAltMax = PlainSingle(SunAltMax);
   JupAltMin = 0.0f;
   steps::Set(JupAltMin, settings_.Number(keys::ReportJupAltMin));
   txtJupAltMin = PlainSingle(JupAltMin);
-  draw.HideWaitAndSolidLines();
+}
+
+void DailyPrediction::Show(const DayResult& result) {
+  ShowTables(result);
+  DrawTables(result);
+  // SunAltBar reloads the limits from the settings store.
+  ReadLimitsBack();
+  drawing_->HideWaitAndSolidLines();
   PredictedDate = result.Day;
+}
+
+void DailyPrediction::ShowReportDay(const DayResult& result, bool firstDay, bool draw) {
+  if (draw) drawing_->ClearGraphAndShowWait();
+  if (firstDay) {
+    StoreLimits();
+  } else {
+    JupAltMin = LimitValue(txtJupAltMin);
+    SunAltMax = LimitValue(txtSunAltMax);
+  }
+  ShowTables(result);
+  if (draw) DrawTables(result);
+  if (firstDay) {
+    ReadLimitsBack();
+  } else {
+    SunAltMax = LimitAsShown(SunAltMax);
+    txtSunAltMax = PlainSingle(SunAltMax);
+    JupAltMin = LimitAsShown(JupAltMin);
+    txtJupAltMin = PlainSingle(JupAltMin);
+  }
+  if (draw) drawing_->HideWaitAndSolidLines();
+  PredictedDate = result.Day;
+}
+
+void DailyPrediction::DrawDay(const DayResult& result) {
+  drawing_->ClearGraphAndShowWait();
+  DrawTables(result);
+  drawing_->HideWaitAndSolidLines();
 }
 
 bool DailyPrediction::DoPredictions() {

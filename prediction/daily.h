@@ -166,6 +166,13 @@ class DailyPrediction {
   // shared minute table and flags, the limits' round trip through the settings store, the
   // event table and the graph.
   void ShowDay(const DayResult& result);
+  // A day of a running report shown as ShowDay shows it, the graph drawn only when `draw`. The
+  // limits go through the settings store on the report's first day only: the report does not
+  // change them while it runs, so on the days after it their texts take the same round trip
+  // without the store (read back from their plain text).
+  void ShowReportDay(const DayResult& result, bool firstDay, bool draw);
+  // Draws a day shown earlier without its drawing (the last of a report's days, at its end).
+  void DrawDay(const DayResult& result);
   // The shared prediction context: the window's engine and modes.
   PredictionContext Context() { return {engine_, modes_}; }
 
@@ -192,6 +199,12 @@ class DailyPrediction {
   void StoreLimits();
   // Steps 8-14 after the computation: the tables, the graph and the limits read back.
   void Show(const DayResult& result);
+  // The tables the window shows: the shared minute table and flags, and the event table.
+  void ShowTables(const DayResult& result);
+  // The graph of a day: its background and ticks, bars, legend, hour bands and Sun strip.
+  void DrawTables(const DayResult& result);
+  // The limits read back from the settings store into the boxes.
+  void ReadLimitsBack();
 };
 
 }  // namespace velmora

@@ -37,14 +37,23 @@ Form3Model::Form3Model(Session& session, ConsoleLink& console, Printer& printer,
       printer_(printer),
       day_(session.Observing.engine, session.Modes, session.Minutes, session.Flags, session.Report,
            session.Settings, session.Boxes, graph_),
+      reportEvents_(session.Pending, kReportEventInterval),
       report_(
           *this,
           [this](DateTime day, const DayLimits& limits) {
             return Predict(day_.Context(), day, limits);
           },
-          reportOutput_, session.SpeechVoice, session.Boxes, session.Pending) {
+          reportOutput_, session.SpeechVoice, session.Boxes, reportEvents_) {
   report_.ProgramFolder = session.ProgramFolder;
   report_.ReportFolder = reportFolder.empty() ? session.ProgramFolder : std::move(reportFolder);
+}
+
+void Form3Model::SetView(Form3View* view) {
+  view_ = view;
+  if (view_ && graphBehind_ && !ReportRunning()) {
+    day_.DrawDay(reportDay_);
+    graphBehind_ = false;
+  }
 }
 
 void Form3Model::Notify() {
@@ -401,29 +410,61 @@ void Form3Model::SetDateBoxes(const std::string& year, const std::string& month,
   txtYear = year;
   txtMonth = month;
   txtDay = day;
-  Notify();
+  // A running report's boxes are shown with its day's frame.
+  if (!ReportRunning()) Notify();
 }
 
 void Form3Model::ClearGraph() {
+  // A running report's graph keeps the last day drawn until the next frame draws another.
+  if (ReportRunning()) return;
   graph_.Clear();
+  graphBehind_ = false;
   NotifyGraph();
 }
 
 bool Form3Model::DoPredictions() {
   const bool ok = day_.DoPredictions();
+  if (ok) graphBehind_ = false;
   Notify();
   NotifyGraph();
   return ok;
 }
 
 void Form3Model::ShowDayResult(const DayResult& result) {
-  day_.ShowDay(result);
-  Notify();
-  NotifyGraph();
+  if (!ReportRunning()) {
+    day_.ShowDay(result);
+    graphBehind_ = false;
+    Notify();
+    NotifyGraph();
+    return;
+  }
+  // Only a window that shows the graph has it drawn, at most as often as it paints; the first
+  // day is always shown.
+  const bool first = reportDays_++ == 0;
+  const bool due = view_ != nullptr && view_->ReportFrameDue();
+  const bool frame = view_ != nullptr && (first || due);
+  day_.ShowReportDay(result, first, frame);
+  if (frame) {
+    graphBehind_ = false;
+    Notify();
+    NotifyGraph();
+  } else {
+    reportDay_ = result;
+    graphBehind_ = true;
+  }
 }
 
 void Form3Model::SetReportRunning(bool running) {
   day_.ReportRunning = running;
+  if (running) {
+    reportDays_ = 0;
+    reportEvents_.Restart();
+  } else if (graphBehind_ && view_) {
+    // The report's last day, drawn at its end.
+    day_.DrawDay(reportDay_);
+    graphBehind_ = false;
+    NotifyGraph();
+  }
   Notify();
 }
 

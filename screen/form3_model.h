@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
+#include "platform/pending_events.h"
 #include "prediction/daily.h"
 #include "prediction/report.h"
 #include "screen/graph.h"
@@ -21,6 +23,10 @@ class ConsoleLink;
 class Session;
 class Printer;
 class ReportOptionsModel;
+
+// How often a running report lets the window's events run: often enough that the cancel button
+// answers at once, rarely enough that the report does not wait on the window system.
+inline constexpr std::chrono::milliseconds kReportEventInterval{2};
 
 inline constexpr const char* kForm3Title = "Jupiter Radio Noise Storm Predictions";
 inline constexpr const char* kViewsTitlePrefix = "Velmora Predictions  ";
@@ -69,6 +75,10 @@ class Form3View {
   virtual void PopupGridActionsMenu() = 0;
   // formReportOptions, modal; returns when the dialog has unloaded.
   virtual void ShowReportOptions(ReportOptionsModel& dialog) = 0;
+  // Asked once for each day of a running report: whether the window shows this day (a frame).
+  // A window that paints answers true a few times a second; the days between are computed and
+  // written without being drawn or shown, and the last one is drawn when the report ends.
+  virtual bool ReportFrameDue() { return true; }
 };
 
 // Opens and closes the screen: the window's owner. The model asks it to unload (Exit, the close
@@ -91,7 +101,8 @@ class Form3Model : public ReportWindow {
   Form3Model(const Form3Model&) = delete;
   Form3Model& operator=(const Form3Model&) = delete;
 
-  void SetView(Form3View* view) { view_ = view; }
+  // A view that comes after a report without one is shown the report's last day.
+  void SetView(Form3View* view);
   Form3View* View() const { return view_; }
   void SetHost(ScreenHost* host) { host_ = host; }
   // Tests and the command line: runs the options dialog's model without a window.
@@ -110,6 +121,9 @@ class Form3Model : public ReportWindow {
   PredictionGraph& Picture1() { return graph_; }
   DailyPrediction& Day() { return day_; }
   PredictionReport& Report() { return report_; }
+  // The events a running report lets run: the session's, at most once per
+  // kReportEventInterval (tests give it a clock of their own).
+  PacedPendingEvents& ReportEvents() { return reportEvents_; }
 
   // ---- Controls ----
   std::string txtYear, txtMonth, txtDay;
@@ -216,7 +230,12 @@ class Form3Model : public ReportWindow {
   PredictionGraph graph_;
   DailyPrediction day_;
   FileReportOutput reportOutput_;
+  PacedPendingEvents reportEvents_;
   PredictionReport report_;
+  // The report's days shown so far, and the last one while the graph does not show it yet.
+  int reportDays_ = 0;
+  bool graphBehind_ = false;
+  DayResult reportDay_;
   Form3View* view_ = nullptr;
   ScreenHost* host_ = nullptr;
   bool loaded_ = false;

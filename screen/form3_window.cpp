@@ -660,6 +660,13 @@ void Form3Window::GraphChanged() {
   strip_->update();
 }
 
+bool Form3Window::ReportFrameDue() {
+  constexpr qint64 kFrameMs = 1000 / kReportFramesPerSecond;
+  if (reportFrame_.isValid() && reportFrame_.elapsed() < kFrameMs) return false;
+  reportFrame_.start();
+  return true;
+}
+
 void Form3Window::FocusPredictButton() { Button("CmdPredict")->setFocus(Qt::OtherFocusReason); }
 
 void Form3Window::HideWindow() { hide(); }

@@ -3,6 +3,7 @@
 // keys and closing to the model; it decides nothing.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -65,6 +66,9 @@ class SunStripWidget : public QWidget {
   Form3Model& model_;
 };
 
+// Frames a running report shows in a second: the day it computes, its boxes, grid and graph.
+inline constexpr int kReportFramesPerSecond = 4;
+
 class Form3Window : public QMainWindow, public Form3View {
  public:
   explicit Form3Window(Form3Model& model, QWidget* parent = nullptr);
@@ -80,6 +84,8 @@ class Form3Window : public QMainWindow, public Form3View {
   void PopupOtherScreensMenu() override;
   void PopupGridActionsMenu() override;
   void ShowReportOptions(ReportOptionsModel& dialog) override;
+  // A running report's day is shown at most kReportFramesPerSecond times a second.
+  bool ReportFrameDue() override;
 
   // Activates the window and puts the focus on the grid of the day's events (its first cell is
   // read; a letter typed there goes on to the console).
@@ -132,6 +138,7 @@ class Form3Window : public QMainWindow, public Form3View {
   QMenu* mnuOtherScreens_ = nullptr;
   QMenu* mnuGridActions_ = nullptr;
   std::array<DateBoxKind, 3> shownOrder_{};
+  QElapsedTimer reportFrame_;  // since the last frame of a running report
   bool arranged_ = false;
   bool refreshing_ = false;
   std::function<void()> onReportDone_;

@@ -15,6 +15,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
+#include "app/cli_commands.h"
 #include "app/commands.h"
 #include "ephemeris/engine.h"
 #include "platform/clock.h"
@@ -454,8 +455,20 @@ TEST_F(Cli, BadInputIsOneErrorLineAndExitCode2) {
     const std::string e = err.str();
     EXPECT_NE(e.find(r.message), std::string::npos) << "expected a line holding: " << r.message
                                                     << "\n got: " << e;
-    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
     EXPECT_EQ(e.rfind("velmora", 0), 0u) << e;
+    // A value is refused in one line; an argument the command does not know, or an option
+    // without its value, also shows the command's usage line.
+    const bool unknown = r.message.find("unknown option") != std::string::npos ||
+                         r.message.find("needs a value") != std::string::npos ||
+                         r.message.find("unexpected argument") != std::string::npos;
+    const size_t firstEnd = e.find('\n');
+    std::string usage;
+    if (unknown) {
+      const std::string command = e.substr(8, e.find(':') - 8);  // after "velmora "
+      ASSERT_NE(FindCommand(command), nullptr) << e;
+      usage = "usage: " + FindCommand(command)->Synopsis() + "\n";
+    }
+    EXPECT_EQ(e.substr(firstEnd + 1), usage) << e;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("20060315JP.TXT"))) << "no report begun";
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/cli_commands.h"
 #include "app/commands.h"
 #include "app/json_text.h"
 #include "ephemeris/engine.h"
@@ -237,6 +238,8 @@ TEST_F(Cli, BadOptionsFailWithOneLineAndNothingOnStandardOutput) {
   struct Row {
     std::vector<std::string> args;
     const char* mentions;
+    // An option the command does not know, or one without its value: the usage line follows.
+    bool usage = false;
   };
   const Row rows[] = {
       {{"--lat", "91"}, "--lat 91"},
@@ -249,19 +252,21 @@ TEST_F(Cli, BadOptionsFailWithOneLineAndNothingOnStandardOutput) {
       {{"--lat", "-29.6S"}, "--lat -29.6S"},
       {{"--at", "2006-13-01T00:00:00Z"}, "--at 2006-13-01T00:00:00Z"},
       {{"--at", "tomorrow"}, "--at tomorrow"},
-      {{"--at"}, "--at"},
-      {{"--frobnicate"}, "--frobnicate"},
-      {{"--json", "extra"}, "extra"},
+      {{"--at"}, "--at", true},
+      {{"--frobnicate"}, "--frobnicate", true},
+      {{"--json", "extra"}, "extra", true},
       {{"--json", "--modes", "/nonexistent/modes.jmf"}, "Error  76 Occurred Loading /nonexistent/modes.jmf. Path Not Found"},
       {{"--json", "--modes", ""}, "--modes needs a file name"},
-      {{"--modes"}, "--modes"},
+      {{"--modes"}, "--modes", true},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(Run(RunSky, r.args), kExitUsage) << r.mentions;
     EXPECT_EQ(out.str(), "") << r.mentions;
     const std::string e = err.str();
     EXPECT_NE(e.find(r.mentions), std::string::npos) << e;
-    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    const std::string usage =
+        r.usage ? "usage: " + FindCommand("sky")->Synopsis() + "\n" : std::string();
+    EXPECT_EQ(e.substr(e.find('\n') + 1), usage) << e;
   }
 }
 

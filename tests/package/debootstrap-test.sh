@@ -10,7 +10,11 @@
 #      velmora predict --date 2026-12-18 (the installed mode file's modes are listed) and
 #      velmora report (written into the working folder, nothing into /usr);
 #   4. the window: velmora --transcript FILE on an X server (Xvfb on this machine; the chroot
-#      shares its abstract X socket), which must greet; then Q and Enter close it.
+#      shares its abstract X socket), which must greet; then Q and Enter close it;
+#   5. the command line's conventions there: velmora --version, velmora sky --help, the bash
+#      completion found by bash-completion's loader and man velmora (bash-completion and
+#      man-db installed for them, after the check that the program wrote nothing into /usr);
+#   6. apt-get purge velmora removes every file the package brought.
 #
 # usage: tests/package/debootstrap-test.sh [--build DIR | --deb FILE] [--keep]
 #   --build DIR  build and run cpack in the build folder DIR first, and test its package
@@ -299,6 +303,48 @@ fi
 
 usr_after=$(cd "$root/usr" && find . -newer "$root/tmp/$(basename "$deb")" | sort)
 check "nothing was written into /usr while the program ran" test "$usr_before" = "$usr_after"
+
+# --- the command line's conventions, as installed ----------------------------------------
+as_user velmora --version >"$work/version.txt" 2>&1
+check "velmora --version runs" test $? -eq 0
+check "--version names the packaged version" \
+  grep -qx "velmora (Velmora Speaking Edition) $(dpkg-deb -f "$deb" Version)" "$work/version.txt"
+as_user velmora sky --help >"$work/sky-help.txt" 2>&1
+check "velmora sky --help runs" test $? -eq 0
+check "sky --help gives the synopsis, the options and an example" bash -c \
+  "grep -q '^usage: velmora \[--config-dir DIR\] sky ' '$work/sky-help.txt' &&
+   grep -q '^  --at TIME ' '$work/sky-help.txt' && grep -q '^Example:' '$work/sky-help.txt'"
+# What the user would add for man and completion (the package only suggests bash-completion).
+in_root apt-get install -y -o Dpkg::Use-Pty=0 man-db bash-completion >"$work/apt-extra.log" 2>&1
+check "man-db and bash-completion install" test $? -eq 0
+as_user bash --norc --noprofile -c '
+  . /usr/share/bash-completion/bash_completion
+  _completion_loader velmora
+  complete -p velmora >/dev/null || exit 1
+  COMP_WORDS=(velmora sk); COMP_CWORD=1; COMP_LINE="velmora sk"; COMP_POINT=10
+  _velmora; echo "${COMPREPLY[*]}"
+  COMP_WORDS=(velmora settings set Startup Mode); COMP_CWORD=4
+  COMP_LINE="velmora settings set Startup Mode"; COMP_POINT=${#COMP_LINE}
+  _velmora; echo "${COMPREPLY[*]}"' >"$work/completion.txt" 2>&1
+check "bash-completion's loader finds the completion; it completes sk and a settings key" \
+  test "$(cat "$work/completion.txt")" = "$(printf 'sky\nModeFileName')"
+as_user env MANWIDTH=80 man velmora >"$work/man.txt" 2>"$work/man.err"
+check "man velmora shows the page" bash -c "grep -q '^NAME' '$work/man.txt' && grep -q '^OPTIONS' '$work/man.txt'"
+[ -s "$work/man.err" ] && sed 's/^/    man: /' "$work/man.err"
+
+# --- removal ----------------------------------------------------------------------------------
+in_root dpkg-query -L velmora >"$work/files.txt" 2>/dev/null
+in_root apt-get purge -y -o Dpkg::Use-Pty=0 velmora >"$work/apt-purge.log" 2>&1
+check "apt-get purge velmora succeeds" test $? -eq 0
+check "velmora is no longer installed" bash -c \
+  "! chroot '$root' dpkg-query -W -f='\${Status}' velmora 2>/dev/null | grep -q 'installed'"
+left=$(while IFS= read -r f; do
+  [ -e "$root$f" ] && [ ! -d "$root$f" ] && echo "$f"
+done <"$work/files.txt")
+check "no file of the package is left ($(wc -l <"$work/files.txt") listed)" test -z "$left"
+[ -z "$left" ] || echo "$left" | sed 's/^/    left: /'
+check "its folders are gone (/usr/share/velmora, /usr/share/doc/velmora)" bash -c \
+  "[ ! -e '$root/usr/share/velmora' ] && [ ! -e '$root/usr/share/doc/velmora' ]"
 
 t_total=$(( $(date +%s) - t_start ))
 echo "timings: debootstrap ${t_debootstrap}s, package install ${t_install}s, total ${t_total}s"

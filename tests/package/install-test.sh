@@ -43,6 +43,41 @@ import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 sys.exit(0 if root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("viewBox") else 1)' \
   "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+for size in 48 64 128; do
+  png=$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png
+  check "icon installed as a ${size}x$size PNG" python3 -c '
+import struct, sys
+head = open(sys.argv[1], "rb").read(24)
+ok = head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR"
+sys.exit(0 if ok and struct.unpack(">II", head[16:24]) == (int(sys.argv[2]),) * 2 else 1)' "$png" "$size"
+done
+metainfo=$prefix/share/metainfo/org.velmora.velmora.metainfo.xml
+check "AppStream description installed" test -f "$metainfo"
+check "AppStream description is valid (appstreamcli validate --pedantic)" \
+  appstreamcli validate --pedantic --no-net --no-color "$metainfo"
+check "its launchable is the installed desktop entry" \
+  grep -qF "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$metainfo"
+check "each screenshot it names is in packaging/screenshots/ with the size it gives" python3 -c '
+import os, struct, sys, xml.etree.ElementTree as ET
+images = ET.parse(sys.argv[1]).getroot().findall("screenshots/screenshot/image")
+ok = bool(images)
+for image in images:
+    path = os.path.join(sys.argv[2], os.path.basename(image.text.strip()))
+    head = open(path, "rb").read(24) if os.path.exists(path) else b""
+    size = struct.unpack(">II", head[16:24]) if len(head) == 24 else None
+    ok = ok and size == (int(image.get("width")), int(image.get("height")))
+sys.exit(0 if ok else 1)' "$metainfo" "$src/packaging/screenshots"
+check "bash completion installed" test -f "$prefix/share/bash-completion/completions/velmora"
+check "LICENSE is the full text of the GPL version 3" cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3
+doc=$prefix/share/doc/velmora
+check "copyright file installed (DEP-5)" grep -qx \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright"
+check "release notes installed as changelog.gz, in Debian's form" bash -c \
+  "zcat '$doc/changelog.gz' | dpkg-parsechangelog -l - -S Version | grep -qx \"\$('$exe' --version | awk 'NR == 1 { print \$NF }')\""
+check "README installed with the screen-reader guide, the mode file and the accuracy table" bash -c \
+  "zcat '$doc/README.md.gz' | grep -q '^## With a screen reader' &&
+   zcat '$doc/README.md.gz' | grep -q '^## Mode file' &&
+   zcat '$doc/README.md.gz' | grep -q '^| CML III |'"
 man_gz=$prefix/share/man/man1/velmora.1.gz
 check "manual page installed compressed" gzip -t "$man_gz"
 check "installed manual page renders" bash -c \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The manual page renders with man -l without a warning from groff, and it documents every
-# subcommand the program's usage text lists and every long option the command line accepts.
+# The manual page renders with man -l without a warning from groff, passes mandoc's lint
+# without a remark, carries a real date, and documents every subcommand the program's usage
+# text lists and every long option the command line accepts.
 # usage: man-page-test.sh PAGE.1 VELMORA_BINARY SOURCE_DIR
 set -uo pipefail
 export LANG=C.UTF-8 MANWIDTH=80
@@ -18,7 +19,18 @@ man --warnings -l "$page" >"$tmp/page.txt" 2>"$tmp/warnings.txt"; rc=$?
 if [ -s "$tmp/warnings.txt" ]; then
   fail "groff warnings while rendering:"; cat "$tmp/warnings.txt"
 fi
-for section in NAME SYNOPSIS DESCRIPTION "THE WINDOW" SUBCOMMANDS FILES "EXIT STATUS"; do
+if ! command -v mandoc >/dev/null; then
+  fail "mandoc is not installed (package mandoc, deps/debian-packages.txt)"
+else
+  mandoc -Tlint -W style "$page" >"$tmp/lint.txt" 2>&1
+  if [ -s "$tmp/lint.txt" ]; then fail "mandoc -Tlint:"; cat "$tmp/lint.txt"; fi
+fi
+# .TH NAME SECTION DATE: a calendar date, not a year alone.
+date=$(awk '$1 == ".TH" { print $4; exit }' "$page" | tr -d '"')
+if ! [[ $date =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! command date -d "$date" >/dev/null 2>&1; then
+  fail ".TH date '$date' is not a date (YYYY-MM-DD)"
+fi
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "THE WINDOW" SUBCOMMANDS FILES "EXIT STATUS"; do
   grep -qx "$section" "$tmp/page.txt" || fail "no section $section"
 done
 

@@ -211,6 +211,32 @@ TEST(MinuteTable, MatchesTheAlgorithmAsWrittenBitForBit) {
   }
 }
 
+// A table filled before (another day, another site, or garbage in every element) holds
+// exactly the new day afterwards: nothing of the earlier contents survives.
+TEST(MinuteTable, ATableFilledBeforeHoldsOnlyTheNewDay) {
+  MinuteTable garbage;
+  garbage.CML.fill(-7);
+  garbage.Io.fill(999);
+  garbage.SunAlt.fill(123);
+  garbage.JupAlt.fill(-123);
+  garbage.JupHA.fill(55.5f);
+  for (const SiteDay& s : kSiteDays) {
+    SCOPED_TRACE(::testing::Message() << s.y << "-" << s.m << "-" << s.d << " lat " << s.lat);
+    ObserverSite site{s.lat, s.lon, 0.0};
+    const DateTime day = *DateTime::FromDate(s.y, s.m, s.d);
+    Engine fresh(site), reused(site);
+    MinuteTable expected, t = garbage;
+    ComputeMinuteTable(fresh, expected, day);
+    ComputeMinuteTable(reused, t, day);
+    EXPECT_EQ(std::memcmp(&t, &expected, sizeof(MinuteTable)), 0);
+    // The same table once more for the next day, after this one.
+    MinuteTable next;
+    ComputeMinuteTable(fresh, next, day.AddDays(1));
+    ComputeMinuteTable(reused, t, day.AddDays(1));
+    EXPECT_EQ(std::memcmp(&t, &next, sizeof(MinuteTable)), 0);
+  }
+}
+
 TEST(MinuteTable, ElementsStandForTheInstantsOfTheDay) {
   ObserverSite site{29.6f, 81.5f, 0.0};
   Engine e(site);

@@ -503,3 +503,77 @@ TEST(DailyAgainstTheLiteralAlgorithm, EveryCellOfManyDaysSitesAndLimits) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A memory store that counts what is read from it.
+class CountingBackend : public MemorySettingsBackend {
+ public:
+  std::optional<std::string> Read(const std::string& section, const std::string& key) override {
+    ++reads;
+    return MemorySettingsBackend::Read(section, key);
+  }
+  int reads = 0;
+};
+
+// The days of a report shown with ShowReportDay leave the boxes, the limits, the tables and the
+// drawing as ShowDay leaves them day after day, with the store read on the first day only and
+// nothing drawn on the days that are not drawn.
+TEST(ShowReportDay, ShowsTheDaysAsShowDayWithTheStoreReadOnTheFirstDayOnly) {
+  const char* limits[][2] = {{"10", "-5"}, {"-5.5", "0"}, {"12.34567", "-0.1234567"},
+                             {"abc", "1e39"}, {"", "-90"}};
+  ObserverSite site{29.6f, 81.5f, 0.0};
+  ModeTable modes = OneMode();
+  modes.Modes[1].CMLLow = 0;
+  modes.Modes[1].CMLHigh = 200;
+  ReportSettings report;
+  RecordingMessageBoxes boxes;
+  for (const auto& l : limits) {
+    SCOPED_TRACE(std::string(l[0]) + " / " + l[1]);
+    Engine e(site);
+    MinuteTable mA, mB;
+    ActivityFlags fA, fB;
+    MemorySettingsBackend plainBackend;
+    CountingBackend countingBackend;
+    SettingsStore plainStore(plainBackend, "/opt/velmora"), countingStore(countingBackend, "/opt/velmora");
+    testing::RecordingDrawing drawA, drawB;
+    DailyPrediction shown(e, modes, mA, fA, report, plainStore, boxes, drawA);
+    DailyPrediction reported(e, modes, mB, fB, report, countingStore, boxes, drawB);
+    for (DailyPrediction* d : {&shown, &reported}) {
+      d->txtJupAltMin = l[0];
+      d->txtSunAltMax = l[1];
+    }
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      const DateTime day = *DateTime::FromDate(2006, 3, 15 + k);
+      const auto result = Predict(PredictionContext{e, modes}, day, shown.LimitsOfBoxes());
+      ASSERT_TRUE(result);
+      drawA.calls.clear();
+      drawB.calls.clear();
+      shown.ShowDay(*result);
+      const bool draw = k == 0 || k == 3;
+      reported.ShowReportDay(*result, k == 0, draw);
+      EXPECT_EQ(reported.txtJupAltMin, shown.txtJupAltMin);
+      EXPECT_EQ(reported.txtSunAltMax, shown.txtSunAltMax);
+      EXPECT_EQ(reported.JupAltMin, shown.JupAltMin);
+      EXPECT_EQ(reported.SunAltMax, shown.SunAltMax);
+      EXPECT_TRUE(reported.Grid == shown.Grid);
+      EXPECT_TRUE(reported.Minutes() == shown.Minutes());
+      EXPECT_TRUE(reported.Flags() == shown.Flags());
+      EXPECT_EQ(reported.ShownDate(), shown.ShownDate());
+      EXPECT_EQ(drawB.calls, draw ? drawA.calls : std::vector<std::string>{});
+      if (k == 0) countingBackend.reads = 0;
+    }
+    EXPECT_EQ(countingBackend.reads, 0) << "the store is not read after the first day";
+    // The day not drawn, drawn afterwards, is drawn as ShowDay draws it.
+    drawB.calls.clear();
+    const auto last = Predict(PredictionContext{e, modes}, *DateTime::FromDate(2006, 3, 20),
+                              shown.LimitsOfBoxes());
+    reported.DrawDay(*last);
+    EXPECT_EQ(drawB.calls, drawA.calls);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

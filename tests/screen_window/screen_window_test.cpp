@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QStandardPaths>
@@ -395,6 +396,42 @@ class ScreenWindowTest : public QObject {
     QVERIFY(file.find("End of Report") == std::string::npos);
     QVERIFY(file.find("Day 15 >") != std::string::npos);
     QVERIFY2(file.find("Month 12") == std::string::npos, "stopped long before the end");
+  }
+
+  // A long report paints the graph a few times a second, not once a day, and the window ends
+  // on the report's last day: its boxes, its grid and its graph painted.
+  void aReportPaintsAFewFramesASecondAndEndsOnItsLastDay() {
+    WindowRig r;
+    r.Type("P");
+    // Pending events run as the Qt adapter runs them.
+    r.f.pending.onRun = [](int) { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+    struct PaintCounter : QObject {
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) (running() ? during : after)++;
+        return false;
+      }
+      std::function<bool()> running;
+      int during = 0, after = 0;
+    } counter;
+    counter.running = [&] { return r.model().ReportRunning(); };
+    r.window()->Graph()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    r.Type("D");
+    r.Type("400");
+    QElapsedTimer clock;
+    clock.start();
+    r.Type("SR");
+    const qint64 ms = clock.elapsed();
+    r.f.pending.onRun = nullptr;
+    const DateTime last = Day(2006, 3, 15).AddDays(399);  // 2007-04-18
+    QCOMPARE(r.window()->Box("txtDay")->text(), QStringLiteral(" 18"));
+    QCOMPARE(r.ShownRows(), r.ExpectedRows(last));
+    // At most one frame each quarter of a second, the first day's and one more to spare.
+    QVERIFY2(counter.during <= 2 + ms / 250 + 1,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(counter.during).arg(ms)));
+    // The last day's graph is painted once the events run.
+    QTRY_VERIFY(counter.after >= 1);
+    r.window()->Graph()->removeEventFilter(&counter);
   }
 
   void graphSurvivesCoveringAndResizing() {

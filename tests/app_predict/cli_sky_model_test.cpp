@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_commands.h"
 #include "app/commands.h"
 #include "json_reader.h"
 #include "platform/settings_store.h"
@@ -94,8 +95,10 @@ TEST_F(ModelCli, ModelOptionRefusesAnythingButTheTwoNames) {
                                ": not a sky model (precise or classic)\n");
       EXPECT_EQ(out.str(), "") << r.name;
     }
+    // A missing value is a refused option: its line, then the command's usage line.
     EXPECT_EQ(Run(r.command, {"--model"}), kExitUsage) << r.name;
-    EXPECT_EQ(err.str(), std::string("velmora ") + r.name + ": --model needs a value\n");
+    EXPECT_EQ(err.str(), std::string("velmora ") + r.name + ": --model needs a value\nusage: " +
+                             FindCommand(r.name)->Synopsis() + "\n");
   }
 }
 

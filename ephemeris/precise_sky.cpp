@@ -40,14 +40,13 @@ constexpr double kArcsec = kDeg / 3600.0;
 constexpr double kLightDaysPerAU = 0.0057755183;  // 499.004784 s
 constexpr double kB1950 = 2433282.4235;
 
-double Rev(double x) {  // radians into 0..2pi
-  x = std::fmod(x, kTwoPi);
-  return x < 0 ? x + kTwoPi : x;
+// Angles into one turn, 0 <= x < turn (by floor, which is far cheaper than fmod per minute).
+double Turn(double x, double turn) {
+  const double r = x - turn * std::floor(x / turn);
+  return r >= turn ? r - turn : (r < 0 ? r + turn : r);
 }
-double RevDeg(double x) {
-  x = std::fmod(x, 360.0);
-  return x < 0 ? x + 360.0 : x;
-}
+double Rev(double x) { return Turn(x, kTwoPi); }  // radians
+double RevDeg(double x) { return Turn(x, 360.0); }
 
 // TAI - UTC after each leap second: from the IERS Bulletin C series (the UTC date the value
 // takes effect). Last entry 2017-01-01 (Bulletin C 68, January 2025: no leap second before
@@ -422,8 +421,11 @@ double PreciseDay::SiderealAt(double seconds) const {
 double PreciseDay::LstAt0h() const { return SiderealAt(0) / kTwoPi * 24.0; }
 
 double PreciseDay::Altitude(const Body& b, double seconds, double* az, double* ha) const {
-  const double x = seconds / 43200.0 - 1;
-  const double H = SiderealAt(seconds) - b.ra.At(x);
+  return AltitudeAt(b, seconds / 43200.0 - 1, SiderealAt(seconds), az, ha);
+}
+
+double PreciseDay::AltitudeAt(const Body& b, double x, double lst, double* az, double* ha) const {
+  const double H = lst - b.ra.At(x);
   const double sd = b.sinDec.At(x), cd = b.cosDec.At(x), ch = std::cos(H);
   const double s = sinLat_ * sd + cosLat_ * cd * ch;
   const double alt = std::asin(s > 1 ? 1 : (s < -1 ? -1 : s));
@@ -484,8 +486,9 @@ void PreciseDay::Angles(double seconds, double& cml, double& io) const {
 }
 
 void PreciseDay::Altitudes(double seconds, double& sunAlt, double& jupAlt, double& jupHA) const {
-  sunAlt = Altitude(sun_, seconds, nullptr, nullptr);
-  jupAlt = Altitude(jup_, seconds, nullptr, &jupHA);
+  const double x = seconds / 43200.0 - 1, lst = SiderealAt(seconds);
+  sunAlt = AltitudeAt(sun_, x, lst, nullptr, nullptr);
+  jupAlt = AltitudeAt(jup_, x, lst, nullptr, &jupHA);
 }
 
 void PreciseDay::Minute(double seconds, double& sunAlt, double& jupAlt, double& jupHA,
@@ -501,9 +504,10 @@ Instant PreciseDay::At(double seconds) const {
   o.sunDec = sun_.dec.At(x) / kDeg;
   o.jupRA = Rev(jup_.ra.At(x)) / kTwoPi * 24.0;
   o.jupDec = jup_.dec.At(x) / kDeg;
-  o.lst = SiderealAt(seconds) / kTwoPi * 24.0;
-  o.sunAlt = Altitude(sun_, seconds, &o.sunAz, nullptr);
-  o.jupAlt = Altitude(jup_, seconds, &o.jupAz, &o.jupHA);
+  const double lst = SiderealAt(seconds);
+  o.lst = lst / kTwoPi * 24.0;
+  o.sunAlt = AltitudeAt(sun_, x, lst, &o.sunAz, nullptr);
+  o.jupAlt = AltitudeAt(jup_, x, lst, &o.jupAz, &o.jupHA);
   Angles(seconds, o.cml3, o.io);
   return o;
 }

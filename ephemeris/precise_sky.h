@@ -124,6 +124,8 @@ class PreciseDay {
   static constexpr int kTermNodes = 49;  // Io's periodic terms every half hour
   double SiderealAt(double seconds) const;  // local apparent sidereal angle, radians
   double Altitude(const Body& b, double seconds, double* az, double* ha) const;
+  // The same for x = seconds / 43200 - 1 and the sidereal angle of that instant.
+  double AltitudeAt(const Body& b, double x, double lst, double* az, double* ha) const;
   void SolveRiseSet(const Body& b, double& rise, double& set) const;
   // CML III and Io's phase (degrees) of the instant.
   void Angles(double seconds, double& cml, double& io) const;

@@ -429,16 +429,19 @@ double PreciseDay::AltitudeAt(const Body& b, double x, double lst, double* az, d
   const double sd = b.sinDec.At(x), cd = b.cosDec.At(x), ch = std::cos(H);
   const double s = sinLat_ * sd + cosLat_ * cd * ch;
   const double alt = std::asin(s > 1 ? 1 : (s < -1 ? -1 : s));
-  if (az != nullptr) {
-    const double A = std::atan2(-cd * std::sin(H), cosLat_ * sd - sinLat_ * cd * ch);
-    *az = RevDeg(A / kDeg);
-  }
+  if (az != nullptr) *az = AzimuthOf(H, sd, cd, ch);
   if (ha != nullptr) {
     double h = Rev(H) / kTwoPi * 24.0;
     if (h > 12) h -= 24;
     *ha = h;
   }
   return alt / kDeg;
+}
+
+// Kept apart from the elevation, so that the minute table's elevations need no sine of H.
+__attribute__((noinline)) double PreciseDay::AzimuthOf(double H, double sd, double cd, double ch) const {
+  const double A = std::atan2(-cd * std::sin(H), cosLat_ * sd - sinLat_ * cd * ch);
+  return RevDeg(A / kDeg);
 }
 
 void PreciseDay::SolveRiseSet(const Body& b, double& rise, double& set) const {

@@ -126,6 +126,7 @@ class PreciseDay {
   double Altitude(const Body& b, double seconds, double* az, double* ha) const;
   // The same for x = seconds / 43200 - 1 and the sidereal angle of that instant.
   double AltitudeAt(const Body& b, double x, double lst, double* az, double* ha) const;
+  double AzimuthOf(double H, double sinDec, double cosDec, double cosH) const;
   void SolveRiseSet(const Body& b, double& rise, double& set) const;
   // CML III and Io's phase (degrees) of the instant.
   void Angles(double seconds, double& cml, double& io) const;

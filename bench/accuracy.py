@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """How far the program's sky values and predicted storm edges are from the real sky.
 
-Part 1 runs `velmora sky --json` for a few hundred instants between 1990 and 2040 at seven
+The first measurement runs `velmora sky --json` for a few hundred instants between 1990 and 2040 at seven
 sites, under each sky model, and compares every value with an independent reference; it
 prints the median, the 95th percentile and the largest error of each quantity.
 
-Part 2 (--edges) compares storm edges end to end: `velmora predict --json` over one year at
+The second (--edges) compares storm edges end to end: `velmora predict --json` over one year at
 three sites against the program's own rules (the mode file's boxes with inclusive bounds,
 Jupiter's altitude >= 0 and the Sun's <= 0, at most three intervals a day cut as the program
 cuts them) applied minute by minute to the reference sky.

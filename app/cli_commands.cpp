@@ -34,12 +34,19 @@ OptionHelp ModesOption(const char* what) {
   return {"--modes", "FILE", what, "the stored ModeFileName"};
 }
 
+OptionHelp ModelOption() {
+  return {"--model", "MODEL",
+          "the sky model: precise (the sky of date) or classic (the earlier program's numbers)",
+          "$VELMORA_SKY_MODEL, else the stored SkyModel, else precise"};
+}
+
 std::vector<OptionHelp> SpeechOptionRows() {
   return {{"--transcript", "FILE",
            "append every utterance to FILE as it is spoken: wait, background or punctuation, "
            "a tab, the text",
            "no transcript"},
-          {"--quiet", "", "start without a speech engine (the transcript still records)", ""}};
+          {"--quiet", "", "start without a speech engine (the transcript still records)", ""},
+          ModelOption()};
 }
 
 std::vector<OptionHelp> Join(std::vector<std::vector<OptionHelp>> groups) {
@@ -59,7 +66,7 @@ std::vector<CommandHelp> MakeCommands() {
        Join({{{"--at", "TIME", "the moment, ISO 8601 in UTC (2006-06-01T00:00:00Z; Z and seconds may be left out)",
                "now"}},
              SiteOptions(),
-             {ModesOption("the mode file whose active modes --json names"),
+             {ModesOption("the mode file whose active modes --json names"), ModelOption(),
               {"--json", "", "one JSON object instead of the table of fields", ""},
               {"--tz", "ZONE", "times also in ZONE's local time: hours east (8, -5.5) or a zone name (Australia/Perth)", "UTC only"}}}),
        "velmora sky --at 2026-12-19T05:00:00Z --lat 40 --lon 75 --json", false});
@@ -68,7 +75,7 @@ std::vector<CommandHelp> MakeCommands() {
        Join({{{"--date", "YYYY-MM-DD", "the first day (GMT)", "today"},
               {"--days", "N", "the number of days, 1 to 36600", "1"}},
              SiteOptions(), LimitOptions(),
-             {ModesOption("the mode file"),
+             {ModesOption("the mode file"), ModelOption(),
               {"--json", "", "each day as JSON: date, rows and events", ""},
               {"--ics", "FILE", "also write the events as an iCalendar file (- writes it to standard output)", ""},
               {"--csv", "FILE", "also write the events as a CSV file (- writes it to standard output)", ""},
@@ -85,7 +92,7 @@ std::vector<CommandHelp> MakeCommands() {
               {"--no-header", "", "leave out the header block", ""},
               {"--hour-angle", "", "add Jupiter's hour angle", ""}},
              SiteOptions(), LimitOptions(),
-             {ModesOption("the mode file"),
+             {ModesOption("the mode file"), ModelOption(),
               {"--out", "DIR", "the folder the report is written into",
                "the working folder (the program's folder in a build tree)"}}}),
        "velmora report --from 2027-01-01 --to 2027-01-31 --out ~/reports"});
@@ -94,7 +101,7 @@ std::vector<CommandHelp> MakeCommands() {
        Join({{{"--count", "N", "how many storms, 1 to 1000", "5"},
               {"--days", "N", "how many days are searched, 1 to 3660", "30"}},
              SiteOptions(), LimitOptions(),
-             {ModesOption("the mode file"),
+             {ModesOption("the mode file"), ModelOption(),
               {"--at", "TIME", "search from this moment, ISO 8601 in UTC", "now"},
               {"--mode", "NAME", "only the storms of this mode (repeatable)", "every mode"},
               {"--json", "", "the storms as a JSON list", ""},
@@ -103,7 +110,7 @@ std::vector<CommandHelp> MakeCommands() {
   c.push_back(
       {"tonight", "the storms of the coming local night, in local time", "",
        Join({SiteOptions(), LimitOptions(),
-             {ModesOption("the mode file"),
+             {ModesOption("the mode file"), ModelOption(),
               {"--at", "TIME", "the night after this moment, ISO 8601 in UTC", "now"},
               {"--json", "", "the night as one JSON object", ""},
               {"--tz", "ZONE", "the local zone: hours east or a zone name", "the computer's zone"}}}),
@@ -112,7 +119,7 @@ std::vector<CommandHelp> MakeCommands() {
       {"watch", "follow the storms on the clock; --exec runs a recorder",
        "[--exec PROGRAM [ARG...]]",
        Join({SiteOptions(), LimitOptions(),
-             {ModesOption("the mode file"),
+             {ModesOption("the mode file"), ModelOption(),
               {"--timeout", "SEC", "end a program still running after SEC seconds (1 to 86400)", "60"},
               {"--tz", "ZONE", "times also in ZONE's local time: hours east (8, -5.5) or a zone name (Australia/Perth)", "UTC only"}}}),
        "velmora watch --exec arecord -f cd storm.wav", false});

@@ -51,4 +51,16 @@ bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
   return true;
 }
 
+bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err,
+                     std::optional<SkyModel>& model) {
+  SkyModel m = SkyModel::Precise;
+  if (!ParseSkyModel(value.c_str(), m)) {
+    err << (command.empty() ? std::string("velmora") : "velmora " + command) << ": --model " << value
+        << ": not a sky model (precise or classic)\n";
+    return false;
+  }
+  model = m;
+  return true;
+}
+
 }  // namespace velmora::app

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "ephemeris/precise_sky.h"
 
 namespace velmora::app {
 
@@ -27,5 +30,11 @@ struct OptionNames {
 bool ReadOptions(const std::vector<std::string>& args, const OptionNames& names,
                  const std::string& command, std::ostream& err,
                  const std::function<bool(const std::string& option, const std::string& value)>& take);
+
+// --model precise|classic: the sky model of this command (over $VELMORA_SKY_MODEL and the
+// setting) into `model`. False after one line "velmora COMMAND: ..." on `err` for any other
+// value.
+bool TakeModelOption(const std::string& value, const std::string& command, std::ostream& err,
+                     std::optional<SkyModel>& model);
 
 }  // namespace velmora::app

@@ -77,6 +77,7 @@ struct CommonOptions {
   SiteOptions site;
   std::optional<float> jupMin, sunMax;
   std::string modesFile;
+  std::optional<SkyModel> model;
 };
 
 struct Parser {
@@ -121,6 +122,7 @@ struct Parser {
   }
 
   bool Common(const std::string& opt, const std::string& value, CommonOptions& o) {
+    if (opt == "--model") return TakeModelOption(value, command, err, o.model);
     if (opt == "--lat" || opt == "--lon") {
       if (ParseSiteOption(opt, value, o.site, err)) return true;
       return false;
@@ -161,6 +163,7 @@ struct RunState {
       site.Latitude = ctx.site->latitude;
       site.Longitude = ctx.site->longitude;
     }
+    if (o.model) site.Model = *o.model;
     if (o.site.latitude) site.Latitude = *o.site.latitude;
     if (o.site.longitude) site.Longitude = *o.site.longitude;
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
@@ -421,11 +424,13 @@ int RunPredict(CliContext& ctx) {
                        s.sunAltMaxText + " degrees.";
     options.uidSite = PlainSingle(s.site.Latitude) + "," + PlainSingle(s.site.Longitude);
     options.alarmMinutes = alarmMinutes;
+    if (s.site.Model == SkyModel::Precise) options.skyModel = SkyModelName(s.site.Model);
     icsWriter = std::make_unique<IcsWriter>(ics->Stream(), options);
     icsWriter->Begin();
   }
   if (csv) {
-    csvWriter = std::make_unique<CsvWriter>(csv->Stream());
+    csvWriter = std::make_unique<CsvWriter>(
+        csv->Stream(), s.site.Model == SkyModel::Precise ? SkyModelName(s.site.Model) : "");
     csvWriter->Header();
   }
   // An export on the standard output takes the place of the tables.

@@ -45,11 +45,16 @@ std::string RiseSetLocalJson(DateTime date, double hours, const ZoneChoice& zone
 
 // The names of the predicted modes whose CML III and Io-phase window holds for the whole
 // degrees of the moment (the activity test, without altitude limits), as a JSON list.
-std::string ActiveModesJson(const ModeTable& modes, const SkyState& k) {
+// Under the precise model the test is on the real angles, as the minute table's flags are.
+std::string ActiveModesJson(const ModeTable& modes, const SkyState& k, SkyModel model) {
   const double cml = std::floor(k.CML3), io = std::floor(k.IoPhase);
   std::string out = "[";
   for (int m = 1; m <= modes.PredictedModeCount(); ++m) {
-    if (!ModeActiveAt(modes, m, static_cast<int>(cml), static_cast<int>(io))) continue;
+    const bool active =
+        model == SkyModel::Precise
+            ? ModeActiveOnAngles(modes.Mode(m), k.CML3, k.IoPhase)
+            : ModeActiveAt(modes, m, static_cast<int>(cml), static_cast<int>(io));
+    if (!active) continue;
     out += (out.size() > 1 ? ", " : "") + JsonString(modes.Mode(m).Name);
   }
   return out + "]";
@@ -64,6 +69,7 @@ int RunSky(CliContext& ctx) {
   std::string modesFile;
   QtZoneRules zoneRules;
   std::optional<ZoneChoice> zone;
+  std::optional<SkyModel> model;
   // Any argument that is not one of the table's options is an unknown option.
   const OptionNames names = CommandOptions("sky");
   const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
@@ -85,6 +91,8 @@ int RunSky(CliContext& ctx) {
                    "Australia/Perth)\n";
         return false;
       }
+    } else if (opt == "--model") {
+      return TakeModelOption(value, "sky", ctx.err, model);
     } else if (opt == "--modes") {
       if (value.empty()) {
         ctx.err << "velmora sky: --modes needs a file name\n";
@@ -123,6 +131,7 @@ int RunSky(CliContext& ctx) {
   }
   if (site.latitude) s.Latitude = *site.latitude;
   if (site.longitude) s.Longitude = *site.longitude;
+  if (model) s.Model = *model;
   Engine engine(s);
   engine.sky.Moment =
       at ? *at : ctx.clock.Now().RoundedToSecond();
@@ -165,7 +174,7 @@ int RunSky(CliContext& ctx) {
       jsonOnly("JupSetUTC", RiseSetJson(date, k.JupSet)),
       jsonOnly("SunRiseUTC", RiseSetJson(date, k.SunRise)),
       jsonOnly("SunSetUTC", RiseSetJson(date, k.SunSet)),
-      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k) : "null"),
+      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k, s.Model) : "null"),
   };
   // With --tz: the moment, and the rise and set times, at the zone's offset then.
   if (zone) {
@@ -184,6 +193,8 @@ int RunSky(CliContext& ctx) {
       ctx.out << (first ? "" : ", ") << "\"" << f.name << "\": " << f.json;
       first = false;
     }
+    // The model is named under the precise model alone: the classic output stays as it was.
+    if (s.Model == SkyModel::Precise) ctx.out << ", \"Model\": \"precise\"";
     ctx.out << "}\n";
   } else {
     for (const Field& f : fields) {

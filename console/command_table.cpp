@@ -143,6 +143,28 @@ std::optional<std::string> TakeStormWarning(ConsoleModel& m, const std::string& 
   return StormWarningReply(minutes);
 }
 
+// The sky model the console computes with, as said.
+std::string SkyModelReply(ConsoleModel& m) {
+  return std::string("Sky model ") + SkyModelName(m.session().Observing.Site.Model) + ".";
+}
+
+// Switches the sky model: stored, then today's flags, the fixed day's and the shown values
+// computed again under it.
+std::string SwitchSkyModel(ConsoleModel& m, SkyModel model) {
+  Session& p = m.session();
+  p.Observing.Site.Model = model;
+  p.Settings.SetText(keys::SkyModelKey, StoredSkyModelText(model));
+  if (p.Modes.ModesLoaded) m.RefreshTodayFlags();
+  if (p.Observing.RealTimeDisplay) {
+    p.Observing.engine.ComputeSiderealTime();
+    p.Observing.engine.ComputeSkyState();
+    m.DisplayInfo();
+  } else {
+    m.NewTime();
+  }
+  return SkyModelReply(m);
+}
+
 // ---- command words
 
 std::string SetsLastCommand(ConsoleModel& m, const std::string& C, std::string reply) {
@@ -324,6 +346,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
        const std::string inUse = m.SiteInUse.empty() ? std::string("the stored site") : m.SiteInUse;
        return "Site in use: " + inUse + ". " + SitesListSentence(StoredSites(p.Settings, p.Zones));
      }},
+    // The sky model: said, or switched.
+    {{"SKY", "SKY MODEL"}, [](ConsoleModel& m, auto&, Typed) { return SkyModelReply(m); }},
+    {{"SKY PRECISE", "SKY MODEL PRECISE"},
+     [](ConsoleModel& m, auto&, Typed) { return SwitchSkyModel(m, SkyModel::Precise); }},
+    {{"SKY CLASSIC", "SKY MODEL CLASSIC"},
+     [](ConsoleModel& m, auto&, Typed) { return SwitchSkyModel(m, SkyModel::Classic); }},
     // Replies through the user's screen reader on or off, said the new way.
     {{"READER", "SCREEN READER"},
      [](ConsoleModel& m, auto&, Typed) { return ToggleScreenReaderReplies(m.session()); }},

@@ -223,6 +223,7 @@ void ConsoleModel::Form_Load() {
   const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
   p.Observing.Site.Latitude = stored.Latitude;
   p.Observing.Site.Longitude = stored.Longitude;
+  p.Observing.Site.Model = stored.Model;
   ZoneFollowsSystem = true;
   p.Observing.Site.TZOffset = DetectedTZOffset;
   // A zone the user chose and kept (ShownZone): hours east or a zone name.

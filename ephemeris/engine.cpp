@@ -94,6 +94,10 @@ void Engine::SetDayNumbers() {
 }
 
 void Engine::ComputeSiderealTime() {
+  if (site_.Model == SkyModel::Precise) {
+    ComputePreciseSiderealTime();
+    return;
+  }
   // 1. Seconds of the GMT day.
   double UTSeconds = 0;
   if (const auto p = sky.Moment.Parts()) {
@@ -419,11 +423,70 @@ void Engine::ComputeIoPhase(const double& D) {
 // ---------------------------------------------------------------- sky state
 
 void Engine::ComputeSkyState() {
+  if (site_.Model == SkyModel::Precise) {
+    ComputePreciseSkyState();
+    return;
+  }
   ComputeSunJupiterPositions();
   ComputeCML3(sky.Moment);
   ComputeIoPhase(sky.DaysSince1900);
   ComputeHorizonCoords();
   ComputeRiseSet();
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+// ---------------------------------------------------------------- the precise model
+
+double Engine::SecondsOfDay(DateTime moment) {
+  const double whole = moment.WholeDays();
+  double s = std::round((moment.Days() - whole) * 86400000.0) / 1000.0;
+  if (!(s >= 0)) s = 0;
+  if (s > 86400) s = 86400;
+  return s;
+}
+
+const precise::PreciseDay& Engine::PreciseDayOf(DateTime moment) {
+  const double date = moment.WholeDays();
+  if (!preciseDay_.Holds(date, site_.Latitude, site_.Longitude)) {
+    preciseDay_.Compute(date, site_.Latitude, site_.Longitude);
+  }
+  return preciseDay_;
+}
+
+void Engine::ComputePreciseSiderealTime() {
+  SetDayNumbers();
+  if (!std::isfinite(sky.Moment.Days())) return;
+  const precise::PreciseDay& day = PreciseDayOf(sky.Moment);
+  const precise::Instant now = day.At(SecondsOfDay(sky.Moment));
+  Set(sky.LMST, now.lst);
+  Set(sky.SiderealTimeAt0h, day.LstAt0h());
+}
+
+void Engine::ComputePreciseSkyState() {
+  if (!std::isfinite(sky.Moment.Days())) return;
+  const precise::PreciseDay& day = PreciseDayOf(sky.Moment);
+  const precise::Instant o = day.At(SecondsOfDay(sky.Moment));
+  Set(sky.SunRA, o.sunRA);
+  Set(sky.SunDec, o.sunDec);
+  Set(sky.JupRA, o.jupRA);
+  Set(sky.JupDec, o.jupDec);
+  sky.SunRAText = FormatHourMin(sky.SunRA);
+  sky.SunDecText = FormatDegMin(sky.SunDec);
+  sky.JupRAText = FormatHourMin(sky.JupRA);
+  sky.JupDecText = FormatDegMin(sky.JupDec);
+  Set(sky.CML3, o.cml3);
+  Set(sky.IoPhase, o.io);
+  Set(sky.JupAlt, o.jupAlt);
+  Set(sky.JupAz, o.jupAz);
+  Set(sky.SunAlt, o.sunAlt);
+  Set(sky.SunAz, o.sunAz);
+  sky.SunRise = day.SunRise();
+  sky.SunSet = day.SunSet();
+  sky.JupRise = day.JupRise();
+  sky.JupSet = day.JupSet();
 }
 
 }  // namespace velmora

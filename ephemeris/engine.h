@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ephemeris/datetime.h"
+#include "ephemeris/precise_sky.h"
 #include "ephemeris/site.h"
 #include "ephemeris/steps.h"
 
@@ -115,11 +116,21 @@ class Engine {
 
   // The whole sky state for Moment (ComputeSiderealTime must have run for it).
   void ComputeSkyState();
+
+  SkyModel Model() const { return site_.Model; }
+  // The precise day of Moment's date at the site (computed when the date or site changed).
+  const precise::PreciseDay& PreciseDayOf(DateTime moment);
+  // Seconds after 0h UTC of the moment's date, to the millisecond, as the precise day counts
+  // them (the minute table's minutes are exactly (i - 1) * 60).
+  static double SecondsOfDay(DateTime moment);
   void SaveMoment() { SavedMoment = sky.Moment; }
   void RestoreMoment() { sky.Moment = SavedMoment; }
 
  private:
   const ObserverSite& site_;
+  precise::PreciseDay preciseDay_;
+  void ComputePreciseSiderealTime();
+  void ComputePreciseSkyState();
 };
 
 inline Engine::ElevationSteps Engine::Elevation(const HorizonBasis& b, double lst, double ra) {

@@ -1,6 +1,8 @@
 #include "platform/settings_store.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/numtext.h"
@@ -17,6 +19,7 @@ const std::vector<const SettingKey*>& All() {
       &ReportHeader,   &ReportIoOnly,    &ReportNoNONE,    &SpeakThroughScreenReader,
       &ReportFolder,
       &AlertLeadMinutes, &StormCommand, &ShownZone,
+      &SkyModelKey,
   };
   return kAll;
 }
@@ -213,7 +216,29 @@ ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast) {
   if (std::isfinite(latitude)) site.Latitude = static_cast<float>(latitude);
   if (std::isfinite(longitude)) site.Longitude = static_cast<float>(longitude);
   if (std::isfinite(zoneHoursEast)) site.TZOffset = zoneHoursEast;
+  site.Model = RunSkyModel(settings);
   return site;
+}
+
+namespace {
+std::optional<SkyModel>& RunModelChoice() {
+  static std::optional<SkyModel> choice;
+  return choice;
+}
+}  // namespace
+
+void SetRunSkyModel(SkyModel model) { RunModelChoice() = model; }
+
+SkyModel RunSkyModel(const SettingsStore& settings) {
+  if (RunModelChoice()) return *RunModelChoice();
+  SkyModel m = SkyModel::Precise;
+  if (ParseSkyModel(std::getenv("VELMORA_SKY_MODEL"), m)) return m;
+  if (ParseSkyModel(settings.Text(keys::SkyModelKey).c_str(), m)) return m;
+  return SkyModel::Precise;
+}
+
+const char* StoredSkyModelText(SkyModel model) {
+  return model == SkyModel::Classic ? "Classic" : "Precise";
 }
 
 }  // namespace velmora

@@ -82,6 +82,8 @@ inline constexpr SettingKey ReportNoNONE{kSectionSettings, "ReportNoNONE", "0", 
 inline constexpr SettingKey ReportFolder{kSectionSettings, "ReportFolder", "", ValueForm::Text};
 // Replies go to the user's screen reader instead of the program's voice; empty: never asked.
 inline constexpr SettingKey SpeakThroughScreenReader{kSectionSettings, "SpeakThroughScreenReader", "", ValueForm::Boolean};
+// The model of the sky: "Precise" or "Classic" (any case); anything else reads as Precise.
+inline constexpr SettingKey SkyModelKey{kSectionSettings, "SkyModel", "Precise", ValueForm::Text};
 
 // Minutes before each predicted storm at which the console warns of it; 0 = no warnings.
 inline constexpr SettingKey AlertLeadMinutes{kSectionSettings, "AlertLeadMinutes", "10", ValueForm::Integer, 0, 240};
@@ -202,5 +204,15 @@ class SettingsStore {
 // its range gives the key's default, and StoredValueProblems names it) and the given zone,
 // hours east. The one place the program reads the site from the settings.
 ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
+
+// The sky model of this run: the one the window's or the console's command line chose
+// (SetRunSkyModel), else $VELMORA_SKY_MODEL ("precise" or "classic"), else the setting, else
+// Precise. LoadSite puts it into the site.
+SkyModel RunSkyModel(const SettingsStore& settings);
+// The model the command line of the window or the console chose for the whole process
+// (overrides the environment and the setting).
+void SetRunSkyModel(SkyModel model);
+// "Precise" / "Classic": the stored form of a model.
+const char* StoredSkyModelText(SkyModel model);
 
 }  // namespace velmora

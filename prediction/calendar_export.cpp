@@ -181,7 +181,9 @@ void IcsWriter::Begin() {
   Line("PRODID:" + IcsEscapeText(ValidUtf8(options_.productId)));
   Line("CALSCALE:GREGORIAN");
   Line("METHOD:PUBLISH");
-  Line("X-WR-CALNAME:Jupiter radio storm predictions");
+  Line("X-WR-CALNAME:Jupiter radio storm predictions" +
+       (options_.skyModel.empty() ? std::string()
+                                  : " (" + IcsEscapeText(options_.skyModel) + " sky model)"));
 }
 
 std::string IcsWriter::Summary(const CalendarEvent& event) {
@@ -274,14 +276,19 @@ void CsvWriter::Row(const std::vector<std::string>& fields) {
 }
 
 void CsvWriter::Header() {
-  Row(kCsvHeader);
+  std::vector<std::string> header = kCsvHeader;
+  if (!skyModel_.empty()) header.push_back("Sky model");
+  Row(header);
   out_.flush();
 }
 
 void CsvWriter::Add(const CalendarEvent& event) {
-  Row({FormatDate(event.day, "YYYY-MM-DD"), ValidUtf8(event.mode), FormatMinuteOfDay(event.beginMinute),
-       FormatMinuteOfDay(event.endMinute), std::to_string(event.DurationMinutes()),
-       std::to_string(event.cml3), std::to_string(event.ioPhase)});
+  std::vector<std::string> fields = {
+      FormatDate(event.day, "YYYY-MM-DD"), ValidUtf8(event.mode), FormatMinuteOfDay(event.beginMinute),
+      FormatMinuteOfDay(event.endMinute), std::to_string(event.DurationMinutes()),
+      std::to_string(event.cml3), std::to_string(event.ioPhase)};
+  if (!skyModel_.empty()) fields.push_back(skyModel_);
+  Row(fields);
   ++rows_;
 }
 

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ephemeris/datetime.h"
@@ -56,6 +57,8 @@ struct IcsOptions {
   // Minutes before each event's start at which a calendar program shows a reminder (a VALARM
   // of action DISPLAY); none when empty.
   std::optional<int> alarmMinutes;
+  // The sky model named in the calendar's name ("precise"); empty: the name alone (classic).
+  std::string skyModel;
 };
 
 // Escapes a TEXT value: backslash, semicolon and comma get a backslash, a line break becomes
@@ -104,7 +107,10 @@ std::string CsvField(const std::string& text);
 
 class CsvWriter {
  public:
-  explicit CsvWriter(std::ostream& out) : out_(out) {}
+  // skyModel: "precise" adds a last column "Sky model" holding it in every row; empty (the
+  // classic model) keeps the seven columns as they always were.
+  explicit CsvWriter(std::ostream& out, std::string skyModel = {})
+      : out_(out), skyModel_(std::move(skyModel)) {}
   void Header();
   void Add(const CalendarEvent& event);
   int RowsWritten() const { return rows_; }
@@ -113,6 +119,7 @@ class CsvWriter {
   void Row(const std::vector<std::string>& fields);
 
   std::ostream& out_;
+  std::string skyModel_;
   int rows_ = 0;
 };
 

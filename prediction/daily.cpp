@@ -45,7 +45,12 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
       ioOk[m][v] = windows[m].IoOk(v) ? 1 : 0;
     }
   }
-  for (int i = 1; i <= kMinutesPerDay; ++i) {
+  // A precise table is tested on its real angles and altitudes.
+  if (minutes.Precise) {
+    ComputePreciseActivityFlags(minutes, modes, flags);
+    ApplyPreciseLimits(minutes, count, jupAltMin, sunAltMax, flags);
+  }
+  for (int i = 1; i <= kMinutesPerDay && !minutes.Precise; ++i) {
     const int c = minutes.CML[i], io = minutes.Io[i];
     const bool inTables = c >= 0 && c <= 360 && io >= 0 && io <= 360;
     const float jupalt = minutes.JupAlt[i];

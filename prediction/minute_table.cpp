@@ -62,11 +62,16 @@ inline double ElevationDegrees(const HorizonBasis& b, double lst, double ra) {
 }  // namespace
 
 void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
+  if (engine.Model() == SkyModel::Precise) {
+    ComputePreciseMinuteTable(engine, table, day);
+    return;
+  }
   SkyState& sky = engine.sky;
   // 1. Clear the columns: every element from 1 to 1440 is written below, so only element 0
   // (and the angle columns, when the angles cannot be used) needs clearing.
   table.CML[0] = table.Io[0] = table.SunAlt[0] = table.JupAlt[0] = 0;
   table.JupHA[0] = 0.0f;
+  table.Precise = false;  // a table reused from the precise model: its real columns are unused
   // 2. Remember the sidereal time and the moment.
   const float rememberedLMST = sky.LMST;
   engine.SaveMoment();
@@ -136,6 +141,10 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
 
 void ComputeActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
                           ActivityFlags& flags) {
+  if (minutes.Precise) {
+    ComputePreciseActivityFlags(minutes, modes, flags);
+    return;
+  }
   const int count = modes.PredictedModeCount();
   for (int m = 1; m <= count; ++m) {
     // The mode's test as two tables over the whole degrees 0..360 of the minute table.

@@ -27,6 +27,15 @@ struct MinuteTable {
   std::array<int16_t, kMinutesPerDay + 1> JupAlt{};  // Jupiter elevation, degrees, floor
   std::array<float, kMinutesPerDay + 1> JupHA{};     // Jupiter hour angle, hours -12..+12
 
+  // Under the precise model every column of minute i is taken at S + (i - 1) minutes, and the
+  // real values below are what the flags and limits test; the whole-degree columns above then
+  // hold their floors (for the graph). Under the classic model these stay empty.
+  bool Precise = false;
+  std::array<float, kMinutesPerDay + 1> CMLReal{};      // degrees, as the sky state holds it
+  std::array<float, kMinutesPerDay + 1> IoReal{};
+  std::array<double, kMinutesPerDay + 1> SunAltReal{};  // degrees
+  std::array<double, kMinutesPerDay + 1> JupAltReal{};
+
   friend bool operator==(const MinuteTable&, const MinuteTable&) = default;
 };
 
@@ -35,6 +44,9 @@ struct MinuteTable {
 // sky fields describe the table afterwards (positions, CML3, IoPhase, rise and set for the
 // start instant; elevations and azimuths for the last minute).
 void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day);
+// The same under the precise model (ComputeMinuteTable calls it when the engine's site asks
+// for that model). The sky fields describe the day's first minute afterwards.
+void ComputePreciseMinuteTable(Engine& engine, MinuteTable& table, DateTime day);
 
 // Signed flags by mode row (1..kFlagModes) and minute (0..1440), minute-major: the element of
 // mode m at minute i is Flags[(m - 1) + 6 * i]. 1 = the mode's window is met, 0 = not; the
@@ -63,5 +75,12 @@ struct ActivityFlags {
 // minute's CML and Io, else 0). Rows of modes beyond the loaded ones are left as they are.
 void ComputeActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
                           ActivityFlags& flags);
+// The same on the real angles of a precise table (ModeActiveOnAngles).
+void ComputePreciseActivityFlags(const MinuteTable& minutes, const ModeTable& modes,
+                                 ActivityFlags& flags);
+// The elevation rule of a precise table on its real altitudes: a flag 1 becomes -1 where
+// Jupiter is below jupAltMin or the Sun above sunAltMax.
+void ApplyPreciseLimits(const MinuteTable& minutes, int modeCount, float jupAltMin,
+                        float sunAltMax, ActivityFlags& flags);
 
 }  // namespace velmora

@@ -103,6 +103,14 @@ struct ModeWindow {
 // its name says ("Non-Io-A" is not, a mode named "A" with Io 195..265 is).
 inline bool IsIoRelated(const EmissionMode& mode) { return mode.IoLow > 0 || mode.IoHigh < 360; }
 
+// The activity test on real angles (the precise model): IoLow <= io <= IoHigh and
+// CMLLow <= cml <= CMLHigh, through 360/0 when CMLHigh < CMLLow, every bound inclusive.
+inline bool ModeActiveOnAngles(const EmissionMode& mode, double cml, double io) {
+  if (!(io >= mode.IoLow && io <= mode.IoHigh)) return false;
+  if (mode.CMLHigh >= mode.CMLLow) return mode.CMLLow <= cml && cml <= mode.CMLHigh;
+  return (mode.CMLLow <= cml && cml <= 360) || cml <= mode.CMLHigh;
+}
+
 // The same for mode m (1..ModeCount) of the table; false for m outside 1..kMaxModes.
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io);
 

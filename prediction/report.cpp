@@ -80,6 +80,7 @@ ReportHeaderTexts MakeReportHeaderTexts(const ObserverSite& site, const std::str
   t.LatitudeText = PlainSingle(site.Latitude);
   t.DisplayWest = displayWest;
   t.VersionText = versionText;
+  if (site.Model == SkyModel::Precise) t.SkyModelText = SkyModelName(site.Model);
   return t;
 }
 
@@ -105,7 +106,9 @@ std::vector<std::string> ReportHeaderLines(const ReportSettings& settings,
       "Exclude times when Sun is above " + sunAltMaxText + " deg.",
       "Include only events that last at least " + StrSingle(settings.ReportMinDuration) +
           " minutes.",
-      "Velmora Software Version " + texts.VersionText + kCRLF,
+      "Velmora Software Version " + texts.VersionText +
+          (texts.SkyModelText.empty() ? std::string() : "   Sky model " + texts.SkyModelText) +
+          kCRLF,
   };
 }
 

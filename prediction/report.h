@@ -31,6 +31,9 @@ struct ReportHeaderTexts {
   std::string LatitudeText;   // as shown after "Latitude "
   std::string DisplayWest;    // the setting itself, written after the longitude
   std::string VersionText;    // 1.0.1
+  // "precise" when the report was computed on the precise sky (written after the version);
+  // empty under the classic model, whose header stays as it always was.
+  std::string SkyModelText;
 };
 
 // Header texts for a site: plain decimal degrees, the longitude west when displayWest is "W",

@@ -31,7 +31,7 @@ std::string HelpOf(const CommandHelp& c) {
 TEST(CommandHelpText, SkyReadsAsWritten) {
   EXPECT_EQ(HelpOf(*FindCommand("sky")),
             "usage: velmora [--config-dir DIR] sky [--at TIME] [--lat DEG] [--lon DEG]\n"
-            "        [--modes FILE] [--json] [--tz ZONE]\n"
+            "        [--modes FILE] [--model MODEL] [--json] [--tz ZONE]\n"
             "velmora sky: the sky state for a moment and site.\n"
             "\n"
             "Options:\n"
@@ -43,6 +43,9 @@ TEST(CommandHelpText, SkyReadsAsWritten) {
             "                      82.3E (default: the stored site)\n"
             "  --modes FILE        the mode file whose active modes --json names (default:\n"
             "                      the stored ModeFileName)\n"
+            "  --model MODEL       the sky model: precise (the sky of date) or classic (the\n"
+            "                      earlier program's numbers) (default: $VELMORA_SKY_MODEL,\n"
+            "                      else the stored SkyModel, else precise)\n"
             "  --json              one JSON object instead of the table of fields\n"
             "  --tz ZONE           times also in ZONE's local time: hours east (8, -5.5) or\n"
             "                      a zone name (Australia/Perth) (default: UTC only)\n"
@@ -113,7 +116,7 @@ TEST(ReadOptionsForms, NameEqualsValue) {
   const OptionNames names = FindCommand("sky")->Names();
   const std::string usage =
       "usage: velmora [--config-dir DIR] sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] "
-      "[--json] [--tz ZONE]\n";
+      "[--model MODEL] [--json] [--tz ZONE]\n";
   const struct Row {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> taken;  // when read

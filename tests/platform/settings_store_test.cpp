@@ -40,6 +40,7 @@ TEST(SettingsStore, EveryKeyHasItsDefault) {
       {keys::ReportFolder, ""},
       {keys::AlertLeadMinutes, "10"}, {keys::StormCommand, ""},
       {keys::ShownZone, ""},
+      {keys::SkyModelKey, "Precise"},
   };
   EXPECT_EQ(std::size(rows), keys::All().size());
   for (const Row& r : rows) EXPECT_EQ(store.Text(r.key), r.value) << r.key.key;

@@ -1,0 +1,4 @@
+# Included by CTest before it runs the tests: the tests written against the classic sky
+# model's numbers run under it (a test of the precise model chooses it itself, with --model
+# or the site's model).
+set(ENV{VELMORA_SKY_MODEL} classic)

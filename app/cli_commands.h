@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's subcommands as tables: each option with its value's name, what it does
 // and its default. The options a subcommand accepts, its --help text, the usage line shown
 // with a refused option and the program's overview are all made from these rows, so an

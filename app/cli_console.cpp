@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora [--config-dir DIR] console [--transcript FILE] [--quiet]: the speaking console on a
 // terminal, with the same interpreter, clock, JIS server and prediction mode as the window.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console on a terminal (velmora console): the prediction screen's part.
 #pragma once
 

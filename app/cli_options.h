@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of a subcommand, read in the order they stand: flags (options without a value,
 // e.g. --json) and options followed by a value (--date 2026-12-19, or --date=2026-12-19). Each
 // one is handed to the subcommand as it is met, so the first wrong argument is the one

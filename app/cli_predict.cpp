@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora predict --date YYYY-MM-DD [--days N] [site, limit and mode options] [--json]
 //                 [--ics FILE [--alarm MIN]] [--csv FILE]
 // velmora report --from YYYY-MM-DD --to YYYY-MM-DD [report options] [--out DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora settings            list every key: section, key, current value, default
 // velmora settings set SECTION KEY VALUE
 // velmora settings site add NAME LATITUDE LONGITUDE [ZONE]

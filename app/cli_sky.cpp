@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora sky [--at TIME] [--lat DEG] [--lon DEG] [--modes FILE] [--tz ZONE] [--json]
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry points: the window, and the command-line subcommands that run the
 // same libraries without one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora [--config-dir DIR] [--transcript FILE] [--quiet]: the speaking console window.
 #include <QApplication>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of the two speaking front ends (the window and the terminal console).
 #pragma once
 

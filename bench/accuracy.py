@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How far the program's sky values and predicted storm edges are from the real sky.
 
 The first measurement runs `velmora sky --json` for a few hundred instants between 1990 and 2040 at seven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's clock tick (ConsoleModel::Timer1_Timer) on a fake clock with a recording
 // voice: an ordinary second, a tick that starts a new GMT day (today's minute table and flags
 // are computed again), a tick that makes the periodic spoken reports of the Sun and Jupiter,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of the running program over a simulated day: the window program under Xvfb on a
 # clock that runs 1440 times faster (libfaketime), so a day of ticks passes in a minute. It
 # speaks the Sun's and Jupiter's reports every minute (into its transcript, --quiet), pushes a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-call cost of the engine at one instant, with the heap allocations counted, and the
 // latitude text round trip.
 #include <benchmark/benchmark.h>

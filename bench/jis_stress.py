@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Bounded stress of the JIS data server on loopback (127.0.0.1 only).
 
 Runs against a server that is already running (--pid PID of its process, for the memory

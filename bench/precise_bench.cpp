@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The precise model's day against the classic model's day, in the same run: the minute table,
 // the flags, the report events and the extraction, a different day each round (a day's
 // places are computed once per date, so repeating one date would leave that work out). The

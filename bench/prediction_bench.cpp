@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One day's prediction against a tight floor that computes exactly the same outputs.
 //
 // BM_DayFloor: the day written as tightly as it can be, here in the benchmark: the day's

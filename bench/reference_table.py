@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the rows of the precise model's reference table (tests/ephemeris/precise_sky_test.cpp)
 from the same independent reference as bench/accuracy.py (python3-erfa; Io from python3-ephem
 asked on TT). Run once; the rows are pasted into the test with this script named beside them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten-year report (3,652 days, 2026-01-01 to 2035-12-31) written the two ways the program
 // writes it: from the prediction window's model as the console's "SR" runs it (the settings
 // store on a real INI file in a scratch folder, as in the program), and by `velmora report`.

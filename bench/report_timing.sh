@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Timed runs of the prediction: the 366-day report written by the command line, on the classic
 # and on the precise sky (target: under 0.5 s wall time each), the precise day against the
 # classic day (target: within 2x, no allocation), the day benchmark against its tight floor

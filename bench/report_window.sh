@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The ten-year report (2027-01-01 to 2036-12-31, 29.6 N 81.5 W, Jupiter above 10 degrees, the
 # Sun below -5) made three ways in one run: by `velmora report` (the command's wall time), by
 # "SR" in the terminal console, and by "SR" typed into the console window in a private X

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From the start of the program to its window on the screen, in a private X server, with three
 # kinds of speech: a working sound server (a private PulseAudio with a null sink and
 # speech-dispatcher on it), no sound server at all (speech-dispatcher whose audio never starts),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's hardening flags for the whole build, as a Debian package of the program is built:
 # dpkg-buildflags (package dpkg-dev) with every hardening feature on gives the stack
 # protector, format-string checks, _FORTIFY_SOURCE, and linking with relro and bindnow

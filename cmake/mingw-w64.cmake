@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64). Only the
 # Qt-free core is built this way (VELMORA_CORE_ONLY); its tests run under wine
 # (scripts/windows-core.sh).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sanitizer and fuzzing builds.
 #   VELMORA_SANITIZE: AddressSanitizer and UndefinedBehaviorSanitizer on every target (the
 #     "asan" preset); any report ends the process, so a test that triggers one fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is given for the console's controls: each value label and clock box is
 // named by what it is and its value ("Sun elevation -56.3 degrees", "Jupiter rise 03:08",
 // "Seconds 07"), so that a listener can tell the Sun's values from Jupiter's without the

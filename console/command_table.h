@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command box's commands as data: each mode has one table of rows (the words that name a
 // command, what it does and what it answers, and for a command that asks for a value the
 // value entry that takes it, with the accepted range in words), and one typed entry point

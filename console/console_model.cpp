@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/console_model.h"
 #include "console/screen_reader_command.h"
 

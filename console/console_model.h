@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window (Form1) as a model: its state, the captions of its labels and boxes, and
 // its procedures: start-up and shutdown, speech, the command box, the clock tick, the display
 // and the activity alert. The Qt window (console_window.h) renders what this holds and

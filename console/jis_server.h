@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIS data server: hands the live sky values to one TCP client at a time, as a text
 // record on connection, on request (any message with a capital J) and by periodic push.
 //

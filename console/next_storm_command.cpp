@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/next_storm_command.h"
 
 #include <cmath>

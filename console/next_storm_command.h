@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's answer to "when is the next storm": the storm search with the session's
 // site, mode table and the prediction window's stored limits, spoken in the zone the clock
 // shows. It computes on its own engine and tables: the sky state, today's flags and the

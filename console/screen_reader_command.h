@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command that turns the replies through the user's screen reader on and off.
 #pragma once
 

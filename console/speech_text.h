@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display texts turned into speakable sentences, angles into words, and help files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console says of the storms it follows on the clock: the warning before each storm,
 // a storm running at start-up, a storm missed while the clock was away, and the storm
 // program's start and end ("Recorder started for Io-A."). Also the storms the console follows:

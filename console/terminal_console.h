@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console on a terminal: the main window's command box as typed lines, its speech as
 // printed lines (and the voice), its clock as a timer of the event loop.
 //

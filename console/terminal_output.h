@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console on a terminal, the parts without any terminal or event loop: what the program
 // says as printed lines, message boxes as spoken and printed messages, the activity alert as a
 // sentence when it changes, the Ctrl-C rule, typed lines split from piped input, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date-time value: days since 1899-12-30 00:00 (double). The whole part (its floor) counts
 // days and may be negative; the fraction is the time of day (0.5 = 12:00).
 #pragma once

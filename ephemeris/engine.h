@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ephemeris engine: one instant (Moment, GMT), its day counts and sidereal time, the
 // positions of the Sun and Jupiter, horizon coordinates, rise and set, CML III and Io phase.
 #pragma once

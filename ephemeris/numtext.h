@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers in texts: the number-to-text form, the lenient number reading and number masks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The precise sky: time scales (TT from UTC and the leap seconds), the apparent places of the
 // Sun and Jupiter of date, apparent sidereal time, CML III (System III 1965) and Io's phase on
 // TT with light time, and rise and set solved to the second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Step helpers of the engine's error model: a step whose result is not finite (or does not
 // fit its single-precision target) leaves its target unchanged, and the computation goes on.
 #pragma once

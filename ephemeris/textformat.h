@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text forms of hours, degrees, minutes of the day, dates and site coordinates, and the
 // parsers of typed numbers, latitudes and longitudes.
 #pragma once

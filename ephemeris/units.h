@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Units and date masks that more than one part of the program uses: one name each.
 #pragma once
 

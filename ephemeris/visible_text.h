@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from outside (mode names, stored settings, typed lines) on their way to a terminal or a
 // text file: control characters become visible escapes, so that none of them can move the
 // cursor, clear the screen, set a window title or start a terminal's control sequence.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clock, read to the whole second, in GMT (UTC). The time zone never moves it; the
 // zone only chooses how local times are shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes (text, title, icon, OK button).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Let pending events run": lets the window system deliver what is waiting (key presses,
 // clicks, socket events, ticks) in the middle of a long operation.
 #pragma once

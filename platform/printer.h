@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer as the prediction printout uses it: the printer dialog, and a character-cell page
 // printed line by line from texts, tab columns and blanks in the current font size.
 #pragma once

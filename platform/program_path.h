@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the running program's executable is, and the user's folders the program writes into.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs the user names, run without a shell: the program and its arguments exactly as
 // given, a few variables added to the environment, the standard input empty. Each run has a
 // time limit; a program still running after it is killed. The caller polls for the runs that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole file that must be a regular file of bounded size. The file is opened without
 // waiting (a FIFO or a device never blocks the program) and checked on the open descriptor, so
 // a name swapped for something else between a check and the open cannot get through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's file on disk: where it goes and how it is written. Each call returns 0 or a
 // run-time error number (Disk Full, Permission Denied, Path Not Found ...).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's replies through the user's own screen reader: while the route is on, every
 // utterance is handed, as text, to whatever shows it to the screen reader (the window's reply
 // notice) and the program's own voice says nothing; while it is off, everything goes to the

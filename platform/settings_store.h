@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store: text values addressed by section and key, with one typed table
 // of every key, its value form and, for numbers, the range a value must lie in. The store itself
 // is plain C++ over a backend (an INI file in the program, memory in tests). Section and key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and number rules of the speaking layer that do not depend on a speech engine: the
 // punctuation words, the rate scale, the watchdog's time budget and the voice descriptions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files a writer keeps beside the file it replaces (a report's ".partial.<pid>-<hex>"
 // text, the settings' ".tmp.<pid>-<hex>" copy): removed when the process is ended by SIGTERM,
 // SIGINT or SIGHUP while it writes, and, when a later run finds one of a process that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A voice that writes down everything it is asked to say: each utterance is appended to a
 // file as it is handed on to the real voice, one line each, "<mode><TAB><text>", where mode
 // is SpeakModeName(mode) and text is the exact text with CR, LF and backslash written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named time zones (IANA names such as Australia/Perth, America/New_York) with their
 // daylight-saving rules, from the system's zone database, and the zone a user chooses: a
 // number of hours east of Greenwich or such a name. The program keeps working with offsets:

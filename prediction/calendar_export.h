@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The predicted events of the event tables for other programs: an iCalendar file (RFC 5545)
 // for calendar programs, a CSV file (RFC 4180) for spreadsheets, and the table as aligned
 // text lines for a terminal.

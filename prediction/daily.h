@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily prediction: for one GMT day, the minutes in which each mode's window is met,
 // less those in which Jupiter is too low or the Sun too high, turned into at most three
 // begin/end pairs per mode in the day's event table. The drawing of the day graph goes

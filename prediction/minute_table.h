@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minute table of one GMT day (CML III, Io phase, the elevations of the Sun and Jupiter,
 // Jupiter's hour angle, minute by minute) and the per-minute activity flags of the modes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The minute table and flags of the precise model: every column of minute i at the instant the
 // minute names, from the day's interpolated places, tested on the real values.
 #include <cmath>

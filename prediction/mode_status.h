@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program says while the mode table holds no usable modes: the mode file could not be
 // read, so there is no prediction at all (which is not the same as "no storm predicted").
 #pragma once

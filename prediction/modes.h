@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emission modes: the mode table read from the mode file, and the activity test of one mode
 // for a whole-degree CML III and Io phase.
 #pragma once

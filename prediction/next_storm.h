@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The next predicted storms after a moment: the daily prediction of the prediction window run
 // day by day on a private engine and private tables, so that neither the window's day, its
 // limits nor the console's sky state change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction report: the events of every day of a date range written into one text file
 // (YYYYMMDDJP.TXT, CR LF line ends, one write per day block). The report drives the
 // prediction window through ReportWindow, writes through ReportOutput, speaks through Voice

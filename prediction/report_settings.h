@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report settings: the program-wide values that the report options dialog and the
 // console's report command set, and that the daily prediction and the report read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two speaking operations the report uses: speak and wait, and spell a text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The night's storms as a schedule the clock walks through: a warning a set number of minutes
 // before each storm's begin, the begin and the end, each given once. The clock may jump (a
 // suspended machine, a clock set by hand): what fell due meanwhile is given late, with how

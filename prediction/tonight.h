@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coming night at the site: from the next sunset (or now, when the Sun is already down)
 // to the following sunrise, where sunset and sunrise are the minutes at which the Sun passes
 // the Sun limit of the prediction (as its minute table has it, whole degrees), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program object: the session both windows share (session/session.h) and the console's
 // model, from start-up to the end of the program. One is created in main (tests create their
 // own) and passed by reference; nothing is global. The prediction screen is made beside it

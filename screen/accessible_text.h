@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is given for the prediction window: the graph's minute cursor as the
 // graph's name, every grid cell saying its mode, which event and whether it begins or ends,
 // and the spoken result of the report button. The visible texts stay as they are.

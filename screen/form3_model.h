@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen (Form3) as a model: the day shown, the date and limit boxes, the event
 // grid, the graph as data, the pointer read-outs, the report state, and the procedures of its
 // buttons, menus and form events. The Qt window (form3_window.h) renders what this holds and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/form3_window.h"
 
 #include "screen/accessible_text.h"

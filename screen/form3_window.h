@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen (Form3) on Qt Widgets. It paints the graph and the Sun strip from the
 // model's drawing data, shows the model's texts and grid, and forwards clicks, pointer moves,
 // keys and closing to the model; it decides nothing.

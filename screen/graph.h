@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction graph as data: the boxes, lines and texts of the day picture (Picture1) and of
 // the Sun visibility strip (PicSunAlt), in the coordinates they were drawn in. The window paints
 // them at whatever size it has, so the drawing survives covering and resizing; tests read them.

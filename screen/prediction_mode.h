@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's prediction mode: its command words ("N", "P", "I", "NI", "NXT", "FN"/"F", "D",
 // "T", "SR", "R", the two altitude limits "JM" and "SM", the report options "RHA", "RIO", "RNN",
 // "RHD" and "RMD", "HELP" and "Q") and their value entries ("T" a start date, "D" a duration in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen's owner in the program: the Form3 model, its Qt window while it is
 // loaded, and the console's prediction-mode table, which it registers with the console.
 #pragma once

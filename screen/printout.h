@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction printout: one character-cell page with the heading, the site, the two
 // altitude limits, the version and the whole event table of the shown day.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report options dialog (formReportOptions) as a model: the first and last day of the
 // report and five options, checked on OK and stored in the report settings and the settings
 // store. The Qt dialog (report_options_dialog.h) shows what this holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report options dialog (formReportOptions) on Qt Widgets: shows the model's boxes and
 // check boxes, writes what the user types back into it, and forwards OK, Cancel and the close
 // box; it decides nothing.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs two builds of velmora on the same fixed inputs and compares what they print, write and
 # say: `sky`, `predict` (text, JSON, CSV, calendar), `next`, `report` (the file's bytes) and a
 # console transcript of the same typed commands at a fixed clock (faketime). For a change meant

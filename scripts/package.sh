@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package: bash scripts/package.sh
 #
 # Installs the Debian packages the project needs and builds (scripts/setup.sh), then runs

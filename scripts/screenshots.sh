@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the prediction screen and of its report options dialog, as a sighted helper
 # would see them: the program runs in a private X server (Xvfb), "P" typed into the console
 # opens the prediction screen, its Report button opens the dialog.

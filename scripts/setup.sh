@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs (deps/debian-packages.txt), then configures
 # and builds into build/ (or $BUILD_DIR). Run as root on Debian 12.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt-free core (errors/, ephemeris/, prediction/, the plain platform interfaces) built for
 # 64-bit Windows with MinGW-w64, and its unit tests run under wine in a private prefix.
 #   BUILD_DIR   the build folder (default: build-windows/ in the repository)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces both command boxes' tables are made of: the keys the console handles, a reply
 // and how it is spoken, a command row with its words and value entry, and the state of the
 // command box that both modes read and set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the prediction screen and prediction mode's commands ask of the console: its clock, its
 // window's focus, its voice, its fixed time and the state of its command box. The console's
 // model implements it; the prediction screen takes it with the observation, so the screen does

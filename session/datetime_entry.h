@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates and times as users type them into the command box, in the US conventions the
 // console's replies use: MM/DD/YYYY (also M/D/YY and M/D), HH:MM or HH:MM:SS (24-hour clock,
 // or 1..12 with AM/PM), and a date followed by a time. Text is matched as a whole; blanks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program observes: the site, the moment and the sky at it (the engine), whether the
 // displays follow the running clock or a fixed time, and the fixed moment with the sky kept
 // then. The console and the prediction screen share one, owned by the program object; the

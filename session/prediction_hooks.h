@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console's command box needs from the prediction screen and its command table.
 // The prediction screen implements this and registers it with the console (ConsoleLink);
 // until one is registered, "P" still enters prediction mode and speaks its reply, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both windows share for the life of the program: the adapters through which the
 // program reaches the outside world, the observation (site, moment, fixed time) and the
 // program-wide values (the settings read at start-up, the mode table, the minute table and its

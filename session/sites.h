@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observer's named sites: the [Sites] section of the settings, one key a site,
 // "NAME = latitude, longitude, zone" (latitude north positive or with N/S, longitude WEST
 // positive or with W/E, in the program's coordinate forms; the zone in hours east or a zone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storms of the coming hours followed on the clock: the schedule of warnings, begins and
 // ends (StormSchedule), the predictions made again at each new GMT date, and, when the user
 // named one, a program run at each begin and end with the storm in its environment. Both the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the window system the Qt program would use can be reached, asked before the window
 // starts: a program started without one (a shell over SSH, a service) then says so and ends
 // instead of being stopped by the toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramRunner on POSIX: posix_spawnp (no shell), each run in a process group of its own so
 // that a run killed at its time limit takes its children with it.
 #pragma once

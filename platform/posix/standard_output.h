@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output that remembers why a write failed: a full disk, a closed pipe, a device
 // that refuses the bytes. The command line reports that reason and exits with failure instead
 // of ending as if its output had been written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal console's side of the process: its standard descriptors and the signals it
 // answers (POSIX).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clock through Qt: the local time, whole seconds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes through Qt Widgets: a modal box with the text, the title, the icon and an
 // OK button.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer through Qt's print support: QPrintDialog, and a QPainter on a QPrinter that
 // prints character-cell lines in a typewriter face (so tab columns line up).
 #pragma once

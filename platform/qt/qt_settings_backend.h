@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store's file: an INI file ("[Section]" lines, "Key=value" lines, values quoted
 // and escaped as Qt's INI settings write them), with section and key names matched without
 // regard to case.

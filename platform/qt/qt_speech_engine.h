@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt TextToSpeech as a SpeechEngine. The QTextToSpeech object lives in a thread of its own:
 // creating it blocks for seconds (speech-dispatcher lists thousands of voices), and a
 // speech-dispatcher that hangs (no audio server) blocks every later client inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's voice on a speech engine (Qt TextToSpeech, speech-dispatcher on Linux).
 //
 // The engine speaks one utterance at a time and cuts off the one it is speaking when it is

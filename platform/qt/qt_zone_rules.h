@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zone rules from the system's zone database through QTimeZone.
 #pragma once
 

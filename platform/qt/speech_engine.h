@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech engine as QtVoice drives it: one utterance at a time, every call returning at
 // once (the engine may work in another thread), its progress reported as state changes on
 // the thread that owns the voice. The Qt TextToSpeech engine implements it

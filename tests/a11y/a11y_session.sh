@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A program's accessibility tree as a screen reader sees it, in a private session (session.sh):
 # starts BIN with its arguments, waits for its window, gives it the keyboard, prints the tree
 # (a11y_tree.py) and then, with A11Y_TABS=N, the focus after each of N Tab presses as

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The accessibility tree of one application as a screen reader reads it over AT-SPI.
 
   a11y_tree.py APP [--wait SECS] [--focus] [--fail-on-unnamed]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words a screen reader is given for the console's values, the prediction grid and graph,
 // and the route that hands the program's replies to the screen reader instead of its voice.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program with the real screen reader: Orca runs in a private X server and session bus with
 # its debug output read; the check Tabs through the console window, types JE with the
 # program's voice and again with the replies through the screen reader (READER), opens the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the installed Orca (/usr/bin/orca) with the given arguments, writing each line of its
 debug output to the file at once (Orca buffers it, so a check reading the file while Orca runs
 would see nothing).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What Orca said, from its debug output: the text of every SPEECH OUTPUT line after line
 number FROM (0: all), one utterance a line, joined with " | " with --join.
 

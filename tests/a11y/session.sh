@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private desktop session for accessibility checks, sourced by the check scripts (bash): an
 # X server, a D-Bus session bus, the accessibility bus with its registry, optionally the Orca
 # screen reader with its debug output, and the program under test. Nothing of the user's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands' tables: the help made from them, the options read with them, --name=value,
 // and the window's arguments split between the toolkit and the program.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command line as a shell user meets it, through the real program: --version, every
 command's --help, -h and `help COMMAND`, options as --name=value, options checked and the
 window system looked for before the window starts (never an abort), and output that cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora predict and velmora report: output forms, options, fall-back to the stored
 // settings, and the error paths.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora settings set: values of the key's form and within its range are stored; anything
 // else is refused naming what is accepted; a value that cannot be saved is an error. And a
 // stored number outside its range is not what a command computes with.

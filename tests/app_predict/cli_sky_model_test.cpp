@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky model on the command line: the option, the environment and the setting; and under
 // the precise model the predictions agree with the sky the program reads out at each minute.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky and settings subcommands: output forms and error paths.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small strict JSON reader for the tests of the command line's output: the whole text must
 // be one JSON value (RFC 8259) with nothing after it but white space. Numbers keep their text
 // as well as their value, so a test can look at the form a number was written in.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The next storm three ways on one set clock (faketime): `NS` piped into `velmora console
 --quiet`, `velmora next --count 1` and the first not-ended event of `velmora predict --json`
 for that day and the days after. All three must name the same storm, in the zone the console

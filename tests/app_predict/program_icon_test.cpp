@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's icon: the PNG sizes found in the build tree (beside the program) and in an
 // installation (share/icons beside share/velmora).
 #include <gtest/gtest.h>

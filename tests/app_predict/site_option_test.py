@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`velmora --site NAME` through the program's own command line: a site added with `velmora
 settings site add` gives `tonight`, `next` and `sky` the same answers as its latitude and
 longitude given as options, its zone for local times, and an unknown name is refused.

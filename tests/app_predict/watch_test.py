@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`velmora watch` on a running set clock (faketime): the first storm of a day begins three
 seconds after the start; the watch prints its line and runs the program of --exec (storm_probe)
 with the storm in its environment and its arguments as given; SIGTERM ends it cleanly. Started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar and spreadsheet forms of the event tables: events read from a table, text
 // escaping, line folding, CSV quoting, and whole files read back line by line.
 #include <gtest/gtest.h>

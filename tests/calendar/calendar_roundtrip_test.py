@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The calendar and CSV files of `velmora predict` read back by other programs' parsers.
 
 A month of predictions is written as JSON tables, an iCalendar file and a CSV file in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a prediction writes name the precise sky model where it was used, and stay as
 // they always were under the classic model: the report header's version line, the calendar's
 // name and the CSV's columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock tick, the display labels, today's flags, the activity alert, the periodic
 // announcements and fixed and real time, on a clock the test drives.
 #include <gtest/gtest.h>

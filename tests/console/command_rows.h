@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table as rows of typed text and exact reply, over label texts with distinct
 // values (SetKnownLabels), shared by the model's tests and the window's.
 #pragma once

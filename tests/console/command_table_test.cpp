@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The normal mode's command table as the program holds it: every word of every row is a
 // command in any letter case, also where the C library's capitals are not those of ASCII;
 // every value entry refuses a value it cannot take, says so and changes nothing; the help file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command box in normal mode: the command table, the menu prefix, the value entries and
 // their ranges, and input that must never upset the console.
 #include <gtest/gtest.h>

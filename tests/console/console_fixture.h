@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program object on fakes: memory settings, a recording voice, a clock the test drives,
 // recorded message boxes and scripted "pending events", in a private program folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latitude and longitude values with hemisphere letters, typed after LAT and LNG: south and
 // east are honoured, anything else after the number is refused naming the accepted forms.
 #include <gtest/gtest.h>

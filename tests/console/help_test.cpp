@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help reading with F1 and Escape, the letter-by-letter reading of the command box, and the
 // spoken predictions of a day.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The next-storm command of normal mode: the storm search with the program's site, modes and
 // the prediction window's stored limits, in the zone the clock shows, leaving the sky state,
 // today's flags and the settings as they were.

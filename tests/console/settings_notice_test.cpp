@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console says about its settings store: that a value could not be saved, once and
 // with the reason (the value still holds), and at start-up each stored value it does not use.
 #include <gtest/gtest.h>

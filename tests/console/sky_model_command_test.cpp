@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky model in the console: the SKY command says and switches it, and under the precise
 // model the activity alert (and so M, J* and the JIS record) names exactly the modes whose
 // boxes hold the CML III and Io phase the console reads out for that minute.

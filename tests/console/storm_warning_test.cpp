@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's storms on the clock: the warning before each storm of the day, said once, in
 // the zone the clock shows; a storm running at start-up told with its end; the storm warning
 // command; and the storm program (StormCommand) started at each begin and end with the storm

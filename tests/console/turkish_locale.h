@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds tr_TR.UTF-8 into a private folder (LOCPATH) and switches LC_CTYPE to it for the life
 // of the object. In that locale the C library's toupper leaves "i" as it is (its capital is
 // the dotted capital I), which is what a Turkish user's desktop gives the program. Ready() is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shown zone chosen and kept: TZ with hours or a zone name (any case, followed across its
 // daylight-saving change at the clock's ticks), SYSTEM to follow the operating system again,
 // the zone read back at the next start; and the time base typed (TB, GMT, LOCAL), stored and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window as a screen reader sees it (AT-SPI, in a private X server and bus): every
 # control named, the command box focused at start, and Tab walking through every value.
 #   a11y_test.sh PATH/TO/velmora PATH/TO/a11y_session.sh

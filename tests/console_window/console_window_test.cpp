@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, offscreen: keys typed into the command box, the window's key-up
 // events, its labels and boxes, the clock timer and the caption, against a recording voice.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a private X server: started with --transcript, it greets; commands typed
 # into its window are answered; "q" ends it with the closing sentence. The transcript must hold
 # exactly these utterances, in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on the real voice, offscreen: a scripted engine that takes its time for
 // every utterance, the window's events run while the voice speaks. Escape must act during the
 // utterance being spoken (it cuts it and ends the reading); any other key must be answered

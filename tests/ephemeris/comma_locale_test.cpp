@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number reading and writing when the C library runs in a locale whose decimal separator is a
 // comma (as a window toolkit leaves it for a German or French user): the texts of the program
 // always use ".", and a "." in a typed or stored number must still be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date-time value: decomposition, construction with roll-over, masks, ISO 8601.
 #include "ephemeris/datetime.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference values of the sky state for known instants, with their tolerances.
 #include "ephemeris/engine.h"
 

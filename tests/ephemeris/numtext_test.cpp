@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number-to-text form, the lenient reading and the number masks.
 #include "ephemeris/numtext.h"
 

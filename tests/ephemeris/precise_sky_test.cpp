@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The precise sky against an independent reference: python3-erfa (the IAU 2006/2000A models:
 // Sun from epv00 with aberration, Jupiter from plan94 with light time and aberration, pnm06a,
 // gst06a, leap seconds from dat; CML III by the IAU System III definition on TT with light

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text forms of angles, times, dates and site coordinates, and the typed-text parsers.
 #include "ephemeris/textformat.h"
 

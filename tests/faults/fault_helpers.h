@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fault tests need of the system: a small tmpfs mounted for one test (full or read
 // only), and code run as a user whom file permissions stop. Both need root; without it a
 // test says why it skips.

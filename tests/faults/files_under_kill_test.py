@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program's files when it is killed, run twice at once, or meets what another
 process left behind:
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mode files that are no mode files: a folder, an empty file, binary bytes, 10 MB, a file the
 // user may not read. Each is read by the start-up of the console (fake clock, recording voice
 // and message boxes): the "FILE ERROR!" box names the error, the program greets, its clock

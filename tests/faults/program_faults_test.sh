@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program, installed into a scratch prefix (cmake --install) and started under Xvfb
 # with --config-dir, --transcript and (except where the speech engine is the point) --quiet,
 # typed into with xdotool; its transcript says what the user heard. Faults:

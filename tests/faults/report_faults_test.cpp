@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A report written where it cannot be: a full disk (/dev/full behind the report's name, and a
 // small tmpfs that fills up during the report) and a folder that cannot be written (a
 // read-only tmpfs). Typed as "P" then "SR" into the console, with the prediction screen and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files that are no good: every value garbage, the file cut off in the middle, a file
 // the user may not read. The store reads them through the INI backend the program uses; the
 // console starts on it (fake clock, recording voice): it greets, a value that is not a number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary files under signals: a writer's temporary file is removed when SIGTERM, SIGINT or
 // SIGHUP ends the process while it writes, and the process still ends by that signal; a later
 // run removes the temporary files of processes that no longer run, and only those.

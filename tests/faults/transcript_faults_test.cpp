@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech transcript where it cannot be written: a FIFO or a device at its name (refused at
 // once, never waited on), and a disk that fills up (told once, through the voice, and the
 // transcript stops).

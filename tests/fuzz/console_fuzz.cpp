@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's command interpreter fed typed lines, command words with values, keys, clock
 // ticks and the prediction screen's buttons, in normal and prediction mode, on a recording
 // voice and a fake clock. "Let pending events run" delivers what the input says would arrive

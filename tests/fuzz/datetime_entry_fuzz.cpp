@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date-time reading of the time commands (FT, and T in prediction mode) fed any text and
 // any reference year. Invariants: a recognised entry is a date, a time or both, with a real
 // calendar day in 100..9999 and a time of 0..23 h, 0..59 min, 0..59 s; a date without a year

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: the invariant check that stops the run with a message, a
 // reader that takes bounded pieces off the input, and a private scratch folder.
 #pragma once

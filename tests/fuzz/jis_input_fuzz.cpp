@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIS server's data-arrival path fed any bytes by a real client over loopback, in the same
 // event loop the program runs: chunks of any content and size, text sent before the
 // connection is accepted, a client that goes away in the middle, a second client that takes

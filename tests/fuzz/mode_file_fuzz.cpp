@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode-file reader fed any bytes as the file. Invariants: the result is 0 exactly when the
 // file was read (ModesLoaded, ModeCount 1..10, no message) and otherwise one of the reader's
 // error numbers, shown once in the "FILE ERROR!" box with ModeCount 10 and ModesLoaded as it

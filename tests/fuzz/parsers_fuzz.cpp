@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed-number readers fed any text: ReadNumber, IsNumberText, ParseNumber, ParseLatitude,
 // ParseLongitude. Invariants: no reading is NaN; blanks, tabs and line feeds anywhere change
 // nothing; a whole number text reads as the C library reads it; ParseNumber only turns commas

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Findings of the fuzz targets, each kept as the smallest case that showed it (the inputs
 // themselves are in corpus/<target>/regress-*, replayed by the fuzz_replay_* tests).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over files without libFuzzer: every file named, and every file of every
 // folder named (in name order). The normal and the sanitizer builds replay the committed seed
 // and regression corpus this way, so a fixed finding stays fixed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (the "fuzz" preset: clang, libFuzzer, ASan + UBSan, into build-fuzz/)
 # and runs one target, or all of them side by side, for SECONDS each.
 #   bash tests/fuzz/run.sh TARGET|all SECONDS

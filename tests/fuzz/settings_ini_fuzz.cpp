@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store over its INI file, the file being any bytes (a corrupted or hand-edited
 // file). Invariants: every key reads as text, its number is never NaN and its Boolean is the
 // True/False word or a number; the JIS settings read as 16-bit numbers (or stop with one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the console around the JIS data server, for the stress script
 // (bench/jis_stress.py): the server with live sky values, a 1-second tick that is switched
 // off while it runs (as the console's clock tick is) and measures how late it fires, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JIS data server over real loopback sockets: records on connection, on request and by
 // push, one client at a time, the 16-bit reading of its settings, listening failures, and
 // clients that misbehave.

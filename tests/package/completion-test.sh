@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion: sourced into bash with Debian's bash-completion, each line below is
 # completed as bash would (COMP_WORDS split at the word breaks, the function called, its
 # COMPREPLY compared whole, sorted), with the real program answering.

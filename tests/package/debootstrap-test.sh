@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a fresh Debian 12 (bookworm) root and checks it there, as a
 # user who installs it with apt receives it:
 #   1. debootstrap a minimal bookworm root in a scratch folder (from the Debian mirror that

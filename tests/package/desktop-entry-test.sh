@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry passes desktop-file-validate with neither errors nor warnings (hints, the
 # validator's suggestions, are allowed).
 # usage: desktop-entry-test.sh FILE.desktop

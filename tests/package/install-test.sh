@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a scratch prefix gives a working program: the files are where the
 # desktop, man and the program itself look for them, and the installed program, run by an
 # ordinary user with an empty home folder, finds its data files, gives the same answers as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a distribution checks it: CPack builds it into a scratch folder, and
 #   - lintian --pedantic reports no error and no warning (what it says is printed; the notes
 #     that stand are explained in packaging/velmora.lintian-overrides);

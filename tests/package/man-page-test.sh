@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page renders with man -l without a warning from groff, passes mandoc's lint
 # without a remark, carries a real date, and documents every subcommand the program's usage
 # text lists and every long option the command line accepts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An installed program writes its reports where the user finds them: into the documents folder
 # the desktop's user dirs name (the ReportFolder setting's default), never the working folder
 # it happened to be started from, also when the user may write into the installed folders (an

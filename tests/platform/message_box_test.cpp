@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes of a run without windows: one line each on a stream.
 #include "platform/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pending events let run at most once per interval of a steady clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output that keeps the reason a write failed, and the window system's reachability.
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running program finds its own executable, and the folders reports go to.
 #include "platform/program_path.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zone names and their rules from the system's zone database through QTimeZone.
 #include "platform/qt/qt_zone_rules.h"
 

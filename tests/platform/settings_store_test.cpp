@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: defaults, value forms, and the INI file round trip.
 #include "platform/settings_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zone as the user gives it: hours east or a zone name the rules know (any case), refused
 // otherwise; the offset of each at a moment; the ISO 8601 text at an offset.
 #include "platform/zone_rules.h"

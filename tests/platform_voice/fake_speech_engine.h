@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted speech engine: Say reports Speaking after `startMs` and Ready after `speakMs`
 // more, through the event loop, as the real engine does. It can also hang (never finish),
 // never start, or fail, and it counts every Say that would have cut off an utterance.

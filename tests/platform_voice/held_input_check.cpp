@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While the voice waits for an utterance, typed keys must be held back and arrive afterwards,
 // all but Escape, which arrives at once. Run by held_input_check.sh under a private X server:
 // this program shows a line edit, prints READY and speaks with a scripted engine that

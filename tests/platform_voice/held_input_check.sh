@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Typed keys are held back while the voice waits, Escape is not (see held_input_check.cpp). Needs Xvfb and
 # xdotool (exit 77 without them). Everything started here is ended by its PID.
 # Usage: held_input_check.sh PATH/TO/held_input_check

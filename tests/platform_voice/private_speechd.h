@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A speech-dispatcher of the test's own: private runtime, home and configuration folders
 // (set in this process's environment, so the speech library finds it), started as a child and
 // ended by its pid. With NullAudio it speaks into libao's null driver (utterances end quickly

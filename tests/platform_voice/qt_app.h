@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One QApplication for a GoogleTest binary (tests run offscreen).
 #pragma once
 

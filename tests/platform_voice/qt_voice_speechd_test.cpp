@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt voice on the real engine: Qt TextToSpeech with speech-dispatcher, started here in
 // private folders. With libao's null driver utterances end quickly and silently; with no
 // audio server at all the engine hangs, and the voice must go silent instead of hanging too.

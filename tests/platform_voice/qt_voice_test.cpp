@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt voice's queue, waiting, stopping and watchdog, against a scripted engine.
 #include "platform/qt/qt_voice.h"
 #include "platform/transcript_voice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activity test of a mode, the activity flags and the minute table.
 #include <gtest/gtest.h>
 

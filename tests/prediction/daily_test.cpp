@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily prediction: altitude rule, minimum duration, event extraction, the event table and
 // the steps of DoPredictions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The day's prediction exactly as the algorithms are written, step by step, with the engine's
 // own horizon transform for every minute and plain loops: the reference the library and the
 // command line are held to.

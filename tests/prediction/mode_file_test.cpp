@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the mode file: the field reader, the end of the file, the error numbers and the
 // "FILE ERROR!" message.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The next predicted storms: day tables joined at midnight, the search from a moment held to
 // the literal day tables, and the spoken answer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing that records the steps the daily prediction takes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction report: a reference report byte for byte, the options, both entry flows,
 // cancel, and the error path on a full disk or an unwritable folder.
 #include <gtest/gtest.h>

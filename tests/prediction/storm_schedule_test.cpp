@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm schedule walked by a clock the test moves: the warning before each begin, begin
 // and end once each, a storm running at start-up, a clock that jumps forward over events or
 // over a whole storm, new predictions that keep what was given, and the spoken sentences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coming night: its sunset and sunrise where the Sun passes the limit in the day's minute
 // table, the storms of the night search that lie in it (one night across GMT midnight), a Sun
 // already down, the polar day and night, and the sentence said.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen and prediction mode's commands on the session alone, with a console
 // that only records what it is asked (no console model): what the screen asks of the console,
 // in what order, and what it leaves in the shared observation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen's model: opening, the date boxes and their check, the buttons, the
 // limit correction, the graph and grid menus and the window titles.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The day graph as data: background colours by Jupiter's altitude, ticks, mode bars (excluded
 // minutes too, two minutes right of the background), the hour bands with their numbers for
 // whole and fractional time zones, the Sun strip, and the pointer read-outs.

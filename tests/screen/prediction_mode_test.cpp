@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's prediction mode: its command table and value entries, typed into the console's
 // command box and heard through the recording voice, driving the prediction screen's model.
 #include <gtest/gtest.h>

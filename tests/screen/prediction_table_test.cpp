@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prediction mode's command table as the program holds it: every word is a command in any
 // letter case, also where the C library's capitals are not those of ASCII; the value entries
 // refuse what they cannot take; the prediction help file names every command.

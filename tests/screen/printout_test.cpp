@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printout on a recording printer: page set-up, the heading lines, the grid at its tab
 // columns, the cancelled dialog, and printer failures skipped statement by statement.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen's report and what it shows while it runs: a day is shown (boxes, grid,
 // graph) only when the window has a frame due, the last day is drawn when the report ends, a
 // report without a window draws no graph, and the window's events run at most once per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report options dialog's model: default range, stored options, the six checks in their
 // order, roll-over, the date-order message, and the settings written in order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's program fixture with the prediction screen on it: a loaded console (fake clock,
 // recording voice, memory settings), a small mode file, a recording printer, the screen model
 // on a headless host and the prediction-mode table registered with the console.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The prediction screen and its report options dialog as a screen reader sees them (AT-SPI,
 # in a private X server and bus): every control named, and Tab walking in the keyboard order.
 #   a11y_test.sh PATH/TO/screen_preview PATH/TO/a11y_session.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen alone, on a fixed day and site, for the accessibility check:
 //   screen_preview [--report-options]
 // shows the screen for 2006-03-15 at 29.6 N, 81.5 W with the shipped mode file, and with

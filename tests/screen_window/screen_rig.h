@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program on fakes with the real console window and the real prediction screen: "P" typed
 // into the console's command box opens the screen's window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real prediction screen and report options dialog, offscreen: opened from the console
 // with "P", its buttons, grid, graph, menus, the report with its dialog, and printing to PDF.
 #include <QAction>

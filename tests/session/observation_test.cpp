@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observation both windows share: which moment the displays show, when the clock counts as
 // fixed, and that the kept sky is the sky at the fixed moment (compared with an engine of its
 // own at the same site and moment).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named sites of the settings: a stored value read in the program's coordinate forms with
 // its zone, refused with the reason when a field is wrong; the stored sites listed and found in
 // any case; the spoken sentences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A storm program for the tests: what it does is its first argument.
 //   record FILE   appends one line of the VELMORA_ variables it sees (and "args=" its other
 //                 arguments) to FILE, then exits 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storm watch on a clock the test drives, running a real program (storm_probe) without a
 // shell: three storms of a night, the program started at each begin and end with that storm in
 // its environment; a program that fails, one that hangs past its time limit, one that is not

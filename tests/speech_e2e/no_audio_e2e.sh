@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No audio server at all: speech-dispatcher runs on PulseAudio, which is not there, so the first
 # utterance never ends. The program must still show its window at once, answer typed commands
 # (seen in the transcript) while its voice hangs, say in the transcript that it runs silently

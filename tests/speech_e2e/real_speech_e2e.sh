@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real speech, end to end: the program greets through speech-dispatcher into a private
 # PulseAudio null sink, which is recorded; typing Q makes it say goodbye and quit. Passes when
 # several seconds of sound were captured and the transcript holds both sentences.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end speech checks (sourced, bash). Everything started here is recorded
 # by its PID and ended by that PID (with its descendants) when the script exits, failing or not;
 # every wait is bounded.

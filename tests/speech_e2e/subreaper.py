@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs a command as a child subreaper: processes it leaves behind (daemons that were ended,
 speech-dispatcher's output modules) become our children and are reaped here instead of
 lingering as zombies. Exits with the command's status.

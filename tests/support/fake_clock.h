@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clock that tests drive: it stands still until a test sets or advances it.
 #pragma once
 

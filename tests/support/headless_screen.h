@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen without a window: the host that loads and unloads the prediction screen's model
 // only, counting the requests.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the layers promise and the compiler does not check by itself:
 #  - no production file includes a header of the tests (the test doubles live in tests/);
 #  - outside platform/, no file includes a header of the operating system (POSIX or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether taking a file's or folder's permissions away locks this process out of it: not for
 // root, and not on Windows, where the permission bits are only a read-only flag.
 #pragma once

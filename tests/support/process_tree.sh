@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ending a process together with everything it started, for the checks that start real
 # programs (X servers, the speech daemon, the program, a screen reader). Sourced.
 #   process_tree_end PID: TERM to PID and its descendants, KILL to those left after 3 s, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes that are recorded instead of shown: text, title and icon of each, in order.
 #pragma once
 

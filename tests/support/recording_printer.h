@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A printer that prints nothing and keeps what would have been printed.
 #pragma once
 

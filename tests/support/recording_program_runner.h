@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program runner that runs nothing: it keeps every request, and the test says how each run
 // ends (Finish), which the next Poll tells.
 #pragma once

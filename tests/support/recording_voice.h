@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A voice that hears everything and speaks nothing: what the program said, in order, with the
 // speaking mode of each utterance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Let pending events run" that runs a test's callback each time (e.g. to press a cancel
 // button in the middle of a report), and counts the calls.
 #pragma once

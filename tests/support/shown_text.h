@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control characters made visible in a failure message: "\r" and "\n" as written in C++.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every C++ source file of the tree is built: each is named in the CMakeLists.txt of its
 # folder (the lists are explicit), or, for a folder that builds one program per name, its
 # name without the folder's suffix is. Prints the files that are not, and fails then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zone rules from a small table the test writes: each zone a list of (from this GMT moment
 // on, hours east). Names are found in any case.
 #pragma once

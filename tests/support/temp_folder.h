@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private folder under the system's temporary folder for one test (or one fuzzing run),
 // removed with everything in it afterwards, even when a test took its permissions away.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`velmora console --quiet` on a running set clock (faketime) in a zone with daylight-saving
 time: the moment is the clock's GMT reading across the change, and the zone only moves what
 is shown as local time. Also a machine in GMT on which the user types another zone."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user whose locale writes decimals with a comma (de_DE here, built into a private folder):
 # typed values keep their fractions, replies and the settings file use ".", as everywhere.
 #   comma_locale_test.sh PATH/TO/velmora

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `velmora console` on a real terminal (a tmux pane of a private tmux server) given what a
 # paste gone wrong or an old history file brings: history lines of 1 KB to 1 MB at start-up, a
 # pasted line of 5,000 bytes and one of 1 MB, several lines pasted at once. The console never

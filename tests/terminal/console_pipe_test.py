@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`velmora console --quiet` driven through a pipe: commands in, replies out, whole lines.
 
 The program runs on a set clock (faketime), so its replies can be compared exactly. Values

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `velmora console` speaks as well as it prints: piped commands through speech-dispatcher into a
 # private PulseAudio null sink, which is recorded. Passes when the printed lines are the replies,
 # the transcript holds the same utterances with no note of a silent voice, and several seconds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `velmora console` on a real terminal (a tmux pane of a private tmux server): the prompt, line
 # editing and history (also from the run before), Ctrl-C dropping the typed line, the spelled
 # line put back for editing, F1 reading the help, prediction mode's prompt and table, Ctrl-D and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Relative paths given by the user mean files of the folder the program was started in, for
 every command alike: --config-dir, a relative ModeFileName setting, and the ReportFolder
 setting. The program's own data files (the help files) are found wherever it was started."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A night on a fast set clock (faketime, 60 clock seconds to the real one, the console's tick
 still once a real second): `velmora console --quiet --transcript` with a stored StormCommand.
 Ten minutes before the day's first storm the warning is printed and written to the transcript,

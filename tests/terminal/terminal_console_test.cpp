@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal console in this process, on a pipe: lines written into it are run one after the
 // other, what the program says is printed one line each, the clock's alert is said when a mode
 // becomes active and when it stops, Ctrl-C stops the help, twice quits, and the end of input,

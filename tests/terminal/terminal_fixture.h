@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program on fakes (memory settings, a clock the test drives, a recording voice behind the
 // terminal's voice) and a terminal console on a pipe, whose printed lines the test reads.
 #pragma once

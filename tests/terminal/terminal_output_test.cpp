@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's pieces without a terminal: printed utterances, message boxes, the activity
 // sentence, the Ctrl-C rule, piped lines, typed-line kinds and the printed prediction table.
 #include <gtest/gtest.h>

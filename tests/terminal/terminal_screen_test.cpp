@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal's prediction mode with the real prediction screen model: "P" and "NXT" print
 // the day's table, "N" closes the screen, Ctrl-C during "R" stops the reading with the cancel
 // sentence, Ctrl-C during "SR" cancels the report.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user whose locale is Turkish (tr_TR, built into a private folder), where the C library's
 # capital of "i" is not "I": command words typed in small letters are still the commands.
 #   turkish_locale_test.sh PATH/TO/velmora

@@ -55,8 +55,17 @@ Tonight TonightAt(const ObserverSite& site, const ModeTable& modes, DateTime now
     if (!day) continue;
     for (int i = 0; i < kMinutesPerDay; ++i) {
       const size_t k = static_cast<size_t>(d) * kMinutesPerDay + static_cast<size_t>(i);
-      sunDown[k] = day->Minutes.SunAlt[static_cast<size_t>(i) + 1] <= limits.SunAltMax;
-      jupAlt[k] = day->Minutes.JupAlt[static_cast<size_t>(i) + 1];
+      const size_t m = static_cast<size_t>(i) + 1;
+      // The precise table tests the real altitudes (its whole-degree columns are floors, which
+      // would count the Sun at +0.9 degree as down); Jupiter's altitude is told in whole
+      // degrees, rounded down as the classic table holds it.
+      if (day->Minutes.Precise) {
+        sunDown[k] = day->Minutes.SunAltReal[m] <= limits.SunAltMax;
+        jupAlt[k] = static_cast<int>(std::floor(day->Minutes.JupAltReal[m]));
+      } else {
+        sunDown[k] = day->Minutes.SunAlt[m] <= limits.SunAltMax;
+        jupAlt[k] = day->Minutes.JupAlt[m];
+      }
     }
     events.push_back(EventsOfDay(date, day->Grid, day->Minutes));
   }

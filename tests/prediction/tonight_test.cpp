@@ -73,6 +73,48 @@ TEST(Tonight, SunsetAndSunriseAreWhereTheSunPassesTheLimit) {
   }
 }
 
+// Under the precise model the night is where the Sun's real altitude passes the limit: it begins
+// at the first minute after the sky's own sunset (the rise-and-set solver, to the second) and
+// ends at the first minute after its sunrise; the floored whole degrees would start the night
+// minutes early, while the Sun is still up to one degree above the horizon.
+TEST(Tonight, UnderThePreciseModelTheNightFollowsTheSkysOwnSunsetAndSunrise) {
+  const ModeTable modes = ShippedModes();
+  ASSERT_TRUE(modes.ModesLoaded);
+  struct Row {
+    const char* what;
+    ObserverSite site;
+    DateTime now;
+  } rows[] = {
+      {"Perth, the night inside one GMT date", Site(-31.95f, -115.86f), Gmt(2027, 1, 8, 3, 0)},
+      {"Florida, a night across GMT midnight", Site(29.6f, 81.5f), Gmt(2027, 1, 8, 15, 0)},
+  };
+  for (Row r : rows) {
+    SCOPED_TRACE(r.what);
+    r.site.Model = SkyModel::Precise;
+    const Tonight t = TonightAt(r.site, modes, r.now, -90, 0);
+    ASSERT_TRUE(t.night);
+    ASSERT_FALSE(t.sunDownAtStart);
+    ASSERT_TRUE(t.sunrise);
+    // The sky's sunset and sunrise (hours after 0h GMT of their dates), as `sky` reads them out.
+    auto eventOf = [&](DateTime date, bool rise) {
+      ObserverSite own = r.site;
+      Engine engine(own);
+      engine.sky.Moment = date;
+      engine.ComputeSiderealTime();
+      engine.ComputeSkyState();
+      return date.AddDays((rise ? engine.sky.SunRise : engine.sky.SunSet) / 24.0);
+    };
+    const DateTime sunset = eventOf(t.start.Date(), false);
+    const DateTime sunrise = eventOf(t.sunrise->Date(), true);
+    const DateTime minute = DateTime(1.0 / 1440);
+    // The first whole minute after the event.
+    EXPECT_GE(t.start.Days(), sunset.Days()) << FormatDate(t.start, "YYYY-MM-DD HH:nn:ss");
+    EXPECT_LT(t.start.Days(), sunset.Days() + minute.Days()) << FormatDate(sunset, "YYYY-MM-DD HH:nn:ss");
+    EXPECT_GE(t.sunrise->Days(), sunrise.Days()) << FormatDate(*t.sunrise, "YYYY-MM-DD HH:nn:ss");
+    EXPECT_LT(t.sunrise->Days(), sunrise.Days() + minute.Days()) << FormatDate(sunrise, "YYYY-MM-DD HH:nn:ss");
+  }
+}
+
 TEST(Tonight, TheStormsAreThoseOfTheSearchThatLieInTheNight) {
   const ModeTable modes = ShippedModes();
   // Afternoons in London and in Florida for a month: each night runs from about 16:30 GMT to

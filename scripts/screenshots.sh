@@ -80,11 +80,11 @@ xdotool windowraise "$screen"
 sleep 0.5
 import -window "$screen" "$out/prediction-screen.png"
 
-# The screen's Report button (its keyboard order: date boxes, four date buttons, graph, two
-# limit boxes, Report) opens the report options dialog.
+# The screen's Report button, by its key Alt+R, opens the report options dialog (the screen
+# gives its grid the keyboard a moment after it opens, so the keys wait for that).
 xdotool windowfocus --sync "$screen"
-sleep 0.3
-xdotool key --window "$screen" --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+sleep 1.5
+xdotool key --window "$screen" alt+r
 dialog=$(wait_window "Report Options")
 sleep 1
 xdotool windowraise "$dialog"

@@ -40,16 +40,24 @@ def first_storm(velmora, cfg):
     return json.loads(out.stdout)[0]
 
 
-def child_of(pid):
-    """The program faketime started (faketime runs it as its child)."""
-    for _ in range(100):
+def child_of(pid, program):
+    """The program faketime started (faketime runs it as its child). faketime first reads its
+    start time through a shell and date(1), which are its children for a moment too: the child
+    is the one whose first argument is `program`."""
+    for _ in range(200):
         try:
             with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
-                kids = f.read().split()
-            if kids:
-                return int(kids[0])
+                kids = [int(k) for k in f.read().split()]
         except OSError:
-            pass
+            kids = []
+        for kid in kids:
+            try:
+                with open("/proc/%d/cmdline" % kid, "rb") as f:
+                    argv0 = f.read().split(b"\0")[0].decode()
+            except OSError:
+                continue
+            if argv0 == program:
+                return kid
         time.sleep(0.05)
     return None
 
@@ -62,7 +70,7 @@ def watch(velmora, cfg, start, program, stop_signal, wait_for, seconds=20):
                             ["--exec"] + program, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env())
     os.set_blocking(proc.stdout.fileno(), False)
-    child = child_of(proc.pid)
+    child = child_of(proc.pid, velmora)
     seen = b""
     began = time.monotonic()
     while time.monotonic() - began < seconds and wait_for.encode() not in seen:

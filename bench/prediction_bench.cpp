@@ -25,6 +25,7 @@
 #include "prediction/modes.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "tests/support/memory_settings_backend.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store: text values addressed by section and key, with one typed table
 // of every key, its value form and, for numbers, the range a value must lie in. The store itself
-// is plain C++ over a backend (an INI file in the program, memory in tests). Section and key
+// is plain C++ over a backend (an INI file in the program; tests give it one in memory). Section and key
 // names compare without regard to case.
 #pragma once
 
@@ -123,24 +123,6 @@ class SettingsBackend {
   virtual std::string ReadProblem() const { return {}; }
   // Where the values live, for the user (a file path, or a description).
   virtual std::string Location() const = 0;
-};
-
-// Values in memory; for tests and for a program that runs without a store.
-class MemorySettingsBackend : public SettingsBackend {
- public:
-  std::optional<std::string> Read(const std::string& section, const std::string& key) override;
-  bool Write(const std::string& section, const std::string& key, const std::string& value) override;
-  std::vector<std::pair<std::string, std::string>> Entries(const std::string& section) override;
-  bool Remove(const std::string& section, const std::string& key) override;
-  std::string Location() const override { return "(memory)"; }
-  std::string WriteError() const override { return failWrites; }
-  // Every write in order: section, key, value.
-  std::vector<std::vector<std::string>> writes;
-  // When not empty, every write fails with this reason (and stores nothing).
-  std::string failWrites;
-
- private:
-  std::map<std::string, std::string> values_;  // "SECTION\nKEY" in capitals -> value
 };
 
 class SettingsStore {

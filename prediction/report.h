@@ -169,29 +169,4 @@ class NoReportWindow : public ReportWindow {
   void SetCancelReportVisible(bool) override {}
 };
 
-// A ReportWindow over a DailyPrediction, with date boxes and a cancel button of its own: the
-// report's days are shown on the prediction as the window shows them.
-class DailyPredictionWindow : public ReportWindow {
- public:
-  explicit DailyPredictionWindow(DailyPrediction& day) : day_(day) {}
-
-  std::string txtYear, txtMonth, txtDay;
-  bool CancelReportVisible = false;
-  int GraphClears = 0;
-
-  void SetPredictionDate(DateTime d) override { day_.PredictionDate = d; }
-  void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
-    txtYear = y;
-    txtMonth = m;
-    txtDay = d;
-  }
-  void ClearGraph() override { ++GraphClears; }
-  void ShowDayResult(const DayResult& result) override { day_.ShowDay(result); }
-  void SetReportRunning(bool running) override { day_.ReportRunning = running; }
-  void SetCancelReportVisible(bool visible) override { CancelReportVisible = visible; }
-
- private:
-  DailyPrediction& day_;
-};
-
 }  // namespace velmora

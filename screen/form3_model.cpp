@@ -479,11 +479,7 @@ bool Form3Model::ShowReportOptions() {
   ReportOptionsModel dialog(session_.Settings, session_.Report, report_.ReportCanceled,
                             day_.PredictionDate, console_.SystemNow(), session_.Boxes);
   dialog.Form_Load();
-  if (OnShowReportOptions) {
-    OnShowReportOptions(dialog);
-  } else if (view_) {
-    view_->ShowReportOptions(dialog);
-  }
+  if (view_) view_->ShowReportOptions(dialog);
   // Loading set the cancel request; only an accepted OK cleared it.
   return report_.ReportCanceled;
 }

@@ -106,8 +106,6 @@ class Form3Model : public ReportWindow {
   void SetView(Form3View* view);
   Form3View* View() const { return view_; }
   void SetHost(ScreenHost* host) { host_ = host; }
-  // Tests and the command line: runs the options dialog's model without a window.
-  std::function<void(ReportOptionsModel&)> OnShowReportOptions;
 
   // ---- Public state of the window ----
   DateTime& PredictionDate() { return day_.PredictionDate; }

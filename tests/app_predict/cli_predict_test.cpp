@@ -15,6 +15,7 @@
 #include "../prediction/literal_prediction.h"
 #include "json_reader.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "app/cli_commands.h"

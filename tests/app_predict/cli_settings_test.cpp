@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/temp_folder.h"
 
 namespace velmora::app {

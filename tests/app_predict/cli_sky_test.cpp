@@ -21,6 +21,7 @@
 #include "platform/zone_rules.h"
 #include "prediction/modes.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
 

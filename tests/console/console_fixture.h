@@ -19,6 +19,7 @@
 #include "platform/voice.h"
 #include "program/program.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"
 #include "tests/support/scripted_pending_events.h"

@@ -40,6 +40,7 @@
 #include "screen/prediction_mode.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/recording_voice.h"

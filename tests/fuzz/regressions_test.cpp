@@ -23,6 +23,7 @@
 #include "tests/console/console_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/scripted_pending_events.h"
 

@@ -26,6 +26,7 @@
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/scripted_pending_events.h"
 
 using namespace velmora;

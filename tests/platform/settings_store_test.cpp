@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/qt_settings_backend.h"
+#include "tests/support/memory_settings_backend.h"
 
 namespace velmora {
 namespace {

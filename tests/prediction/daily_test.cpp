@@ -14,6 +14,7 @@
 #include "prediction/daily.h"
 #include "literal_prediction.h"
 #include "recording_drawing.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {

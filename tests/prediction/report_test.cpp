@@ -17,6 +17,8 @@
 #include "platform/voice.h"
 #include "prediction/report.h"
 #include "prediction/speaking.h"
+#include "tests/support/daily_prediction_window.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/permissions.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"

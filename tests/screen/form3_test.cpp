@@ -11,6 +11,7 @@
 #include "screen/form3_model.h"
 #include "screen/report_options.h"
 #include "screen_fixture.h"
+#include "tests/support/recording_prediction_view.h"
 
 namespace velmora::testing_screen {
 namespace {
@@ -261,22 +262,9 @@ TEST(ArrangeDateBoxes, LabelAndOrderFollowTheDateFormat) {
   }
 }
 
-// A view that records the model's notices.
-struct RecordingForm3View : Form3View {
-  void Refresh() override { ++refreshes; }
-  void GraphChanged() override { ++graphChanges; }
-  void FocusPredictButton() override { ++predictFocus; }
-  void HideWindow() override { ++hides; }
-  void PopupOtherScreensMenu() override { ++otherScreensMenus; }
-  void PopupGridActionsMenu() override { ++gridMenus; }
-  void ShowReportOptions(ReportOptionsModel&) override { ++dialogs; }
-  int refreshes = 0, graphChanges = 0, predictFocus = 0, hides = 0, otherScreensMenus = 0,
-      gridMenus = 0, dialogs = 0;
-};
-
 TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   ScreenFixture s;
-  RecordingForm3View view;
+  RecordingPredictionView view;
   s.model().SetView(&view);
   s.program().Observing.RealTimeDisplay = false;
   s.program().Observing.FixedMoment = Day(2006, 3, 5);
@@ -309,7 +297,7 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
 
 TEST(GridMenu, TitleShowsColumnAndRowAndTheMenuOnlyOnEventTimes) {
   ScreenFixture s;
-  RecordingForm3View view;
+  RecordingPredictionView view;
   s.model().SetView(&view);
   s.host->OpenScreen();
   Form3Model& m = s.model();
@@ -375,15 +363,18 @@ namespace {
 
 std::string ReportText(ScreenFixture& s, const std::function<void(int)>& duringRows) {
   s.host->OpenScreen();
-  s.model().OnShowReportOptions = [](ReportOptionsModel& d) {
+  RecordingPredictionView view;
+  view.answerReportOptions = [](ReportOptionsModel& d) {
     d.txtEDay = "16";
     d.txtEMonth = "03";
     d.chkHA = 1;
     d.cmdOK_Click();
   };
+  s.model().SetView(&view);
   s.f.pending.onRun = duringRows;
   s.model().CmdReport_Click();
   s.f.pending.onRun = nullptr;
+  s.model().SetView(nullptr);
   std::ifstream in(s.f.folder.File("20060315JP.TXT"), std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -406,8 +397,11 @@ TEST(ReportButton, HourAnglesBelongToTheReportDayWhileTheConsoleRecomputesItsOwn
 TEST(ReportButton, DialogNotAcceptedWritesNothing) {
   ScreenFixture s;
   s.host->OpenScreen();
-  s.model().OnShowReportOptions = [](ReportOptionsModel& d) { d.cmdCancel_Click(); };
+  RecordingPredictionView view;
+  view.answerReportOptions = [](ReportOptionsModel& d) { d.cmdCancel_Click(); };
+  s.model().SetView(&view);
   s.model().CmdReport_Click();
+  s.model().SetView(nullptr);
   EXPECT_FALSE(std::filesystem::exists(s.f.folder.File("20060315JP.TXT")));
   EXPECT_TRUE(s.model().ReportCanceled());
   EXPECT_FALSE(s.model().ReportRunning());
@@ -426,13 +420,15 @@ TEST(ReportButton, TheBoxesDayIsTheDialogsStartAndTheHeaderFollowsItsOption) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
+    RecordingPredictionView view;
     ScreenFixture s;
     s.host->OpenScreen();
     s.model().txtYear = "2006";
     s.model().txtMonth = "2";
     s.model().txtDay = "30";  // rolls over into 2006-03-02
     std::string start;
-    s.model().OnShowReportOptions = [&](ReportOptionsModel& d) {
+    s.model().SetView(&view);
+    view.answerReportOptions = [&](ReportOptionsModel& d) {
       start = d.txtSYear + "-" + d.txtSMonth + "-" + d.txtSDay;
       d.txtEYear = "2006";
       d.txtEMonth = "03";

@@ -15,6 +15,7 @@
 #include "screen/form3_model.h"
 #include "screen/graph.h"
 #include "screen_fixture.h"
+#include "tests/support/memory_settings_backend.h"
 
 namespace velmora::testing_screen {
 namespace {

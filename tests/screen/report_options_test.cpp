@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "prediction/report_settings.h"
 #include "screen/report_options.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {

@@ -16,6 +16,7 @@
 #include "program/program.h"
 #include "screen/prediction_screen.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_printer.h"
 #include "tests/support/recording_voice.h"
 

@@ -12,6 +12,7 @@
 #include "console/console_window.h"
 #include "screen/prediction_screen.h"
 #include "tests/screen/screen_fixture.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_printer.h"
 

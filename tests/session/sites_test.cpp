@@ -6,6 +6,7 @@
 
 #include "platform/settings_store.h"
 #include "session/sites.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/table_zone_rules.h"
 
 namespace velmora {

@@ -23,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "program/program.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_voice.h"
 
 namespace velmora {

@@ -20,6 +20,7 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "terminal_fixture.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {

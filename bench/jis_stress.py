@@ -17,7 +17,7 @@ Phases (each bounded in count and time):
 Reports records delivered, errors, connect-to-record latency, the tick's longest delay and
 the server's peak memory. Exit code 0 when there were no errors.
 
-  LANG=C.UTF-8 python3 bench/jis_stress.py --launch build-jis/tests/jis/jis_host --port 24711
+  LANG=C.UTF-8 python3 bench/jis_stress.py --launch build-jis/tests/console/jis_host --port 24711
 """
 
 import argparse

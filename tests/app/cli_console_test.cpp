@@ -19,7 +19,7 @@
 #include "program/program.h"
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
-#include "terminal_fixture.h"
+#include "tests/console/terminal_fixture.h"
 #include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
 

@@ -12,9 +12,9 @@
 
 #include "console/console_window.h"
 #include "console_fixture.h"
-#include "fake_speech_engine.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_voice.h"
+#include "tests/platform/qt/fake_speech_engine.h"
 
 namespace velmora::testing_console {
 

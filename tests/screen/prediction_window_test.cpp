@@ -916,4 +916,4 @@ class ScreenWindowTest : public QObject {
 }  // namespace velmora::testing_screen
 
 QTEST_MAIN(velmora::testing_screen::ScreenWindowTest)
-#include "screen_window_test.moc"
+#include "prediction_window_test.moc"

@@ -48,7 +48,9 @@
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
 #include "prediction/tonight.h"
+#include "session/observation.h"
 #include "session/session.h"
+#include "session/start.h"
 #include "session/storm_watch.h"
 
 namespace velmora::app {
@@ -139,11 +141,23 @@ struct Parser {
   }
 };
 
+// The report's notices as lines on standard error (the report of the command line is never
+// cancelled, and its days before 1900 are refused before it starts).
+class PrintedReportWindow : public NoReportWindow {
+ public:
+  explicit PrintedReportWindow(MessageBoxes& boxes) : boxes_(boxes) {}
+  void Tell(const Status& notice) override { ShowStatus(boxes_, notice); }
+
+ private:
+  MessageBoxes& boxes_;
+};
+
 // Everything one run computes with: the site, engine, mode table and the two limits (a
 // command-line run leaves the window's stored limits as they are).
 struct RunState {
-  ObserverSite site;
-  Engine engine{site};
+  Observation observation;
+  ObserverSite& site = observation.Site;
+  Engine& engine = observation.engine;
   ModeTable modes;
   // A message (an unreadable mode file) is one line on standard error.
   StreamMessageBoxes boxes;
@@ -159,14 +173,16 @@ struct RunState {
   // Site, limits and modes from the options, else the stored settings. False after one error
   // line (an unreadable mode file).
   bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
-    site = LoadSite(ctx.settings, SystemZoneHoursEast());
-    if (ctx.site) {
-      site.Latitude = ctx.site->latitude;
-      site.Longitude = ctx.site->longitude;
-    }
-    if (o.model) site.Model = *o.model;
-    if (o.site.latitude) site.Latitude = *o.site.latitude;
-    if (o.site.longitude) site.Longitude = *o.site.longitude;
+    StartOptions start;
+    start.site = ctx.site;
+    start.latitude = o.site.latitude;
+    start.longitude = o.site.longitude;
+    start.model = o.model;
+    start.modeFile = o.modesFile;
+    // The zone of --tz is each command's own (its times are shown in it).
+    const QtZoneRules rules;
+    LoadObservation(ctx.settings, start,
+                    {SystemZoneHoursEast(), &rules, ctx.clock.Now().RoundedToSecond()}, observation);
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {
@@ -181,11 +197,12 @@ struct RunState {
     sunAltMaxText = limit(o.sunMax, keys::ReportSunAltMax);
     limits.JupAltMin = LimitValue(jupAltMinText);
     limits.SunAltMax = LimitValue(sunAltMaxText);
-    const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
+    const std::string file = StartModeFile(ctx.settings, start);
     // The file's message and what it means, on one line: there is nothing to predict with.
-    std::ostringstream message;
-    StreamMessageBoxes fileMessage(message, "");
-    if (LoadModeFile(file, modes, fileMessage) != 0) {
+    if (const Status status = LoadModeFile(file, modes); !status) {
+      std::ostringstream message;
+      StreamMessageBoxes fileMessage(message, "");
+      ShowStatus(fileMessage, status);
       std::string text = message.str();
       while (!text.empty() && text.back() == '\n') text.pop_back();
       if (text.empty()) text = "cannot read " + file;
@@ -865,11 +882,11 @@ int RunReport(CliContext& ctx) {
   FileReportOutput file;
   SilentVoice voice;
   NoPendingEvents pending;
-  NoReportWindow window;
+  PrintedReportWindow window(s.boxes);
   const PredictionContext context = s.Context();
   PredictionReport report(
       window, [&](DateTime day, const DayLimits& limits) { return Predict(context, day, limits); },
-      file, voice, s.boxes, pending);
+      file, voice, pending);
   report.ProgramFolder = ctx.dataFolder;
   if (outDir) {
     report.ReportFolder = *outDir;

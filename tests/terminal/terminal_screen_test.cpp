@@ -20,6 +20,7 @@
 #include "screen/form3_model.h"
 #include "screen/prediction_mode.h"
 #include "terminal_fixture.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
@@ -51,14 +52,14 @@ EventTable DayTable(PredictionTerminal& t, DateTime day) {
   Engine engine(site);
   ModeTable modes;
   RecordingMessageBoxes boxes;
-  LoadModeFile(t.folder.File("UFMODES.JMF"), modes, boxes);
+  LoadModeFileShown(t.folder.File("UFMODES.JMF"), modes, boxes);
   MinuteTable minutes;
   ActivityFlags flags;
   ReportSettings report;
   MemorySettingsBackend limitsBackend;
   SettingsStore limits(limitsBackend, t.folder.Path());
   NoPredictionDrawing drawing;
-  DailyPrediction prediction(engine, modes, minutes, flags, report, limits, boxes, drawing);
+  DailyPrediction prediction(engine, modes, minutes, flags, report, limits, drawing);
   prediction.PredictionDate = day;
   EXPECT_TRUE(prediction.DoPredictions());
   return prediction.Grid;

@@ -170,19 +170,21 @@ struct RunState {
 
   PredictionContext Context() { return {engine, modes}; }
 
-  // Site, limits and modes from the options, else the stored settings. False after one error
-  // line (an unreadable mode file).
-  bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
+  // Site, limits and modes from the options, else the stored settings; `zone` (--tz as read)
+  // becomes the zone of the run: --tz, else the --site's. False after one error line (an
+  // unreadable mode file).
+  bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command,
+           std::optional<ZoneChoice>& zone, const ZoneRules& rules) {
     StartOptions start;
     start.site = ctx.site;
     start.latitude = o.site.latitude;
     start.longitude = o.site.longitude;
     start.model = o.model;
+    start.zone = zone;
     start.modeFile = o.modesFile;
-    // The zone of --tz is each command's own (its times are shown in it).
-    const QtZoneRules rules;
-    LoadObservation(ctx.settings, start,
-                    {SystemZoneHoursEast(), &rules, ctx.clock.Now().RoundedToSecond()}, observation);
+    zone = LoadObservation(ctx.settings, start,
+                           {SystemZoneHoursEast(), &rules, ctx.clock.Now().RoundedToSecond()},
+                           observation);
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {
@@ -401,13 +403,12 @@ int RunPredict(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (alarmMinutes && icsPath.empty()) {
     p.Fail("--alarm needs --ics FILE (the reminders are part of the calendar)");
     return kExitUsage;
   }
   RunState s(ctx.err, "predict");
-  if (!s.Set(common, ctx, "predict")) return kExitUsage;
+  if (!s.Set(common, ctx, "predict", zone, zoneRules)) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
       date ? *date : ctx.clock.Now().RoundedToSecond().Date();
@@ -535,9 +536,8 @@ int RunNext(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "next");
-  if (!s.Set(common, ctx, "next")) return kExitUsage;
+  if (!s.Set(common, ctx, "next", zone, zoneRules)) return kExitUsage;
   StormSearch search;
   search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
   if (search.from.AddDays(static_cast<double>(days)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
@@ -698,10 +698,9 @@ int RunWatch(CliContext& ctx) {
     return p.Common(opt, value, common);
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (program) program->timeoutSeconds = timeout;
   RunState s(ctx.err, "watch");
-  if (!s.Set(common, ctx, "watch")) return kExitUsage;
+  if (!s.Set(common, ctx, "watch", zone, zoneRules)) return kExitUsage;
   const float jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
   const float sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
   StormWatch watch(
@@ -768,9 +767,8 @@ int RunTonight(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "tonight");
-  if (!s.Set(common, ctx, "tonight")) return kExitUsage;
+  if (!s.Set(common, ctx, "tonight", zone, zoneRules)) return kExitUsage;
   const DateTime now = at ? *at : ctx.clock.Now().RoundedToSecond();
   const Tonight night = TonightAt(s.site, s.modes, now, static_cast<float>(ReadNumber(s.jupAltMinText)),
                                   static_cast<float>(ReadNumber(s.sunAltMaxText)));
@@ -866,7 +864,10 @@ int RunReport(CliContext& ctx) {
     return kExitUsage;
   }
   RunState s(ctx.err, "report");
-  if (!s.Set(common, ctx, "report")) return kExitUsage;
+  // The report's times are GMT: it has no zone of its own.
+  std::optional<ZoneChoice> noZone;
+  const QtZoneRules zoneRules;
+  if (!s.Set(common, ctx, "report", noZone, zoneRules)) return kExitUsage;
   ReportRequest request;
   request.First = *from;
   request.Last = *to;

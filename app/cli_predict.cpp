@@ -48,7 +48,9 @@
 #include "prediction/next_storm.h"
 #include "prediction/report.h"
 #include "prediction/tonight.h"
+#include "session/observation.h"
 #include "session/session.h"
+#include "session/start.h"
 #include "session/storm_watch.h"
 
 namespace velmora::app {
@@ -139,11 +141,23 @@ struct Parser {
   }
 };
 
+// The report's notices as lines on standard error (the report of the command line is never
+// cancelled, and its days before 1900 are refused before it starts).
+class PrintedReportWindow : public NoReportWindow {
+ public:
+  explicit PrintedReportWindow(MessageBoxes& boxes) : boxes_(boxes) {}
+  void Tell(const Status& notice) override { ShowStatus(boxes_, notice); }
+
+ private:
+  MessageBoxes& boxes_;
+};
+
 // Everything one run computes with: the site, engine, mode table and the two limits (a
 // command-line run leaves the window's stored limits as they are).
 struct RunState {
-  ObserverSite site;
-  Engine engine{site};
+  Observation observation;
+  ObserverSite& site = observation.Site;
+  Engine& engine = observation.engine;
   ModeTable modes;
   // A message (an unreadable mode file) is one line on standard error.
   StreamMessageBoxes boxes;
@@ -156,17 +170,21 @@ struct RunState {
 
   PredictionContext Context() { return {engine, modes}; }
 
-  // Site, limits and modes from the options, else the stored settings. False after one error
-  // line (an unreadable mode file).
-  bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command) {
-    site = LoadSite(ctx.settings, SystemZoneHoursEast());
-    if (ctx.site) {
-      site.Latitude = ctx.site->latitude;
-      site.Longitude = ctx.site->longitude;
-    }
-    if (o.model) site.Model = *o.model;
-    if (o.site.latitude) site.Latitude = *o.site.latitude;
-    if (o.site.longitude) site.Longitude = *o.site.longitude;
+  // Site, limits and modes from the options, else the stored settings; `zone` (--tz as read)
+  // becomes the zone of the run: --tz, else the --site's. False after one error line (an
+  // unreadable mode file).
+  bool Set(const CommonOptions& o, CliContext& ctx, const std::string& command,
+           std::optional<ZoneChoice>& zone, const ZoneRules& rules) {
+    StartOptions start;
+    start.site = ctx.site;
+    start.latitude = o.site.latitude;
+    start.longitude = o.site.longitude;
+    start.model = o.model;
+    start.zone = zone;
+    start.modeFile = o.modesFile;
+    zone = LoadObservation(ctx.settings, start,
+                           {SystemZoneHoursEast(), &rules, ctx.clock.Now().RoundedToSecond()},
+                           observation);
     auto limit = [&](const std::optional<float>& given, const SettingKey& key) {
       float v = 0.0f;
       if (given) {
@@ -181,11 +199,12 @@ struct RunState {
     sunAltMaxText = limit(o.sunMax, keys::ReportSunAltMax);
     limits.JupAltMin = LimitValue(jupAltMinText);
     limits.SunAltMax = LimitValue(sunAltMaxText);
-    const std::string file = o.modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : o.modesFile;
+    const std::string file = StartModeFile(ctx.settings, start);
     // The file's message and what it means, on one line: there is nothing to predict with.
-    std::ostringstream message;
-    StreamMessageBoxes fileMessage(message, "");
-    if (LoadModeFile(file, modes, fileMessage) != 0) {
+    if (const Status status = LoadModeFile(file, modes); !status) {
+      std::ostringstream message;
+      StreamMessageBoxes fileMessage(message, "");
+      ShowStatus(fileMessage, status);
       std::string text = message.str();
       while (!text.empty() && text.back() == '\n') text.pop_back();
       if (text.empty()) text = "cannot read " + file;
@@ -384,13 +403,12 @@ int RunPredict(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (alarmMinutes && icsPath.empty()) {
     p.Fail("--alarm needs --ics FILE (the reminders are part of the calendar)");
     return kExitUsage;
   }
   RunState s(ctx.err, "predict");
-  if (!s.Set(common, ctx, "predict")) return kExitUsage;
+  if (!s.Set(common, ctx, "predict", zone, zoneRules)) return kExitUsage;
   // Without --date: today's GMT date.
   const DateTime first =
       date ? *date : ctx.clock.Now().RoundedToSecond().Date();
@@ -518,9 +536,8 @@ int RunNext(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "next");
-  if (!s.Set(common, ctx, "next")) return kExitUsage;
+  if (!s.Set(common, ctx, "next", zone, zoneRules)) return kExitUsage;
   StormSearch search;
   search.from = at ? *at : ctx.clock.Now().RoundedToSecond();
   if (search.from.AddDays(static_cast<double>(days)) > *DateTime::FromDate(kMaxYear, 12, 31)) {
@@ -681,10 +698,9 @@ int RunWatch(CliContext& ctx) {
     return p.Common(opt, value, common);
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   if (program) program->timeoutSeconds = timeout;
   RunState s(ctx.err, "watch");
-  if (!s.Set(common, ctx, "watch")) return kExitUsage;
+  if (!s.Set(common, ctx, "watch", zone, zoneRules)) return kExitUsage;
   const float jupAltMin = static_cast<float>(ReadNumber(s.jupAltMinText));
   const float sunAltMax = static_cast<float>(ReadNumber(s.sunAltMaxText));
   StormWatch watch(
@@ -751,9 +767,8 @@ int RunTonight(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
   RunState s(ctx.err, "tonight");
-  if (!s.Set(common, ctx, "tonight")) return kExitUsage;
+  if (!s.Set(common, ctx, "tonight", zone, zoneRules)) return kExitUsage;
   const DateTime now = at ? *at : ctx.clock.Now().RoundedToSecond();
   const Tonight night = TonightAt(s.site, s.modes, now, static_cast<float>(ReadNumber(s.jupAltMinText)),
                                   static_cast<float>(ReadNumber(s.sunAltMaxText)));
@@ -849,7 +864,10 @@ int RunReport(CliContext& ctx) {
     return kExitUsage;
   }
   RunState s(ctx.err, "report");
-  if (!s.Set(common, ctx, "report")) return kExitUsage;
+  // The report's times are GMT: it has no zone of its own.
+  std::optional<ZoneChoice> noZone;
+  const QtZoneRules zoneRules;
+  if (!s.Set(common, ctx, "report", noZone, zoneRules)) return kExitUsage;
   ReportRequest request;
   request.First = *from;
   request.Last = *to;
@@ -865,11 +883,11 @@ int RunReport(CliContext& ctx) {
   FileReportOutput file;
   SilentVoice voice;
   NoPendingEvents pending;
-  NoReportWindow window;
+  PrintedReportWindow window(s.boxes);
   const PredictionContext context = s.Context();
   PredictionReport report(
       window, [&](DateTime day, const DayLimits& limits) { return Predict(context, day, limits); },
-      file, voice, s.boxes, pending);
+      file, voice, pending);
   report.ProgramFolder = ctx.dataFolder;
   if (outDir) {
     report.ReportFolder = *outDir;

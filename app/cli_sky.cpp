@@ -19,6 +19,8 @@
 #include "platform/settings_store.h"
 #include "platform/timezone.h"
 #include "prediction/modes.h"
+#include "session/observation.h"
+#include "session/start.h"
 
 namespace velmora::app {
 namespace {
@@ -106,7 +108,19 @@ int RunSky(CliContext& ctx) {
     return true;
   });
   if (!read) return kExitUsage;
-  if (!zone && ctx.site && !ctx.site->zone.empty()) zone = ReadZoneChoice(ctx.site->zone, &zoneRules);
+
+  // The site and zone: the stored site, with --site, --lat, --lon, --model and --tz over it.
+  StartOptions start;
+  start.site = ctx.site;
+  start.latitude = site.latitude;
+  start.longitude = site.longitude;
+  start.model = model;
+  start.zone = zone;
+  start.modeFile = modesFile;
+  Observation observation;
+  zone = LoadObservation(ctx.settings, start,
+                         {SystemZoneHoursEast(), &zoneRules, ctx.clock.Now().RoundedToSecond()},
+                         observation);
 
   // The mode file: one named by --modes must be read; the stored one may be missing (the
   // active modes are then null).
@@ -114,8 +128,13 @@ int RunSky(CliContext& ctx) {
   // Its message is kept until it is known to be wanted.
   std::ostringstream modeFileMessage;
   StreamMessageBoxes boxes(modeFileMessage, "velmora sky: ");
-  const std::string file = modesFile.empty() ? ctx.settings.Text(keys::ModeFileName) : modesFile;
-  const bool modesRead = json && LoadModeFile(file, modes, boxes) == 0;
+  const std::string file = StartModeFile(ctx.settings, start);
+  bool modesRead = false;
+  if (json) {
+    const Status status = LoadModeFile(file, modes);
+    ShowStatus(boxes, status);
+    modesRead = status.Ok();
+  }
   if (json && !modesRead && !modesFile.empty()) {
     if (boxes.Count() > 0) {
       ctx.err << modeFileMessage.str();
@@ -125,15 +144,8 @@ int RunSky(CliContext& ctx) {
     return kExitUsage;
   }
 
-  ObserverSite s = LoadSite(ctx.settings, SystemZoneHoursEast());
-  if (ctx.site) {
-    s.Latitude = ctx.site->latitude;
-    s.Longitude = ctx.site->longitude;
-  }
-  if (site.latitude) s.Latitude = *site.latitude;
-  if (site.longitude) s.Longitude = *site.longitude;
-  if (model) s.Model = *model;
-  Engine engine(s);
+  const ObserverSite& s = observation.Site;
+  Engine& engine = observation.engine;
   engine.sky.Moment =
       at ? *at : ctx.clock.Now().RoundedToSecond();
   engine.ComputeSiderealTime();

@@ -225,7 +225,7 @@ void BM_DoPredictions(benchmark::State& state) {
     void Show(const std::string&, const std::string&, MessageIcon) override {}
   } boxes;
   NoPredictionDrawing drawing;
-  DailyPrediction day(e, modes, minutes, flags, report, store, boxes, drawing);
+  DailyPrediction day(e, modes, minutes, flags, report, store, drawing);
   day.PredictionDate = kDay;
   day.txtJupAltMin = "10";
   day.txtSunAltMax = "-5";

@@ -13,6 +13,7 @@
 #include "ephemeris/textformat.h"
 #include "ephemeris/units.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 #include "platform/pending_events.h"
 #include "platform/settings_store.h"
 #include "platform/voice.h"
@@ -198,60 +199,42 @@ void ConsoleModel::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
   Session& p = session_;
-  // 1. Every key is addressed by the application title (kSettingsApplication).
-  // 2. The program's entry point makes the program folder the current directory.
-  // 3. Help texts.
+  // The help texts F1 reads, and the installed voices (the voice keeps its default voice and
+  // rate).
   LoadSpeechHelp();
   LoadPredictHelp();
-  // 4. The operating system's zone, as hours east (read again at every tick, see step 11).
-  steps::Set(DetectedTZOffset, p.SystemZone());
-  // 5. The installed voices; the voice keeps its default voice and rate.
   VoiceNames = p.SpeechVoice.VoiceDescriptions();
-  // 6. Version text.
-  p.VersionText = VersionTextOf(p.Version);
-  // 7. Settings.
-  if (auto code = p.Settings.Integer16(keys::DFormat)) p.Dates.DateFormatCode = *code;
-  p.ModeFileName = p.Settings.Text(keys::ModeFileName);
-  p.UseGMT = p.Settings.Boolean(keys::UseGMT).value_or(false);
-  p.DisplayWest = p.Settings.Text(keys::DisplayWest);
+  // The session's start: settings, modes, site, zone, the moment and the data server. A mode
+  // file that cannot be used is told as it is met, in a box (the terminal says it), and leaves
+  // ModesLoaded false.
+  StartOptions start;
+  start.site = StartSite;
+  start.storedZone = true;
+  start.startDataServer = true;
+  start.modeFileFailed = [&p](const Status& status) { ShowStatus(p.Boxes, status); };
+  const StartResult started = p.Start(start);
+  // The operating system's zone is read again at every tick; local times follow it until the
+  // user chooses one.
+  DetectedTZOffset = started.systemZone;
+  ChosenZone = started.zone;
+  ZoneFollowsSystem = !ChosenZone.has_value();
+  if (StartSite) SiteInUse = StartSite->name;
   steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
-  // 8.
-  p.Observing.RealTimeDisplay = true;
-  // 9. Mode table (a failure shows its message box and leaves ModesLoaded false).
-  LoadModeFile(p.ModeFileName, p.Modes, p.Boxes);
-  // 10., 11. Site and zone. The zone only chooses how local times are shown; it follows the
-  // operating system's until the user types one.
-  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
-  p.Observing.Site.Latitude = stored.Latitude;
-  p.Observing.Site.Longitude = stored.Longitude;
-  p.Observing.Site.Model = stored.Model;
-  ZoneFollowsSystem = true;
-  p.Observing.Site.TZOffset = DetectedTZOffset;
-  // A zone the user chose and kept (ShownZone): hours east or a zone name.
-  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
-  // The named site the program was started for.
-  if (StartSite) UseSite(*StartSite);
-  // 12., 13. The present moment: the system clock's GMT reading, and its sidereal time.
-  Moment() = SystemNowGmt();
-  p.Observing.engine.ComputeSiderealTime();
-  // 14. Today's flags.
+  // Today's flags, and the storms followed on the clock: the warning's lead and the storm
+  // program.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
-  // The storms followed on the clock: the warning's lead and the storm program.
   LoadStormSettings();
-  // 15. JIS server.
-  p.Jis().LoadJISSettings(p.Settings);
-  if (p.Jis().RunJISSetting()) p.Jis().StartJIS();
-  // 16. Clock.
+  // The one-second clock.
   Timer1Interval = kTimerInterval;
   SetTimerEnabled(true);
-  // 17. Caption (still the text before step 18), date boxes, site.
+  // The caption as it stood until now, the date boxes and the site.
   DisplayCaption();
   ArrangeDateBoxes();
   FillObLabel();
-  // 18. The caption from the version numbers; it shows from the first resize on.
+  // The caption from the version numbers; it shows from the first resize on.
   CaptionText = std::string(kCaptionTitle) + FormatNumber(p.Version.Major, "##") + "." +
                 FormatNumber(p.Version.Minor, "#0") + "." + FormatNumber(p.Version.Revision, "#0");
-  // 19., 20.
+  // The greeting, then what is wrong with the stored settings.
   SpeakThis(WelcomeText());
   TellSettingsStore(true);
   if (view_) view_->FocusCommandBox();

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "ephemeris/visible_text.h"
+#include "errors/status.h"
+#include "platform/settings_store.h"
 #include "platform/screen_reader_voice.h"
 #include "platform/voice.h"
 
@@ -25,7 +27,25 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
+const char* const kFileErrorTitle = "FILE ERROR!";
+
 }  // namespace
+
+void ShowStatus(MessageBoxes& boxes, const Status& status) {
+  switch (status.code) {
+    case StatusCode::Ok:
+    case StatusCode::DateNotValid:
+      return;
+    case StatusCode::ModeFileNotRead:
+    case StatusCode::ModeFileInvalid:
+      boxes.Show(status.message, kFileErrorTitle, MessageIcon::Exclamation);
+      return;
+    case StatusCode::DateBefore1900:
+    case StatusCode::ReportCanceled:
+      boxes.Show(status.message, kSettingsApplication, MessageIcon::None);
+      return;
+  }
+}
 
 void SpeakingMessageBoxes::Show(const std::string& text, const std::string& title,
                                 MessageIcon icon) {

@@ -9,6 +9,7 @@ namespace velmora {
 
 class Voice;
 class ScreenReaderRoute;
+struct Status;
 
 enum class MessageIcon { None, Exclamation, Information, Critical };
 
@@ -18,6 +19,12 @@ class MessageBoxes {
   // Shows the message and returns when the user has pressed OK.
   virtual void Show(const std::string& text, const std::string& title, MessageIcon icon) = 0;
 };
+
+// The box of a status the computing libraries returned: a mode file's under "FILE ERROR!"
+// with the exclamation mark, the others (a day before 1900, a report cancelled) under the
+// program's name without an icon; nothing for Ok or for a status no box is shown for (a date
+// that is not one).
+void ShowStatus(MessageBoxes& boxes, const Status& status);
 
 // Each message as one line on a text stream (the command line's standard error): the prefix,
 // then the text with its line breaks turned into blanks. The title and icon are left out.

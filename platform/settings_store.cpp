@@ -183,17 +183,7 @@ ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast) {
   return site;
 }
 
-namespace {
-std::optional<SkyModel>& RunModelChoice() {
-  static std::optional<SkyModel> choice;
-  return choice;
-}
-}  // namespace
-
-void SetRunSkyModel(SkyModel model) { RunModelChoice() = model; }
-
 SkyModel RunSkyModel(const SettingsStore& settings) {
-  if (RunModelChoice()) return *RunModelChoice();
   SkyModel m = SkyModel::Precise;
   if (ParseSkyModel(std::getenv("VELMORA_SKY_MODEL"), m)) return m;
   if (ParseSkyModel(settings.Text(keys::SkyModelKey).c_str(), m)) return m;

@@ -184,17 +184,15 @@ class SettingsStore {
 };
 
 // The observer's site from the store: the stored latitude and longitude (a stored value out of
-// its range gives the key's default, and StoredValueProblems names it) and the given zone,
-// hours east. The one place the program reads the site from the settings.
+// its range gives the key's default, and StoredValueProblems names it), the sky model of the
+// run (RunSkyModel) and the given zone, hours east. The one place the program reads the site
+// from the settings; the start (session/start.h) puts the command line's choices over it.
 ObserverSite LoadSite(const SettingsStore& settings, double zoneHoursEast);
 
-// The sky model of this run: the one the window's or the console's command line chose
-// (SetRunSkyModel), else $VELMORA_SKY_MODEL ("precise" or "classic"), else the setting, else
-// Precise. LoadSite puts it into the site.
+// The sky model of the stored settings and the environment: $VELMORA_SKY_MODEL ("precise" or
+// "classic"), else the setting, else Precise. A command line's --model goes over it at the
+// start (StartOptions::model).
 SkyModel RunSkyModel(const SettingsStore& settings);
-// The model the command line of the window or the console chose for the whole process
-// (overrides the environment and the setting).
-void SetRunSkyModel(SkyModel model);
 // "Precise" / "Classic": the stored form of a model.
 const char* StoredSkyModelText(SkyModel model);
 

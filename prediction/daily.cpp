@@ -10,7 +10,6 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/steps.h"
 #include "ephemeris/textformat.h"
-#include "platform/message_box.h"
 #include "platform/settings_store.h"
 
 namespace velmora {
@@ -123,15 +122,13 @@ void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row
 
 DailyPrediction::DailyPrediction(Engine& engine, const ModeTable& modes, MinuteTable& minutes,
                                  ActivityFlags& flags, const ReportSettings& report,
-                                 SettingsStore& settings, MessageBoxes& boxes,
-                                 PredictionDrawing& drawing)
+                                 SettingsStore& settings, PredictionDrawing& drawing)
     : engine_(engine),
       modes_(modes),
       minutes_(minutes),
       flags_(flags),
       report_(report),
       settings_(settings),
-      boxes_(boxes),
       drawing_(&drawing) {}
 
 float LimitValue(const std::string& text) {
@@ -247,21 +244,29 @@ void DailyPrediction::DrawDay(const DayResult& result) {
   drawing_->HideWaitAndSolidLines();
 }
 
-bool DailyPrediction::DoPredictions() {
-  // Dates before 1900 are refused.
-  const auto parts = PredictionDate.Parts();
-  if (!parts) return false;
-  if (parts->year < 1900) {
-    boxes_.Show(kDatePriorTo1900Text, kSettingsApplication, MessageIcon::None);
-    return false;
+Status DayRefusal(DateTime day) {
+  Status status;
+  const auto parts = day.Parts();
+  if (!parts) {
+    status.code = StatusCode::DateNotValid;
+    status.message = kDateNotValidText;
+  } else if (parts->year < 1900) {
+    status.code = StatusCode::DateBefore1900;
+    status.message = kDatePriorTo1900Text;
   }
+  return status;
+}
+
+Status DailyPrediction::DoPredictions() {
+  // Dates before 1900 are refused before anything is drawn.
+  if (Status refused = DayRefusal(PredictionDate); !refused) return refused;
   drawing_->ClearGraphAndShowWait();
   const DayLimits limits = LimitsOfBoxes();
   const std::optional<DayResult> result = Predict(Context(), PredictionDate, limits);
-  if (!result) return false;
+  if (!result) return DayRefusal(PredictionDate);
   StoreLimits();
   Show(*result);
-  return true;
+  return {};
 }
 
 void DailyPrediction::ShowDay(const DayResult& result) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ephemeris/datetime.h"
+#include "errors/status.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
 #include "prediction/report_settings.h"
@@ -19,7 +20,6 @@
 namespace velmora {
 
 class Engine;
-class MessageBoxes;
 class SettingsStore;
 
 // The text cells of the prediction grid: 7 columns, row 0 and column 0 fixed (titles).
@@ -56,6 +56,12 @@ inline constexpr const char* kNoEventText = "NONE";
 inline constexpr const char* kWaitText = "Calculating Please Wait....";
 // Message when the prediction date is before 1900.
 inline constexpr const char* kDatePriorTo1900Text = "Dates Prior to 1900 are not permitted.";
+// Message when the prediction date is not a calendar date.
+inline constexpr const char* kDateNotValidText = "The day is not a valid date.";
+
+// Why a day is not predicted: DateBefore1900 (kDatePriorTo1900Text), DateNotValid for a moment
+// that is no calendar date; Ok for a day that is predicted.
+Status DayRefusal(DateTime day);
 
 // The drawing steps of the daily prediction, in the order DoPredictions calls them.
 class PredictionDrawing {
@@ -144,7 +150,7 @@ class DailyPrediction {
  public:
   DailyPrediction(Engine& engine, const ModeTable& modes, MinuteTable& minutes,
                   ActivityFlags& flags, const ReportSettings& report, SettingsStore& settings,
-                  MessageBoxes& boxes, PredictionDrawing& drawing);
+                  PredictionDrawing& drawing);
 
   DateTime PredictionDate;            // the day predicted (only its date counts)
   std::string txtJupAltMin = "0";     // text of the Jupiter altitude limit box
@@ -160,9 +166,10 @@ class DailyPrediction {
   DateTime ShownDate() const { return PredictedDate ? *PredictedDate : PredictionDate; }
 
   // The day of PredictionDate: minute table, flags, limits and their settings, the event
-  // table and the graph. Leaves the engine's Moment as it found it. Returns false (and
-  // changes nothing) when the date is before 1900 or cannot be decomposed.
-  bool DoPredictions();
+  // table and the graph. Leaves the engine's Moment as it found it. Returns DayRefusal's status
+  // (and changes nothing) when the date is before 1900 or cannot be decomposed: the window
+  // shows it.
+  Status DoPredictions();
   // The limits of the boxes' texts and the report state, as the next prediction applies them.
   DayLimits LimitsOfBoxes() const;
   // Shows a day predicted elsewhere (a report's day) as DoPredictions shows its own: the
@@ -195,12 +202,11 @@ class DailyPrediction {
   ActivityFlags& flags_;
   const ReportSettings& report_;
   SettingsStore& settings_;
-  MessageBoxes& boxes_;
   PredictionDrawing* drawing_;
 
-  // Steps 6-7: the limits of the boxes, stored in the settings when they changed.
+  // The limits of the boxes, stored in the settings when they changed.
   void StoreLimits();
-  // Steps 8-14 after the computation: the tables, the graph and the limits read back.
+  // After the computation: the tables, the graph and the limits read back.
   void Show(const DayResult& result);
   // The tables the window shows: the shared minute table and flags, and the event table.
   void ShowTables(const DayResult& result);

@@ -11,7 +11,6 @@
 #include "ephemeris/numtext.h"
 #include "ephemeris/visible_text.h"
 #include "errors/error_text.h"
-#include "platform/message_box.h"
 #include "platform/regular_file.h"
 
 namespace velmora {
@@ -21,8 +20,6 @@ namespace {
 inline constexpr int kTypeMismatch = 13;
 // A DOS end-of-file mark; what follows it is not read.
 inline constexpr int kCtrlZ = 0x1A;
-
-const char* const kFileErrorTitle = "FILE ERROR!";
 
 // Error number of a file that could not be opened.
 int OpenErrorNumber(const std::string& fileName, int e) {
@@ -166,11 +163,13 @@ std::string Quoted(const std::string& field) {
   return "'" + shown + "'";
 }
 
-// Why the read failed: the error number, the line and the words of ModeTable::Problem.
+// Why the read failed: the error number, the line, the field (kFieldNames) and the words of
+// ModeTable::Problem.
 struct Failure {
   int number = 0;
   int line = 0;
   std::string problem;
+  std::string field;
 };
 
 constexpr const char* kFieldNames[] = {"name", "CML III low", "CML III high", "Io phase low",
@@ -190,24 +189,27 @@ Failure ReadRecords(std::string bytes, ModeTable& table) {
     EmissionMode& mode = table.Modes[i];
     for (int k = 0; k < 5; ++k) {
       if (!reader.Next(field, quoted)) {
-        if (i == 1 && k == 0) return {reader.error(), 0, "the file holds no mode"};
+        if (i == 1 && k == 0) return {reader.error(), 0, "the file holds no mode", ""};
         return {reader.error(), reader.FieldLine(),
                 "line " + std::to_string(reader.FieldLine()) + ": the file ends before the " +
-                    kFieldNames[k] + " of mode " + std::to_string(i)};
+                    kFieldNames[k] + " of mode " + std::to_string(i),
+                kFieldNames[k]};
       }
       const int line = reader.FieldLine();
       if (k == 0) {
         if (field.size() > kMaxModeNameBytes) {
           return {err::kOverflow, line,
                   LinePrefix(line, k) + "longer than " + std::to_string(kMaxModeNameBytes) +
-                      " characters"};
+                      " characters",
+                  kFieldNames[k]};
         }
         if (const int c = FirstControlCharacter(field); c >= 0) {
           char code[16];
           std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(c));
           return {kTypeMismatch, line,
                   LinePrefix(line, k) + Quoted(field) + " holds the control character 0x" +
-                      code};
+                      code,
+                  kFieldNames[k]};
         }
         mode.Name = field;
         continue;
@@ -217,7 +219,8 @@ Failure ReadRecords(std::string bytes, ModeTable& table) {
         return {e, line,
                 LinePrefix(line, k) + Quoted(field) +
                     (e == kTypeMismatch ? " is not a whole number"
-                                        : " is outside -32768 to 32767")};
+                                        : " is outside -32768 to 32767"),
+                kFieldNames[k]};
       }
     }
     if (reader.AtEnd()) {
@@ -247,11 +250,12 @@ std::string ModeFileErrorText(int errorNumber, const std::string& fileName) {
          ErrorText(errorNumber);
 }
 
-int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& boxes) {
+Status LoadModeFile(const std::string& fileName, ModeTable& table) {
   for (int i = 1; i <= kMaxModes; ++i) table.Modes[i].Name.clear();
   table.MoreModesInFile = false;
   Failure failure;
-  std::string boxLine;  // the box's own line on the problem, naming the file
+  bool read = false;      // the file's bytes were read: a failure is in what they hold
+  std::string fileLine;   // the message's own line on the problem, naming the file
   const BoundedRead file = ReadRegularFile(fileName, kMaxModeFileBytes);
   switch (file.outcome) {
     case BoundedRead::Outcome::OpenFailed:
@@ -264,7 +268,7 @@ int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& bo
       failure.number = err::kPathFileAccess;
       failure.problem = file.folder ? "the name is a folder, not a regular file"
                                     : "the name is not a regular file";
-      boxLine = fileName + (file.folder ? " is a folder, not a regular file"
+      fileLine = fileName + (file.folder ? " is a folder, not a regular file"
                                         : " is not a regular file");
       break;
     case BoundedRead::Outcome::TooLarge:
@@ -272,27 +276,33 @@ int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& bo
       failure.number = err::kOverflow;
       failure.problem = "the file is larger than " + std::to_string(kMaxModeFileBytes) +
                         " bytes, the most a mode file may hold";
-      boxLine = fileName + " is larger than " + std::to_string(kMaxModeFileBytes) +
+      fileLine = fileName + " is larger than " + std::to_string(kMaxModeFileBytes) +
                 " bytes, the most a mode file may hold";
       break;
     case BoundedRead::Outcome::Read:
       table.ModeCount = kMaxModes;
       failure = ReadRecords(file.bytes, table);
-      boxLine = failure.problem;
+      read = true;
+      fileLine = failure.problem;
       break;
   }
   if (failure.number == 0) {
     table.ModesLoaded = true;
     table.Problem.clear();
     table.ProblemLine = 0;
-    return 0;
+    return {};
   }
   table.Problem = failure.problem;
   table.ProblemLine = failure.line;
-  std::string text = ModeFileErrorText(failure.number, fileName);
-  if (!boxLine.empty()) text += "\r\n" + boxLine;
-  boxes.Show(text, kFileErrorTitle, MessageIcon::Exclamation);
-  return failure.number;
+  Status status;
+  status.code = read ? StatusCode::ModeFileInvalid : StatusCode::ModeFileNotRead;
+  status.errorNumber = failure.number;
+  status.message = ModeFileErrorText(failure.number, fileName);
+  if (!fileLine.empty()) status.message += "\r\n" + fileLine;
+  status.file = fileName;
+  status.line = failure.line;
+  status.field = failure.field;
+  return status;
 }
 
 bool ModeActiveAt(const ModeTable& table, int m, int cml, int io) {

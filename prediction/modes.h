@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-namespace velmora {
+#include "errors/status.h"
 
-class MessageBoxes;
+namespace velmora {
 
 // Records the mode table has room for (numbered 1..kMaxModes).
 inline constexpr int kMaxModes = 10;
@@ -52,15 +52,17 @@ struct ModeTable {
   int PredictedModeCount() const;
 };
 
-// Reads the mode file into the table. Returns 0 on success, else the run-time error number
-// (53 missing file, 62 input past end, 6 a number outside -32768..32767, a name longer than
-// kMaxModeNameBytes or a file larger than kMaxModeFileBytes, 13 a bound that is not a whole
-// number or a name holding a control character, 70 permission denied, 75 a folder, FIFO,
-// device or socket, 76 path not found, ...) after showing the "FILE ERROR!" message box, whose
-// text names the file and the problem. On failure Problem and ProblemLine say why, ModesLoaded
-// keeps its value, ModeCount is 10 when the file was opened (else unchanged) and the records
-// read before the error stay. The file is opened without waiting (a FIFO never blocks).
-int LoadModeFile(const std::string& fileName, ModeTable& table, MessageBoxes& boxes);
+// Reads the mode file into the table. Returns Ok, else a status (ModeFileNotRead, or
+// ModeFileInvalid once the bytes were read) with the run-time error number (53 missing file,
+// 62 input past end, 6 a number outside -32768..32767, a name longer than kMaxModeNameBytes or
+// a file larger than kMaxModeFileBytes, 13 a bound that is not a whole number or a name
+// holding a control character, 70 permission denied, 75 a folder, FIFO, device or socket, 76
+// path not found, ...), the message of the "FILE ERROR!" box naming the file and the problem,
+// the file, and the line and field of a bad record. Nothing is shown: the caller shows the
+// status. On failure Problem and ProblemLine say why, ModesLoaded keeps its value, ModeCount is
+// 10 when the file was opened (else unchanged) and the records read before the error stay.
+// The file is opened without waiting (a FIFO never blocks).
+Status LoadModeFile(const std::string& fileName, ModeTable& table);
 
 // The "FILE ERROR!" message text for an error number and file name.
 std::string ModeFileErrorText(int errorNumber, const std::string& fileName);

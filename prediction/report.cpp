@@ -10,9 +10,7 @@
 #include "ephemeris/site.h"
 #include "ephemeris/visible_text.h"
 #include "errors/error_text.h"
-#include "platform/message_box.h"
 #include "platform/pending_events.h"
-#include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "prediction/speaking.h"
 
@@ -164,13 +162,11 @@ std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagMo
 // ---------------------------------------------------------------- the report
 
 PredictionReport::PredictionReport(ReportWindow& window, DayPredictor predict,
-                                   ReportOutput& output, Voice& voice, MessageBoxes& boxes,
-                                   PendingEvents& pending)
+                                   ReportOutput& output, Voice& voice, PendingEvents& pending)
     : window_(window),
       predict_(std::move(predict)),
       output_(output),
       voice_(voice),
-      boxes_(boxes),
       pending_(pending) {}
 
 std::string PredictionReport::ReportPath() const {
@@ -251,8 +247,8 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
       window_.SetDateBoxes(year, month, dayText);
       const std::optional<DayResult> result = predict_ ? predict_(day, limits) : std::nullopt;
       if (!result) {
-        if (parts->year < 1900) {
-          boxes_.Show(kDatePriorTo1900Text, kSettingsApplication, MessageIcon::None);
+        if (const Status refused = DayRefusal(day); refused.code == StatusCode::DateBefore1900) {
+          window_.Tell(refused);
         }
         return Fail(kBadDay);
       }
@@ -283,8 +279,11 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
   if (!ok || canceled) partialPath_ = output_.KeepPartial();
   const std::string kept = partialPath_.empty() ? "" : kPartialKept + PartialFileName() + ".";
   if (canceled && ok) {
-    boxes_.Show("Report " + ReportFileName + " Canceled by User." + kept, kSettingsApplication,
-                MessageIcon::None);
+    Status notice;
+    notice.code = StatusCode::ReportCanceled;
+    notice.message = "Report " + ReportFileName + " Canceled by User." + kept;
+    notice.file = ReportPath();
+    window_.Tell(notice);
   }
   // Both entry points tell the user of a failed save by voice.
   if (!ok) SpeakThis(voice_, kSaveError + ReportFileName + "  " + lastError_ + kept);

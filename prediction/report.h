@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction report: the events of every day of a date range written into one text file
 // (YYYYMMDDJP.TXT, CR LF line ends, one write per day block). The report drives the
-// prediction window through ReportWindow, writes through ReportOutput, speaks through Voice
-// and shows its cancel message through MessageBoxes.
+// prediction window through ReportWindow (which also shows its notices: a cancel, a day
+// before 1900), writes through ReportOutput and speaks through Voice.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +14,13 @@
 
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
+#include "errors/status.h"
 #include "prediction/daily.h"
 #include "prediction/report_settings.h"
 #include "platform/report_file.h"
 
 namespace velmora {
 
-class MessageBoxes;
 class PendingEvents;
 class Voice;
 struct ObserverSite;
@@ -58,6 +58,10 @@ class ReportWindow {
   // The window's ReportRunning.
   virtual void SetReportRunning(bool running) = 0;
   virtual void SetCancelReportVisible(bool visible) = 0;
+  // A notice the user is to see at this point of the run, before it goes on: the report
+  // cancelled (ReportCanceled, with the name of the part kept), a day before 1900 refused
+  // (DateBefore1900). The window shows it as a box, and returns once it is dismissed.
+  virtual void Tell(const Status& notice) = 0;
 };
 
 // The daily prediction the report runs for each day of its range.
@@ -110,7 +114,7 @@ std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagMo
 class PredictionReport {
  public:
   PredictionReport(ReportWindow& window, DayPredictor predict, ReportOutput& output, Voice& voice,
-                   MessageBoxes& boxes, PendingEvents& pending);
+                   PendingEvents& pending);
 
   // Folder the file is created in, and the program's folder: ReportFileName carries the
   // folder only when the two differ.
@@ -151,16 +155,16 @@ class PredictionReport {
   DayPredictor predict_;
   ReportOutput& output_;
   Voice& voice_;
-  MessageBoxes& boxes_;
   PendingEvents& pending_;
   std::string fileName_;  // bare file name of this run
   std::string lastError_;
   std::string partialPath_;
 };
 
-// A ReportWindow that shows nothing (the command line).
+// A ReportWindow that shows nothing (the command line; its notices are dropped).
 class NoReportWindow : public ReportWindow {
  public:
+  void Tell(const Status&) override {}
   void SetPredictionDate(DateTime) override {}
   void SetDateBoxes(const std::string&, const std::string&, const std::string&) override {}
   void ClearGraph() override {}

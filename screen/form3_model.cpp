@@ -37,14 +37,14 @@ Form3Model::Form3Model(Session& session, ConsoleLink& console, Printer& printer,
       console_(console),
       printer_(printer),
       day_(session.Observing.engine, session.Modes, session.Minutes, session.Flags, session.Report,
-           session.Settings, session.Boxes, graph_),
+           session.Settings, graph_),
       reportEvents_(session.Pending, kReportEventInterval),
       report_(
           *this,
           [this](DateTime day, const DayLimits& limits) {
             return Predict(day_.Context(), day, limits);
           },
-          reportOutput_, session.SpeechVoice, session.Boxes, reportEvents_) {
+          reportOutput_, session.SpeechVoice, reportEvents_) {
   report_.ProgramFolder = session.ProgramFolder;
   report_.ReportFolder = reportFolder.empty() ? session.ProgramFolder : std::move(reportFolder);
 }
@@ -425,7 +425,10 @@ void Form3Model::ClearGraph() {
 }
 
 bool Form3Model::DoPredictions() {
-  const bool ok = day_.DoPredictions();
+  const Status status = day_.DoPredictions();
+  // A refused day is told at once, before the window shows anything else.
+  ShowStatus(session_.Boxes, status);
+  const bool ok = status.Ok();
   if (ok) graphBehind_ = false;
   Notify();
   NotifyGraph();
@@ -469,6 +472,8 @@ void Form3Model::SetReportRunning(bool running) {
   }
   Notify();
 }
+
+void Form3Model::Tell(const Status& notice) { ShowStatus(session_.Boxes, notice); }
 
 void Form3Model::SetCancelReportVisible(bool visible) {
   CmdCancelReportVisible = visible;

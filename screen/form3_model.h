@@ -208,6 +208,7 @@ class Form3Model : public ReportWindow {
   void ShowDayResult(const DayResult& result) override;
   void SetReportRunning(bool running) override;
   void SetCancelReportVisible(bool visible) override;
+  void Tell(const Status& notice) override;
 
  private:
   void Notify();

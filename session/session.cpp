@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include "ephemeris/steps.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
 #include "platform/timezone.h"
 
 namespace velmora {
@@ -22,5 +25,27 @@ Session::Session(ProgramPlatform platform, ProgramVersion version, std::string p
                                      : std::function<double()>(SystemZoneHoursEast)),
       Version(version),
       ProgramFolder(std::move(programFolder)) {}
+
+StartResult Session::Start(const StartOptions& options) {
+  StartResult result;
+  // The zone the operating system is in now: local times follow it until one is chosen.
+  steps::Set(result.systemZone, SystemZone());
+  VersionText = VersionTextOf(Version);
+  if (auto code = Settings.Integer16(keys::DFormat)) Dates.DateFormatCode = *code;
+  ModeFileName = StartModeFile(Settings, options);
+  UseGMT = Settings.Boolean(keys::UseGMT).value_or(false);
+  DisplayWest = Settings.Text(keys::DisplayWest);
+  Observing.RealTimeDisplay = true;
+  // A failed read leaves ModesLoaded false: there is nothing to predict with.
+  result.modes = LoadModeFile(ModeFileName, Modes);
+  if (!result.modes && options.modeFileFailed) options.modeFileFailed(result.modes);
+  const DateTime now = SystemClock.Now().RoundedToSecond();
+  result.zone = LoadObservation(Settings, options, {result.systemZone, Zones, now}, Observing);
+  Observing.Moment() = now;
+  Observing.engine.ComputeSiderealTime();
+  Jis().LoadJISSettings(Settings);
+  if (options.startDataServer && Jis().RunJISSetting()) Jis().StartJIS();
+  return result;
+}
 
 }  // namespace velmora

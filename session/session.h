@@ -15,6 +15,7 @@
 #include "prediction/report_settings.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
+#include "session/start.h"
 
 namespace velmora {
 
@@ -52,6 +53,14 @@ class Session {
   Session(ProgramPlatform platform, ProgramVersion version, std::string programFolder);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+
+  // The start of the window and the terminal console: the operating system's zone, the
+  // version text, the program-wide settings (date format, mode file name, GMT or local clock
+  // boxes, longitudes west or east), real-time display, the mode table (a failure is handed to
+  // options.modeFileFailed as it happens), the site and zone (LoadObservation), the present
+  // moment and its sidereal time, and the data server's settings, the server started when
+  // options.startDataServer and its setting RunJIS say so.
+  StartResult Start(const StartOptions& options);
 
   // The JIS server the console starts and pushes through (a NoJisService until set).
   void SetJisService(JisService& jis) { jis_ = &jis; }

@@ -21,6 +21,7 @@
 #include "screen/prediction_mode.h"
 #include "tests/console/terminal_fixture.h"
 #include "tests/support/memory_settings_backend.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
@@ -52,14 +53,14 @@ EventTable DayTable(PredictionTerminal& t, DateTime day) {
   Engine engine(site);
   ModeTable modes;
   RecordingMessageBoxes boxes;
-  LoadModeFile(t.folder.File("UFMODES.JMF"), modes, boxes);
+  LoadModeFileShown(t.folder.File("UFMODES.JMF"), modes, boxes);
   MinuteTable minutes;
   ActivityFlags flags;
   ReportSettings report;
   MemorySettingsBackend limitsBackend;
   SettingsStore limits(limitsBackend, t.folder.Path());
   NoPredictionDrawing drawing;
-  DailyPrediction prediction(engine, modes, minutes, flags, report, limits, boxes, drawing);
+  DailyPrediction prediction(engine, modes, minutes, flags, report, limits, drawing);
   prediction.PredictionDate = day;
   EXPECT_TRUE(prediction.DoPredictions());
   return prediction.Grid;

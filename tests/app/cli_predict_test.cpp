@@ -14,6 +14,7 @@
 
 #include "../prediction/literal_prediction.h"
 #include "json_reader.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
@@ -77,7 +78,7 @@ std::string ExpectedJson(const ObserverSite& site, DateTime first, int days, con
 ModeTable Load(const std::string& path) {
   ModeTable t;
   RecordingMessageBoxes boxes;
-  EXPECT_EQ(LoadModeFile(path, t, boxes), 0) << path;
+  EXPECT_EQ(LoadModeFileShown(path, t, boxes), 0) << path;
   return t;
 }
 
@@ -501,7 +502,7 @@ TEST_F(Cli, AModeFileThatCannotBeReadIsAFailureThatSaysNoModesAreLoaded) {
   for (const std::string& file : {bad, missing}) {
     ModeTable table;
     RecordingMessageBoxes boxes;
-    ASSERT_NE(LoadModeFile(file, table, boxes), 0);
+    ASSERT_NE(LoadModeFileShown(file, table, boxes), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
     std::string message = boxes.shown[0].text;
     for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, " ");

@@ -20,6 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/zone_rules.h"
 #include "prediction/modes.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/memory_settings_backend.h"
 #include "tests/support/recording_message_boxes.h"
@@ -150,7 +151,7 @@ TEST_F(Cli, SkyJsonAddsHourAnglesActiveModesAndIsoRiseAndSet) {
     }
     ModeTable modes;
     RecordingMessageBoxes boxes;
-    ASSERT_EQ(LoadModeFile(file, modes, boxes), 0);
+    ASSERT_EQ(LoadModeFileShown(file, modes, boxes), 0);
     ASSERT_EQ(Run(RunSky, {"--json", "--at", r.at, "--lat", r.lat, "--lon", r.lon, "--modes", file}),
               kExitOk)
         << err.str();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "console_fixture.h"
 #include "ephemeris/numtext.h"
+#include "session/start.h"
+#include "tests/support/table_zone_rules.h"
 
 namespace velmora::testing_console {
 namespace {
@@ -234,6 +237,58 @@ TEST(StartUp, ModeFileLoadedComputesTodaysFlags) {
   EXPECT_EQ(c.TodayFlags.Get(1, 1), 1);
   EXPECT_EQ(c.TodayFlags.Get(1, 1440), 1);
   EXPECT_EQ(c.TodayFlags.Get(1, 0), 0);
+}
+
+// The window (and the terminal, which loads the same model) and the subcommands start alike:
+// the site, zone, model and modes the window ends with are those LoadObservation and the mode
+// file give a subcommand with the same options (the consoles alone keep the stored zone).
+TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
+  TableZoneRules zones;
+  zones.Add("Australia/Perth", Gmt(2000, 1, 1, 0, 0, 0), 8);
+  struct Row {
+    const char* what;
+    std::optional<NamedSite> site;
+    const char* storedZone;
+  } rows[] = {
+      {"the stored site", std::nullopt, ""},
+      {"the stored site and zone", std::nullopt, "Australia/Perth"},
+      {"a site with its zone", NamedSite{"Perth", -31.95f, -115.86f, "Australia/Perth"}, "3"},
+      {"a site without a zone", NamedSite{"Tucson", 32.2f, 110.9f, ""}, "Australia/Perth"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Fixture f;
+    f.systemTZ = 5.0;
+    f.settings.SetText(keys::Latitude, "40.5");
+    f.settings.SetText(keys::Longitude, "75");
+    f.settings.SetText(keys::ShownZone, r.storedZone);
+    f.ModeFile("All,0,360,0,360\r\nIo-B,105,185,80,110\r\n");
+    Program& p = f.Make();
+    p.Zones = &zones;
+    p.Form1.StartSite = r.site;
+    p.Form1.Form_Load();
+
+    StartOptions options;
+    options.site = r.site;
+    options.storedZone = true;
+    Observation sky;
+    const auto zone = LoadObservation(f.settings, options, {-5.0, &zones, f.clock.Now()}, sky);
+    ModeTable modes;
+    EXPECT_TRUE(LoadModeFile(StartModeFile(f.settings, options), modes));
+
+    EXPECT_EQ(p.Observing.Site.Latitude, sky.Site.Latitude);
+    EXPECT_EQ(p.Observing.Site.Longitude, sky.Site.Longitude);
+    EXPECT_EQ(p.Observing.Site.Model, sky.Site.Model);
+    EXPECT_EQ(p.Observing.Site.TZOffset, sky.Site.TZOffset);
+    EXPECT_EQ(p.Form1.ZoneFollowsSystem, !zone.has_value());
+    EXPECT_EQ(p.Form1.ChosenZone.has_value(), zone.has_value());
+    if (zone && p.Form1.ChosenZone) {
+      EXPECT_EQ(p.Form1.ChosenZone->Text(), zone->Text());
+    }
+    EXPECT_EQ(p.Modes.ModeCount, modes.ModeCount);
+    EXPECT_EQ(p.Modes.Mode(2).Name, modes.Mode(2).Name);
+    EXPECT_EQ(p.Form1.SiteInUse, r.site ? r.site->name : "");
+  }
 }
 
 TEST(Shutdown, RunsInOrderAndOnlyOnce) {

@@ -13,6 +13,7 @@
 #include "console_fixture.h"
 #include "prediction/next_storm.h"
 #include "prediction/tonight.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_program_runner.h"
 
 namespace velmora::testing_console {
@@ -43,7 +44,7 @@ struct StormClockFixture : ::testing::Test {
     site.Longitude = 81.5f;
     ModeTable modes;
     RecordingMessageBoxes boxes;
-    LoadModeFile(f.folder.File("modes.jmf"), modes, boxes);
+    LoadModeFileShown(f.folder.File("modes.jmf"), modes, boxes);
     StormSearch search;
     search.from = gmt;
     search.days = 2;

@@ -28,6 +28,7 @@
 #include "prediction/modes.h"
 #include "program/program.h"
 #include "terminal_fixture.h"
+#include "tests/support/shown_status.h"
 
 namespace velmora {
 namespace {
@@ -205,7 +206,7 @@ std::optional<int> MinuteWith(Program& p, DateTime day, int active) {
 TEST(TerminalConsole, TheAlertIsSaidWhenAModeBecomesActiveAndWhenItStops) {
   Terminal t;
   // The mode table and site as the console will load them.
-  LoadModeFile(t.folder.File("UFMODES.JMF"), t.program->Modes, *t.boxes);
+  LoadModeFileShown(t.folder.File("UFMODES.JMF"), t.program->Modes, *t.boxes);
   const DateTime day = *DateTime::FromDate(2024, 3, 15);
   int mode = 0;
   std::optional<int> active;

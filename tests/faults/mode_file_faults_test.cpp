@@ -20,6 +20,7 @@
 #include "prediction/mode_status.h"
 #include "prediction/modes.h"
 #include "tests/console/console_fixture.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
@@ -170,7 +171,7 @@ TEST(ModeFileFaults, UnreadableFileIsPermissionDenied) {
       [&] {
         ModeTable table;
         RecordingMessageBoxes boxes;
-        const int result = LoadModeFile(path, table, boxes);
+        const int result = LoadModeFileShown(path, table, boxes);
         std::string out = std::to_string(result) + "|" + std::to_string(table.ModeCount) + "|" +
                           (table.ModesLoaded ? "loaded" : "not loaded");
         for (const auto& b : boxes.shown) out += "|" + b.title + "|" + b.text;
@@ -301,7 +302,7 @@ TEST(ModeFileFaults, HostileFilesAreRefusedWithTheLineAndFieldNamed) {
     table.Problem = "an earlier problem";
     table.ProblemLine = 9;
     RecordingMessageBoxes boxes;
-    EXPECT_EQ(LoadModeFile(path, table, boxes), c.error);
+    EXPECT_EQ(LoadModeFileShown(path, table, boxes), c.error);
     EXPECT_EQ(table.Problem, c.problem);
     EXPECT_EQ(table.ProblemLine, c.problemLine);
     EXPECT_EQ(table.ModesLoaded, c.error == 0);
@@ -329,7 +330,7 @@ TEST(ModeFileFaults, MoreThanTenRecordsSaysOnlyTenAreRead) {
     ModeTable table;
     table.MoreModesInFile = !r.more;
     RecordingMessageBoxes boxes;
-    ASSERT_EQ(LoadModeFile(folder.Write("m.jmf", Records(r.records)), table, boxes), 0);
+    ASSERT_EQ(LoadModeFileShown(folder.Write("m.jmf", Records(r.records)), table, boxes), 0);
     EXPECT_EQ(table.ModeCount, r.modeCount);
     EXPECT_EQ(table.MoreModesInFile, r.more);
   }

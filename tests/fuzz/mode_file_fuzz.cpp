@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "prediction/minute_table.h"
 #include "prediction/modes.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 
 using namespace velmora;
@@ -35,7 +36,7 @@ void Load(const fuzz::ScratchFolder& folder, const std::string& bytes, bool load
   folder.Write("modes.jmf", bytes);
   out.table.ModesLoaded = loadedBefore;
   out.table.ModeCount = 3;  // a value from before: kept only when the file cannot be opened
-  out.result = LoadModeFile(folder.File("modes.jmf"), out.table, out.boxes);
+  out.result = LoadModeFileShown(folder.File("modes.jmf"), out.table, out.boxes);
 }
 
 bool SameTable(const ModeTable& a, const ModeTable& b) {

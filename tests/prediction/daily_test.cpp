@@ -169,7 +169,7 @@ struct Day : ::testing::Test {
   SettingsStore settings{backend, "/opt/velmora"};
   RecordingMessageBoxes boxes;
   testing::RecordingDrawing drawing;
-  DailyPrediction day{engine, modes, minutes, flags, report, settings, boxes, drawing};
+  DailyPrediction day{engine, modes, minutes, flags, report, settings, drawing};
 
   void SetUp() override {
     AddMode("Io-B", 105, 185, 80, 110);
@@ -293,7 +293,10 @@ TEST_F(Day, DatesBefore1900AreRefusedAndNothingChanges) {
   backend.writes.clear();
   day.PredictionDate = *DateTime::FromDate(1899, 12, 31);
   day.txtJupAltMin = "33";
-  EXPECT_FALSE(day.DoPredictions());
+  // The window shows the refusal the prediction returns.
+  const Status refused = day.DoPredictions();
+  ShowStatus(boxes, refused);
+  EXPECT_FALSE(refused);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
   EXPECT_EQ(boxes.shown[0].title, "Velmora Speaking Edition");
@@ -480,7 +483,7 @@ TEST(DailyAgainstTheLiteralAlgorithm, EveryCellOfManyDaysSitesAndLimits) {
     SettingsStore store(backend, "/opt/velmora");
     RecordingMessageBoxes boxes;
     NoPredictionDrawing drawing;
-    DailyPrediction day(engine, modes, minutes, flags, report, store, boxes, drawing);
+    DailyPrediction day(engine, modes, minutes, flags, report, store, drawing);
     for (int k = 0; k < 40; ++k) {
       const DateTime d = DateTime(38790.0 + 37.0 * k);  // every 37th day from 2006-03-15
       day.PredictionDate = d;
@@ -540,8 +543,8 @@ TEST(ShowReportDay, ShowsTheDaysAsShowDayWithTheStoreReadOnTheFirstDayOnly) {
     CountingBackend countingBackend;
     SettingsStore plainStore(plainBackend, "/opt/velmora"), countingStore(countingBackend, "/opt/velmora");
     testing::RecordingDrawing drawA, drawB;
-    DailyPrediction shown(e, modes, mA, fA, report, plainStore, boxes, drawA);
-    DailyPrediction reported(e, modes, mB, fB, report, countingStore, boxes, drawB);
+    DailyPrediction shown(e, modes, mA, fA, report, plainStore, drawA);
+    DailyPrediction reported(e, modes, mB, fB, report, countingStore, drawB);
     for (DailyPrediction* d : {&shown, &reported}) {
       d->txtJupAltMin = l[0];
       d->txtSunAltMax = l[1];

@@ -9,6 +9,7 @@
 #include "errors/error_text.h"
 #include "platform/message_box.h"
 #include "prediction/modes.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/permissions.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/shown_text.h"
@@ -105,7 +106,7 @@ TEST(ModeFile, ReadsRecordsAndStopsAtTheEndOfTheFile) {
     ModeTable table;
     table.ModeCount = 4;  // a count from before, to see what the read leaves
     RecordingMessageBoxes boxes;
-    const int result = LoadModeFile(path, table, boxes);
+    const int result = LoadModeFileShown(path, table, boxes);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(table.ModeCount, c.modeCount);
     EXPECT_EQ(table.ModesLoaded, c.loaded);
@@ -150,7 +151,7 @@ TEST(ModeFile, ErrorMessageBoxHasTheExactText) {
     SCOPED_TRACE(r.path);
     ModeTable table;
     RecordingMessageBoxes boxes;
-    EXPECT_EQ(LoadModeFile(r.path, table, boxes), r.result);
+    EXPECT_EQ(LoadModeFileShown(r.path, table, boxes), r.result);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, r.text) << "expected " << Shown(r.text) << "\n got "
                                            << Shown(boxes.shown[0].text);
@@ -163,12 +164,12 @@ TEST(ModeFile, MissingFileLeavesCountAndLoadedFlagButClearsNames) {
   TempFolder dir;
   ModeTable table;
   RecordingMessageBoxes boxes;
-  ASSERT_EQ(LoadModeFile(dir.Write("ok.jmf", "A,1,2,3,4\nB,5,6,7,8\n"), table, boxes), 0);
+  ASSERT_EQ(LoadModeFileShown(dir.Write("ok.jmf", "A,1,2,3,4\nB,5,6,7,8\n"), table, boxes), 0);
   ASSERT_EQ(table.ModeCount, 2);
   ASSERT_TRUE(table.ModesLoaded);
   // A later failed read: the count is unchanged (the file never opened), ModesLoaded keeps
   // its value, the names were emptied first.
-  EXPECT_EQ(LoadModeFile(dir.File("gone.jmf"), table, boxes), err::kFileNotFound);
+  EXPECT_EQ(LoadModeFileShown(dir.File("gone.jmf"), table, boxes), err::kFileNotFound);
   EXPECT_EQ(table.ModeCount, 2);
   EXPECT_TRUE(table.ModesLoaded);
   EXPECT_EQ(table.Modes[1].Name, "");
@@ -184,7 +185,7 @@ TEST(ModeFile, UnreadableFileIsPermissionDenied) {
   std::filesystem::permissions(path, std::filesystem::perms::none);
   ModeTable table;
   RecordingMessageBoxes boxes;
-  EXPECT_EQ(LoadModeFile(path, table, boxes), err::kPermissionDenied);
+  EXPECT_EQ(LoadModeFileShown(path, table, boxes), err::kPermissionDenied);
   EXPECT_FALSE(table.ModesLoaded);
 }
 
@@ -192,7 +193,7 @@ TEST(ModeFile, FailedReadPredictsNothing) {
   TempFolder dir;
   ModeTable table;
   RecordingMessageBoxes boxes;
-  ASSERT_EQ(LoadModeFile(dir.Write("cut.jmf", "A,1,2,3,4\nB,1"), table, boxes), 62);
+  ASSERT_EQ(LoadModeFileShown(dir.Write("cut.jmf", "A,1,2,3,4\nB,1"), table, boxes), 62);
   EXPECT_EQ(table.ModeCount, 10);
   EXPECT_EQ(table.PredictedModeCount(), 0);
 }
@@ -209,7 +210,7 @@ TEST(ModeFile, ShippedModeFilesLoad) {
     SCOPED_TRACE(r.file);
     ModeTable table;
     RecordingMessageBoxes boxes;
-    ASSERT_EQ(LoadModeFile(std::string(VELMORA_SOURCE_DIR) + "/data/" + r.file, table, boxes), 0);
+    ASSERT_EQ(LoadModeFileShown(std::string(VELMORA_SOURCE_DIR) + "/data/" + r.file, table, boxes), 0);
     ASSERT_EQ(table.ModeCount, static_cast<int>(r.names.size()));
     for (size_t i = 0; i < r.names.size(); ++i) EXPECT_EQ(table.Modes[i + 1].Name, r.names[i]);
     EXPECT_TRUE(Of(table.Modes[3]) == (Bounds{300, 20, 225, 260}));  // Io-C runs through 0

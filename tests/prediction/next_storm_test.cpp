@@ -13,6 +13,7 @@
 #include "literal_prediction.h"
 #include "platform/message_box.h"
 #include "prediction/next_storm.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,7 +91,7 @@ TEST(StormsOfDays, AStormOverSeveralMidnightsIsOne) {
 ModeTable Load(const std::string& path) {
   ModeTable t;
   RecordingMessageBoxes boxes;
-  EXPECT_EQ(LoadModeFile(path, t, boxes), 0) << path;
+  EXPECT_EQ(LoadModeFileShown(path, t, boxes), 0) << path;
   return t;
 }
 

@@ -72,6 +72,8 @@ class FixtureWindow : public ReportWindow {
   ReportHeaderTexts header;
   std::vector<std::string> log;
   std::vector<DateTime> shownDays;
+  // Where the window shows the report's notices.
+  MessageBoxes* boxes = nullptr;
 
   void SetPredictionDate(DateTime d) override { date = d; }
   void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
@@ -85,6 +87,9 @@ class FixtureWindow : public ReportWindow {
   void SetCancelReportVisible(bool v) override {
     cancelVisible = v;
     log.push_back(v ? "cancel shown" : "cancel hidden");
+  }
+  void Tell(const Status& notice) override {
+    if (boxes != nullptr) ShowStatus(*boxes, notice);
   }
 
   // The day's prepared prediction.
@@ -144,6 +149,7 @@ struct Example : ::testing::Test {
   FileReportOutput file;
 
   void SetUp() override {
+    window.boxes = &boxes;
     settings.ReportStartDate = D(2006, 3, 15);
     settings.ReportEndDate = D(2006, 3, 16);
     settings.ReportIncludeHA = true;
@@ -182,7 +188,7 @@ struct Example : ::testing::Test {
   }
 
   PredictionReport Report(ReportOutput& out) {
-    PredictionReport r(window, Predictor(), out, voice, boxes, pending);
+    PredictionReport r(window, Predictor(), out, voice, pending);
     r.ReportFolder = dir.path();
     r.ProgramFolder = dir.path();
     return r;
@@ -597,7 +603,7 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
       SCOPED_TRACE(std::string(r.what) + (console ? " (console)" : " (button)"));
       voice.heard.clear();
       FileReportOutput out;
-      PredictionReport report(window, Predictor(), out, voice, boxes, pending);
+      PredictionReport report(window, Predictor(), out, voice, pending);
       report.ReportFolder = r.folder;
       report.ProgramFolder = r.folder;
       settings.ReportHeader = true;
@@ -735,7 +741,7 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   SettingsStore store(backend, "/opt/velmora");
   RecordingMessageBoxes boxes;
   NoPredictionDrawing drawing;
-  DailyPrediction day(engine, modes, minutes, flags, settings, store, boxes, drawing);
+  DailyPrediction day(engine, modes, minutes, flags, settings, store, drawing);
   day.txtJupAltMin = "10";
   day.txtSunAltMax = "-5";
   DailyPredictionWindow window(day);
@@ -746,7 +752,7 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   const PredictionContext context = day.Context();
   PredictionReport report(
       window, [&](DateTime d, const DayLimits& limits) { return Predict(context, d, limits); },
-      file, voice, boxes, pending);
+      file, voice, pending);
   report.ReportFolder = report.ProgramFolder = dir.path();
   ReportRequest request;
   request.First = settings.ReportStartDate;

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "prediction/minute_table.h"
 #include "prediction/tonight.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace velmora {
@@ -21,7 +22,7 @@ DateTime Gmt(int y, int mo, int d, int h, int mi) { return *DateTime::FromParts(
 ModeTable ShippedModes() {
   ModeTable modes;
   RecordingMessageBoxes boxes;
-  LoadModeFile(std::string(VELMORA_SOURCE_DIR) + "/data/UFMODES.JMF", modes, boxes);
+  LoadModeFileShown(std::string(VELMORA_SOURCE_DIR) + "/data/UFMODES.JMF", modes, boxes);
   return modes;
 }
 

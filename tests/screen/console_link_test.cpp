@@ -13,6 +13,7 @@
 #include "session/console_link.h"
 #include "session/prediction_hooks.h"
 #include "session/session.h"
+#include "tests/support/shown_status.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/memory_settings_backend.h"
@@ -67,7 +68,7 @@ class RecordingConsole : public ConsoleLink {
 struct LinkFixture {
   LinkFixture() {
     folder.Write("modes.jmf", "Non-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n");
-    LoadModeFile(folder.File("modes.jmf"), session.Modes, boxes);
+    LoadModeFileShown(folder.File("modes.jmf"), session.Modes, boxes);
     Observation& o = session.Observing;
     o.Site.Latitude = 29.6f;
     o.Site.Longitude = 82.3f;

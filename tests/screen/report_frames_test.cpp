@@ -58,7 +58,7 @@ std::string ExpectedDrawing(ScreenFixture& s, DateTime day, const std::string& j
   RecordingMessageBoxes boxes;
   MemorySettingsBackend backend;
   SettingsStore settings(backend, s.f.folder.Path());
-  DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, boxes, graph);
+  DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, graph);
   d.PredictionDate = day;
   d.txtJupAltMin = jup;
   d.txtSunAltMax = sun;

@@ -83,7 +83,7 @@ struct WindowRig {
     RecordingMessageBoxes boxes;
     MemorySettingsBackend backend;
     SettingsStore settings(backend, f.folder.Path());
-    DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, boxes, none);
+    DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, none);
     d.PredictionDate = day;
     d.txtJupAltMin = jup;
     d.txtSunAltMax = sun;

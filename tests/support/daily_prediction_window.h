@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "prediction/daily.h"
 #include "prediction/report.h"
@@ -29,6 +30,9 @@ class DailyPredictionWindow : public ReportWindow {
   void ShowDayResult(const DayResult& result) override { day_.ShowDay(result); }
   void SetReportRunning(bool running) override { day_.ReportRunning = running; }
   void SetCancelReportVisible(bool visible) override { CancelReportVisible = visible; }
+  // The notices of the run, in order (the window shows none).
+  std::vector<Status> Notices;
+  void Tell(const Status& notice) override { Notices.push_back(notice); }
 
  private:
   DailyPrediction& day_;

@@ -18,6 +18,7 @@
 #include "session/observation.h"
 #include "session/session.h"
 #include "session/start.h"
+#include "tests/support/memory_settings_backend.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_voice.h"

@@ -26,7 +26,7 @@
 #include "prediction/report.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 
 namespace velmora::app {
 namespace {
@@ -107,8 +107,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   Form3Model screenModel(program, program.Form1, printer,
                          ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   TerminalPredictionScreen screen(screenModel);
-  PredictionModeTable modeTable(program, program.Form1, screenModel, screen);
-  program.Form1.SetPredictionHooks(&modeTable);
+  PredictionModeTable modeTable(program, program.Form1.Ports(), screenModel, screen);
 
   TerminalOptions terminal;
   terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
@@ -130,7 +129,6 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                             terminal.editing ? stdout : ctx.outFile);
     code = console.Run();
   }
-  program.Form1.SetPredictionHooks(nullptr);
   qtVoice->RemoveStatusListener(voiceListener);
   std::cout.flush();
   return code;

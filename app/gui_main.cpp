@@ -101,7 +101,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The prediction screen, opened by the console's "P". Its report files go to the folder of
   // the ReportFolder setting (by default the user's documents folder).
   QtPrinter printer(&window);
-  PredictionScreen screen(program, program.Form1, printer,
+  PredictionScreen screen(program, program.Form1.Ports(), printer,
                           ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {
     // The installed voices are known only once the engine is there.

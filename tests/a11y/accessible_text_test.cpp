@@ -188,12 +188,12 @@ TEST(ScreenReaderRoute, TheReaderCommandWorksInPredictionModeToo) {
   ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
   route.SetAnnounce([](const std::string&, SpeakMode) {});
   f.program->ReaderRoute = &route;
-  f.console().PredictMode = true;
+  f.console().Box().PredictMode = true;
   EXPECT_EQ(f.Reply("reader"), kReaderOnText);
   EXPECT_TRUE(route.ThroughScreenReader());
   EXPECT_EQ(f.Reply("SCREEN READER"), kReaderOffText);
   EXPECT_FALSE(route.ThroughScreenReader());
-  EXPECT_TRUE(f.console().PredictMode);  // still in prediction mode
+  EXPECT_TRUE(f.console().Box().PredictMode);  // still in prediction mode
   EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "False");
 }
 

@@ -437,7 +437,7 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   c.Timer1_Timer();
   f.pending.onRun = {};
   EXPECT_EQ(f.voice.heard.size(), 1u);
-  EXPECT_FALSE(c.StopSpeech);
+  EXPECT_FALSE(c.Box().StopSpeech);
   f.voice.heard.clear();
   f.clock.Advance(601);
   c.Timer1_Timer();

@@ -53,7 +53,7 @@ TEST(CoordinateEntry, HemisphereLettersAfterLatitudeAndLongitude) {
     // A stored latitude or longitude is the value taken (or still the old one).
     EXPECT_FLOAT_EQ(static_cast<float>(f.settings.Number(keys::Latitude)), r.latitude);
     EXPECT_FLOAT_EQ(static_cast<float>(f.settings.Number(keys::Longitude)), r.longitude);
-    EXPECT_EQ(f.console().LastCommand, "");
+    EXPECT_EQ(f.console().Box().LastCommand, "");
   }
 }
 

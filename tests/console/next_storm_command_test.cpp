@@ -94,7 +94,7 @@ TEST_F(NextStormFixture, AFixedTimeSearchesFromTheFixedMoment) {
 TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
-  c.LastCommand = "J";
+  c.Box().LastCommand = "J";
   const Program& p = *f.program;
   const DateTime moment = p.Observing.engine.sky.Moment;
   const float cml = p.Observing.engine.sky.CML3;
@@ -113,7 +113,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_TRUE(c.TodayFlags == today);
   EXPECT_EQ(c.LBLJupAlt, lbl);
   EXPECT_EQ(f.backend.writes.size(), writes) << "nothing stored";
-  EXPECT_EQ(c.LastCommand, "J") << "a question leaves the menu as it was";
+  EXPECT_EQ(c.Box().LastCommand, "J") << "a question leaves the menu as it was";
 }
 
 TEST_F(NextStormFixture, WithoutAModeFileNothingIsPredicted) {

@@ -60,13 +60,13 @@ class ConsoleWindowTest : public QObject {
     s.window->Refresh();
     QCOMPARE(s.window->Label("LblJUPAZ")->text(), QStringLiteral("AZ: 123.4"));
     for (const CommandRow& row : CommandTableRows()) {
-      s.f.console().LastCommand = "";
+      s.f.console().Box().LastCommand = "";
       const auto heard = s.Type(QString::fromUtf8(row.typed));
       QVERIFY2(heard.size() == 1, row.typed);
       QCOMPARE(QString::fromStdString(heard[0]), QString::fromUtf8(row.reply));
       QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Wait);
       QCOMPARE(s.window->txtIn()->text(), QString());
-      QCOMPARE(QString::fromStdString(s.f.console().LastCommand), QString::fromUtf8(row.lastCommand));
+      QCOMPARE(QString::fromStdString(s.f.console().Box().LastCommand), QString::fromUtf8(row.lastCommand));
     }
   }
 
@@ -172,7 +172,7 @@ class ConsoleWindowTest : public QObject {
     };
     QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
     QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"First line.", "Second line."}));
-    QVERIFY(!s.f.console().StopSpeech);
+    QVERIFY(!s.f.console().Box().StopSpeech);
     // F1 from another control of the window reads the help too.
     s.f.pending.onRun = {};
     s.f.voice.heard.clear();
@@ -413,7 +413,7 @@ class ConsoleWindowTest : public QObject {
     QLabel* last = s.window->ReplyNotice();
     s.f.pending.onRun = [&](int) {
       QCoreApplication::processEvents();
-      if (s.f.voice.heard.size() >= 2 && !s.f.console().StopSpeech) {
+      if (s.f.voice.heard.size() >= 2 && !s.f.console().Box().StopSpeech) {
         QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
       }
     };

@@ -18,7 +18,7 @@
 #include "fault_helpers.h"
 #include "platform/printer.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_printer.h"
@@ -37,10 +37,8 @@ struct ReportRig {
     f.Load();
     screen = std::make_unique<Form3Model>(*f.program, f.console(), printer, folder);
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(*f.program, f.console(), *screen, *host);
-    f.console().SetPredictionHooks(table.get());
+    table = std::make_unique<PredictionModeTable>(*f.program, f.console().Ports(), *screen, *host);
   }
-  ~ReportRig() { f.console().SetPredictionHooks(nullptr); }
 
   testing_console::Fixture f;
   RecordingPrinter printer;

@@ -37,7 +37,7 @@
 #include "platform/voice.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_message_boxes.h"
@@ -200,8 +200,7 @@ void FuzzSession::Setup() {
   if (hooks) {
     screen_ = std::make_unique<Form3Model>(*program_, console(), printer_, folder_.Reports());
     host_ = std::make_unique<HeadlessScreen>(*screen_);
-    table_ = std::make_unique<PredictionModeTable>(*program_, console(), *screen_, *host_);
-    console().SetPredictionHooks(table_.get());
+    table_ = std::make_unique<PredictionModeTable>(*program_, console().Ports(), *screen_, *host_);
   }
 }
 
@@ -366,8 +365,8 @@ void FuzzSession::Check(const char* after) {
   const ConsoleModel& c = console();
   const Program& p = *program_;
   const std::string where = std::string(" (after ") + after + ")";
-  FUZZ_CHECK(LastCommandStates().count(c.LastCommand) == 1,
-             "LastCommand " + Visible(c.LastCommand) + where);
+  FUZZ_CHECK(LastCommandStates().count(c.Box().LastCommand) == 1,
+             "LastCommand " + Visible(c.Box().LastCommand) + where);
   FUZZ_CHECK(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90,
              "latitude " + std::to_string(p.Observing.Site.Latitude) + where);
   FUZZ_CHECK(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360,
@@ -377,7 +376,7 @@ void FuzzSession::Check(const char* after) {
   FUZZ_CHECK(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440,
              "delay " + std::to_string(c.AnnounceDelay) + where);
   FUZZ_CHECK(voice_.rate >= -10 && voice_.rate <= 10, "rate " + std::to_string(voice_.rate));
-  FUZZ_CHECK(std::isfinite(c.PredictDays), "PredictDays " + std::to_string(c.PredictDays));
+  FUZZ_CHECK(std::isfinite(c.Box().PredictDays), "PredictDays " + std::to_string(c.Box().PredictDays));
   // The store holds what the site uses (single precision).
   // (Single values are stored with seven significant digits.)
   FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Latitude)) - p.Observing.Site.Latitude) <= 1e-4,
@@ -457,7 +456,6 @@ void FuzzSession::Run() {
     Check("a step");
   }
   if (!console().Unloaded()) console().Form_Unload();
-  console().SetPredictionHooks(nullptr);
   Check("unload");
 }
 

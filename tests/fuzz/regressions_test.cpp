@@ -19,7 +19,7 @@
 #include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
@@ -111,8 +111,7 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     RecordingPrinter printer;
     Form3Model screen(*f.program, f.console(), printer, f.folder.Path());
     HeadlessScreen host(screen);
-    PredictionModeTable table(*f.program, f.console(), screen, host);
-    f.console().SetPredictionHooks(&table);
+    PredictionModeTable table(*f.program, f.console().Ports(), screen, host);
     f.Enter("P");
     f.Enter("D");
     f.Enter("50");
@@ -127,7 +126,6 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     EXPECT_LE(days, 5) << "Escape pressed at the fifth chance to press it";
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "Prediction Reed canceled.");
-    f.console().SetPredictionHooks(nullptr);
   }
 }
 

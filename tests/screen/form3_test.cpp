@@ -228,7 +228,7 @@ TEST(CmdExit, ReturnsToTheConsoleAndUnloads) {
   EXPECT_FALSE(s.model().Loaded());
   EXPECT_EQ(s.f.view.activations, activations + 1);
   EXPECT_TRUE(s.console().Timer1Enabled) << "the console's clock runs again in real time";
-  EXPECT_TRUE(s.console().PredictMode == false) << "Exit alone does not enter or leave a mode";
+  EXPECT_TRUE(s.console().Box().PredictMode == false) << "Exit alone does not enter or leave a mode";
 }
 
 TEST(Form3KeyPress, SendsTheFocusToTheConsole) {

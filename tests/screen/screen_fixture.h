@@ -11,7 +11,7 @@
 #include "prediction/daily.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_message_boxes.h"
@@ -37,10 +37,8 @@ struct ScreenFixture {
     f.Load();
     screen = std::make_unique<Form3Model>(program(), console(), printer, f.folder.Path());
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(program(), console(), *screen, *host);
-    console().SetPredictionHooks(table.get());
+    table = std::make_unique<PredictionModeTable>(program(), console().Ports(), *screen, *host);
   }
-  ~ScreenFixture() { console().SetPredictionHooks(nullptr); }
 
   Program& program() { return *f.program; }
   ConsoleModel& console() { return f.program->Form1; }

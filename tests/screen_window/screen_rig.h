@@ -27,7 +27,7 @@ struct WindowRig {
     f.ModeFile(kFixtureModes);
     f.Make();
     console = std::make_unique<Form1>(f.console());
-    screen = std::make_unique<PredictionScreen>(*f.program, f.console(),
+    screen = std::make_unique<PredictionScreen>(*f.program, f.console().Ports(),
                                                 printer ? *printer : recording, f.folder.Path());
     f.console().Form_Load();
     console->show();

@@ -730,7 +730,7 @@ class ScreenWindowTest : public QObject {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!r.f.console().PredictMode, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!r.f.console().Box().PredictMode, 3000);
   }
 
   void exitAndCloseBoxUnloadTheScreen() {
@@ -746,7 +746,7 @@ class ScreenWindowTest : public QObject {
     QVERIFY(!r.model().Loaded());
     QCOMPARE(r.program().Observing.engine.sky.Moment, opened);
     // Exit leaves prediction mode as "N" does, and says so.
-    QVERIFY(!r.f.console().PredictMode);
+    QVERIFY(!r.f.console().Box().PredictMode);
     QCOMPARE(r.f.voice.heard.back().text, std::string("Normal Mode Resumed. "));
     // Closed and opened again before the old window is gone: the new one is kept up to date.
     r.Type("P");
@@ -769,7 +769,7 @@ class ScreenWindowTest : public QObject {
     // "N" leaves the mode.
     r.Type("P");
     r.Type("n");
-    QVERIFY(!r.f.console().PredictMode);
+    QVERIFY(!r.f.console().Box().PredictMode);
     QVERIFY(r.window() == nullptr);
   }
 

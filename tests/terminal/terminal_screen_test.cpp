@@ -18,7 +18,7 @@
 #include "prediction/report.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "terminal_fixture.h"
 #include "tests/support/recording_message_boxes.h"
 
@@ -33,13 +33,11 @@ struct PredictionTerminal : Terminal {
   NoPrinter printer;
   Form3Model model{*program, program->Form1, printer, folder.Path()};
   app::TerminalPredictionScreen screen{model};
-  PredictionModeTable table{*program, program->Form1, model, screen};
+  PredictionModeTable table{*program, program->Form1.Ports(), model, screen};
   PredictionTerminal() {
-    program->Form1.SetPredictionHooks(&table);
     // A time of day without activity (the first tick's alert would come between the lines).
     clock.now = *DateTime::FromParts(2024, 3, 15, 10, 0, 0);
   }
-  ~PredictionTerminal() { program->Form1.SetPredictionHooks(nullptr); }
   std::vector<std::string> RunScreen() { return Run(&screen); }
 };
 

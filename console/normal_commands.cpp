@@ -410,9 +410,8 @@ bool NormalCommandTable::IsValueOf(std::string_view pending, const std::string& 
 }
 
 std::optional<std::string> NormalCommandTable::Fallback(const std::string& C) {
-  if (auto reply = NextStormOfModeReply(console_.session(), console_.session().Observing.Moment(), C)) {
-    return reply;
-  }
+  const Session& session = console_.session();
+  if (auto reply = NextStormOfModeReply(session, session.Observing.Moment(), C)) return reply;
   return SiteCommandReply(console_, C);
 }
 

@@ -12,10 +12,14 @@
 
 namespace velmora {
 
-class Program : public Session {
+class Program {
  public:
   Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
+  // What both windows share.
+  Session session;
   // The main window.
   ConsoleModel Form1;
 };

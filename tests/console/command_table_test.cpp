@@ -118,7 +118,7 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       f.voice.current = 1;
       f.voice.rate = 3;
       f.Load();
-      Program& p = *f.program;
+      Session& p = f.program->session;
       ConsoleModel& c = f.console();
       f.Enter(word);
       f.backend.writes.clear();

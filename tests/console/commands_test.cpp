@@ -169,7 +169,7 @@ TEST_F(CommandFixture, VersionIsSpelled) {
 
 TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT");
   EXPECT_EQ(c.Box().LastCommand, "FIX");
   EXPECT_FALSE(c.Timer1Enabled);
@@ -252,7 +252,7 @@ TEST_F(CommandFixture, PredictionModeGoesThroughTheHooks) {
   EXPECT_EQ(f.Reply("3"), "Time Zone changed to 3");
   EXPECT_EQ(hooks.values, (std::vector<std::string>{"D|3", "TZ|3"}));
   // F1 in prediction mode reads the prediction help (empty here: no file).
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
 }
 
 struct ValueRow {
@@ -263,7 +263,7 @@ struct ValueRow {
 
 TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   struct Row {
     ValueRow in;
     std::function<void()> check;
@@ -334,7 +334,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
 // then no one's.
 TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   struct Row {
     const char* what;
     std::vector<std::string> before;  // typed before the value; "<F1>" is the help key
@@ -414,7 +414,7 @@ TEST_F(CommandFixture, NoVoicesMeansNoVoiceValueIsInRange) {
 
 TEST_F(CommandFixture, FixedTimeValues) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   const ValueRow rows[] = {
       {"FT", "14:30", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
       {"FT", "2:30 pm", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
@@ -450,7 +450,7 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
   f.Enter("06/01/2006 03:12:00");
   EXPECT_EQ(c.txtY + c.txtM + c.txtD + " " + c.txtH + c.txtN + c.txtS, "20060601 031200");
   // The labels are those of the engine at that moment.
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
   EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.Observing.engine.sky.CML3));
   EXPECT_EQ(p.Observing.FixedSnapshot.CML3, p.Observing.engine.sky.CML3);
@@ -460,7 +460,7 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
 // emptied, and the site, zone, delay and rate stay within their ranges.
 TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   const std::string longDigits(10000, '9');
   const std::vector<std::string> values = {
       "",
@@ -530,7 +530,7 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
 
 TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   p.UseGMT = false;  // local time shown
   f.Enter("TZ");
   f.Enter("5.5");
@@ -564,8 +564,8 @@ TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
     Fixture f;
     f.ModeFile("Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
     ConsoleModel& c = f.Load();
-    ASSERT_FALSE(f.program->Modes.ModesLoaded);
-    f.program->Modes.ProblemLine = r.problemLine;
+    ASSERT_FALSE(f.program->session.Modes.ModesLoaded);
+    f.program->session.Modes.ProblemLine = r.problemLine;
     c.Timer1_Timer();
     EXPECT_EQ(c.LBLQ, r.said) << "the activity label, which the terminal says as its alert";
     EXPECT_FALSE(c.PicJupIconVisible);

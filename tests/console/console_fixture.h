@@ -126,7 +126,7 @@ struct Fixture {
     program = std::make_unique<Program>(
         ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return -systemTZ; }},
         version, folder.Path());
-    program->SetJisService(jis);
+    program->session.SetJisService(jis);
     jis.model = &program->Form1;
     view.model = &program->Form1;
     program->Form1.SetView(&view);

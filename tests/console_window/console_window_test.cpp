@@ -95,7 +95,7 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("lat"), std::string("Latitude 33 degrees 48 minutes South"));
     QCOMPARE(s.Reply("95"),
              std::string("95 is out of range. Latitude is from -90 to 90 degrees."));
-    QCOMPARE(s.f.program->Observing.Site.Latitude, -33.8f);
+    QCOMPARE(s.f.program->session.Observing.Site.Latitude, -33.8f);
     QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT"));
     QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00 GMT"));
     QCOMPARE(s.window->Box("txtH")->text(), QStringLiteral("14"));
@@ -538,7 +538,7 @@ class ConsoleWindowTest : public QObject {
     QVERIFY(s.window->isVisible());
     QVERIFY(s.Type("q") == std::vector<std::string>{"Velmora Speech Edition Closing."});
     QVERIFY(!s.window->isVisible());
-    QVERIFY(s.f.program->Closing);
+    QVERIFY(s.f.program->session.Closing);
     QVERIFY(!s.window->Timer1().isActive());
   }
 
@@ -562,7 +562,7 @@ class ConsoleWindowTest : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(target));
       QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
       QVERIFY2(!s.window->isVisible(), row.where);
-      QVERIFY(s.f.program->Closing);
+      QVERIFY(s.f.program->session.Closing);
       QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
     }
   }

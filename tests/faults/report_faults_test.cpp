@@ -35,9 +35,9 @@ struct ReportRig {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile("Io-B,105,185,80,110\nNon-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n");
     f.Load();
-    screen = std::make_unique<Form3Model>(*f.program, f.console(), printer, folder);
+    screen = std::make_unique<Form3Model>(f.program->session, f.console(), printer, folder);
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(*f.program, f.console().Ports(), *screen, *host);
+    table = std::make_unique<PredictionModeTable>(f.program->session, f.console().Ports(), *screen, *host);
   }
 
   testing_console::Fixture f;

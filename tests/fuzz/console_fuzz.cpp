@@ -198,9 +198,9 @@ void FuzzSession::Setup() {
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
   if (hooks) {
-    screen_ = std::make_unique<Form3Model>(*program_, console(), printer_, folder_.Reports());
+    screen_ = std::make_unique<Form3Model>(program_->session, console(), printer_, folder_.Reports());
     host_ = std::make_unique<HeadlessScreen>(*screen_);
-    table_ = std::make_unique<PredictionModeTable>(*program_, console().Ports(), *screen_, *host_);
+    table_ = std::make_unique<PredictionModeTable>(program_->session, console().Ports(), *screen_, *host_);
   }
 }
 
@@ -238,7 +238,7 @@ void FuzzSession::Tick(int depth) {
   const int nestedBefore = nestedRan_;
   console().Timer1_Timer();
   displayed_ = true;
-  if (depth == 0 && nestedRan_ == nestedBefore && !program_->Closing) {
+  if (depth == 0 && nestedRan_ == nestedBefore && !program_->session.Closing) {
     FUZZ_CHECK(console().Timer1Enabled, "the clock stayed stopped after a tick");
   }
   const ConsoleModel& c = console();
@@ -363,7 +363,7 @@ void FuzzSession::Op(int depth) {
 
 void FuzzSession::Check(const char* after) {
   const ConsoleModel& c = console();
-  const Program& p = *program_;
+  const Session& p = program_->session;
   const std::string where = std::string(" (after ") + after + ")";
   FUZZ_CHECK(LastCommandStates().count(c.Box().LastCommand) == 1,
              "LastCommand " + Visible(c.Box().LastCommand) + where);

@@ -109,9 +109,9 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.ModeFile(modes);
     f.Load();
     RecordingPrinter printer;
-    Form3Model screen(*f.program, f.console(), printer, f.folder.Path());
+    Form3Model screen(f.program->session, f.console(), printer, f.folder.Path());
     HeadlessScreen host(screen);
-    PredictionModeTable table(*f.program, f.console().Ports(), screen, host);
+    PredictionModeTable table(f.program->session, f.console().Ports(), screen, host);
     f.Enter("P");
     f.Enter("D");
     f.Enter("50");

@@ -552,7 +552,7 @@ TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
   EXPECT_NE(options.find(" Hr Ang "), std::string::npos);
   // The dialog opened afterwards shows what was typed.
   bool canceled = false;
-  ReportOptionsModel dialog(s.program().Settings, s.program().Report, canceled,
+  ReportOptionsModel dialog(s.program().session.Settings, s.program().session.Report, canceled,
                             s.model().PredictionDate(), s.model().PredictionDate(), s.f.boxes);
   dialog.Form_Load();
   EXPECT_EQ(dialog.chkNoNONE, 1);
@@ -578,7 +578,7 @@ TEST(PredictionModeQuit, QClosesWithoutAReply) {
   c.txtIn = " q ";
   c.txtIn_KeyPress(Key::Enter);
   EXPECT_EQ(s.f.view.closeRequests, 1);
-  EXPECT_TRUE(s.program().Closing);
+  EXPECT_TRUE(s.program().session.Closing);
   EXPECT_EQ(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
   // Taken as every command is: the box is empty.
   EXPECT_EQ(c.txtIn, "");

@@ -35,9 +35,9 @@ struct ScreenFixture {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Load();
-    screen = std::make_unique<Form3Model>(program(), console(), printer, f.folder.Path());
+    screen = std::make_unique<Form3Model>(program().session, console(), printer, f.folder.Path());
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(program(), console().Ports(), *screen, *host);
+    table = std::make_unique<PredictionModeTable>(program().session, console().Ports(), *screen, *host);
   }
 
   Program& program() { return *f.program; }
@@ -46,7 +46,7 @@ struct ScreenFixture {
 
   // The day's event table as an independent prediction computes it (same program state).
   EventTable ExpectedGrid(DateTime day, const std::string& jup = "0", const std::string& sun = "0") {
-    Program& p = program();
+    Session& p = program().session;
     MinuteTable minutes;
     ActivityFlags flags;
     NoPredictionDrawing none;

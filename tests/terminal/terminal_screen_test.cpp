@@ -31,9 +31,9 @@ const std::string kClosing = kClosingText;
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
 struct PredictionTerminal : Terminal {
   NoPrinter printer;
-  Form3Model model{*program, program->Form1, printer, folder.Path()};
+  Form3Model model{program->session, program->Form1, printer, folder.Path()};
   app::TerminalPredictionScreen screen{model};
-  PredictionModeTable table{*program, program->Form1.Ports(), model, screen};
+  PredictionModeTable table{program->session, program->Form1.Ports(), model, screen};
   PredictionTerminal() {
     // A time of day without activity (the first tick's alert would come between the lines).
     clock.now = *DateTime::FromParts(2024, 3, 15, 10, 0, 0);

@@ -100,13 +100,14 @@ class FakeDay : public PredictionDay {
       return Reply{kNormalModeResumed};
     }
     if (C == "D") {
-      box_.LastCommand = "D";
+        box_.LastCommand = "D";
       return Reply{"Duration " + std::to_string(static_cast<int>(box_.PredictDays))};
     }
     return std::nullopt;
   }
   std::optional<std::string> TakeValue(const std::string& pending, const std::string& C) override {
     if (pending != "D") return std::nullopt;
+    box_.PredictDays = ReadNumber(C);
     return "Duration changed to " + C;
   }
   bool AsksForValue(std::string_view word) const override { return word == "D"; }
@@ -244,6 +245,9 @@ TEST(CommandInterpreter, PredictionModeWithAPredictionDay) {
   RunSteps(r,
            {{"d", "Duration 1", "D"},
             {"3", "Duration changed to 3", ""},
+            // Any other line ends the day's prompt, as it ends normal mode's.
+            {"D", "Duration 3", "D"},
+            {"reader", "Replies through the screen reader.", ""},
             // The normal mode's value commands stay available.
             {"LAT", "LAT not recognized. You are in Predict Mode. Type N for normal mode. Type "
                     "HELP or press F1 for help.",

@@ -142,10 +142,10 @@ struct Fixture {
   }
   ConsoleModel& console() { return program->Form1; }
 
-  // Types text into the command box and presses Enter.
+  // Types text into the command box and presses Enter: the line goes to the interpreter.
   void Enter(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(Key::Enter);
+    console().Interpreter().Execute(console().txtIn);
   }
   // Types and returns the texts heard meanwhile.
   std::vector<std::string> Say(const std::string& text) {

@@ -107,8 +107,8 @@ class PredictionDay : public CommandTable {
 
 class CommandInterpreter {
  public:
-  // `normal`: normal mode's table; `moment`: the observation whose moment gives the year of a
-  // date typed without one.
+  // `normal`: normal mode's table; `observation`: its moment gives the year of a date typed
+  // without one. The speaker and the console are the console's presenter.
   CommandInterpreter(const Observation& observation, CommandTable& normal, Speaker& speaker,
                      ConsoleControl& console);
   CommandInterpreter(const CommandInterpreter&) = delete;

@@ -26,7 +26,7 @@
 #include "prediction/report.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 
 namespace velmora::app {
 namespace {
@@ -89,13 +89,13 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
   // The data server's state (a port in use, listening after all) is spoken and printed.
   jis.Notice = [&voice](const std::string& sentence) { voice.Speak(sentence, SpeakMode::Background); };
-  program.SetJisService(jis);
+  program.session.SetJisService(jis);
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;
-  program.StormRunner = &stormRunner;
+  program.session.StormRunner = &stormRunner;
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
-  program.Zones = &zoneRules;
+  program.session.Zones = &zoneRules;
   program.Form1.StartSite = ctx.site;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
@@ -104,11 +104,10 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
 
   // Reports go where the window's go.
   NoPrinter printer;
-  Form3Model screenModel(program, program.Form1, printer,
+  Form3Model screenModel(program.session, program.Form1, printer,
                          ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   TerminalPredictionScreen screen(screenModel);
-  PredictionModeTable modeTable(program, program.Form1, screenModel, screen);
-  program.Form1.SetPredictionHooks(&modeTable);
+  PredictionModeTable modeTable(program.session, program.Form1.Ports(), screenModel, screen);
 
   TerminalOptions terminal;
   terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
@@ -130,7 +129,6 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                             terminal.editing ? stdout : ctx.outFile);
     code = console.Run();
   }
-  program.Form1.SetPredictionHooks(nullptr);
   qtVoice->RemoveStatusListener(voiceListener);
   std::cout.flush();
   return code;

@@ -72,13 +72,13 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The data server's state (a port in use, listening after all) is spoken; the error stream
   // has its line too.
   jis.Notice = [&voice](const std::string& sentence) { voice->Speak(sentence, SpeakMode::Background); };
-  program.SetJisService(jis);
+  program.session.SetJisService(jis);
   // The storm program (setting StormCommand) is run without a shell.
   PosixProgramRunner stormRunner;
-  program.StormRunner = &stormRunner;
+  program.session.StormRunner = &stormRunner;
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
-  program.Zones = &zoneRules;
+  program.session.Zones = &zoneRules;
   program.Form1.StartSite = ctx.site;
 
   Form1 window(program.Form1);
@@ -94,14 +94,14 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
     window.AnnounceToScreenReader(text);
   });
   reader->SetWithdraw([&window] { window.WithdrawFromScreenReader(); });
-  program.ReaderRoute = reader;
+  program.session.ReaderRoute = reader;
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);
   if (throughReader.value_or(false)) reader->SetThroughScreenReader(true);
   // The prediction screen, opened by the console's "P". Its report files go to the folder of
   // the ReportFolder setting (by default the user's documents folder).
   QtPrinter printer(&window);
-  PredictionScreen screen(program, program.Form1, printer,
+  PredictionScreen screen(program.session, program.Form1.Ports(), printer,
                           ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {
     // The installed voices are known only once the engine is there.

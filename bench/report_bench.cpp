@@ -67,13 +67,13 @@ void BM_TenYearReportThroughTheWindow(benchmark::State& state) {
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, kData);
   program.Form1.Form_Load();
-  Form3Model screen(program, program.Form1, printer, dir.path);
+  Form3Model screen(program.session, program.Form1, printer, dir.path);
   HeadlessScreen host(screen);
   host.OpenScreen();
   screen.txtJupAltMin() = "10";
   screen.txtSunAltMax() = "-5";
-  program.Report.ReportStartDate = *DateTime::FromDate(2026, 1, 1);
-  program.Report.ReportEndDate = *DateTime::FromDate(2035, 12, 31);
+  program.session.Report.ReportStartDate = *DateTime::FromDate(2026, 1, 1);
+  program.session.Report.ReportEndDate = *DateTime::FromDate(2035, 12, 31);
   for (auto _ : state) {
     voice.heard.clear();
     screen.DoReport();

@@ -21,30 +21,10 @@
 #include "prediction/mode_status.h"
 #include "prediction/speaking.h"
 #include "session/datetime_entry.h"
-#include "session/prediction_hooks.h"
 #include "session/session.h"
 
 namespace velmora {
 namespace {
-
-template <std::size_t N>
-bool IsOneOf(std::string_view c, const std::array<std::string_view, N>& words) {
-  for (std::string_view w : words) {
-    if (c == w) return true;
-  }
-  return false;
-}
-
-// The refusal text of a value row, with the last voice number filled in.
-std::string RefusalText(std::string_view refusal, size_t voiceCount) {
-  constexpr std::string_view kLastVoice = "{last voice}";
-  std::string text(refusal);
-  const size_t at = text.find(kLastVoice);
-  if (at == std::string::npos) return text;
-  if (voiceCount == 0) return "is out of range. No voices are installed.";
-  text.replace(at, kLastVoice.size(), std::to_string(voiceCount - 1));
-  return text;
-}
 
 std::string WithoutChars(std::string s, std::string_view chars) {
   std::string out;
@@ -101,7 +81,8 @@ DateTime GmtToLocal(DateTime gmt, double tzOffsetHours) {
 
 ConsoleModel::ConsoleModel(Session& session)
     : Storms([this](DateTime date) { return SessionStormsOf(session_, date); }, 0),
-      session_(session) {}
+      session_(session),
+      interpreter_(session.Observing, normalTable_, *this, *this) {}
 
 void ConsoleModel::LoadStormSettings() {
   const double lead = session_.Settings.Number(keys::AlertLeadMinutes);
@@ -302,7 +283,11 @@ void ConsoleModel::SpeakCaption(std::string& T) {
   RewriteCaption(T);
   session_.Pending.RunPending();
   // An empty reply ("VER", "J*", "S*") has nothing to say.
-  if (!StopSpeech && !T.empty()) SpeakThis(T);
+  if (!Box().StopSpeech && !T.empty()) SpeakThis(T);
+}
+
+void ConsoleModel::SpeakInBackground(const std::string& text) {
+  session_.SpeechVoice.Speak(text, SpeakMode::Background);
 }
 
 void ConsoleModel::SpeakCharacters(const std::string& M) {
@@ -346,11 +331,12 @@ std::string ConsoleModel::ActivitySentence() const {
 
 void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
   std::string intro = " Predictions for " + FormatDate(pDay, kDateMask) + " .";
-  if (SpeakIoOnly) intro = "'I' 'O' related " + intro;
+  const CommandBoxState& box = Box();
+  if (box.SpeakIoOnly) intro = "'I' 'O' related " + intro;
   SpeakThis(intro);
   for (int row = 1; row < grid.Rows(); ++row) {
-    if (StopSpeech || unloaded_) break;
-    if (SpeakIoOnly && !IsIoRelated(session_.Modes.Mode(row))) continue;
+    if (box.StopSpeech || unloaded_) break;
+    if (box.SpeakIoOnly && !IsIoRelated(session_.Modes.Mode(row))) continue;
     std::string prefix;
     for (int col = 0; col < EventTable::kColumns; ++col) {
       session_.Pending.RunPending();
@@ -375,8 +361,8 @@ bool SpeakHelpStep(ConsoleModel& console, const std::vector<std::string>& lines,
   if (NewRun) index = *NewRun;
   const int upper = static_cast<int>(lines.size()) - 1;
   if (upper <= 0) return false;
-  if (console.StopSpeech) {
-    console.StopSpeech = false;
+  if (console.Box().StopSpeech) {
+    console.Box().StopSpeech = false;
     return false;
   }
   if (index >= 0 && index <= upper && !Trim(lines[static_cast<size_t>(index)]).empty()) {
@@ -409,13 +395,13 @@ void ConsoleModel::LoadPredictHelp() {
   LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, PredictHelpLines);
 }
 
-void ConsoleModel::ReadHelp() {
+void ConsoleModel::ReadHelpLines() {
   // F1 pressed again while the help is read (between two lines) does not start a second reading.
   if (readingHelp_) return;
   // An Escape pressed before F1 stopped what was spoken then, not this reading.
-  if (executing_ == 0) StopSpeech = false;
+  if (!interpreter_.Running()) Box().StopSpeech = false;
   readingHelp_ = true;
-  const bool predict = PredictMode;
+  const bool predict = Box().PredictMode;
   auto step = [&](std::optional<int> newRun) {
     return predict ? SpeakPredictHelp(newRun) : SpeakHelp(newRun);
   };
@@ -428,22 +414,12 @@ void ConsoleModel::ReadHelp() {
 
 void ConsoleModel::Form_KeyUp(Key key) {
   if (key == Key::Escape) {
-    StopSpeech = true;
+    Box().StopSpeech = true;
     session_.SpeechVoice.Stop();
   } else if (key == Key::Help) {
-    EndValuePrompt();
-    ReadHelp();
+    interpreter_.EndValuePrompt();
+    ReadHelpLines();
   }
-}
-
-void ConsoleModel::EndValuePrompt() {
-  // The menu letters ("J", "S") stay: the next menu word still belongs to their menu.
-  if (LastCommand.empty() || LastCommand == "J" || LastCommand == "S") return;
-  if (!PredictMode) {
-    const NormalCommandRow* row = FindCommand(NormalCommands(), LastCommand);
-    if (row == nullptr || row->value.apply == nullptr) return;
-  }
-  LastCommand.clear();
 }
 
 // ---------------------------------------------------------------- command box
@@ -452,7 +428,7 @@ void ConsoleModel::txtIn_KeyPress(Key key) {
   if (key == Key::Spell) {
     Spell(txtIn);
   } else if (key == Key::Enter) {
-    Execute(txtIn);
+    interpreter_.Execute(txtIn);
   }
 }
 
@@ -474,101 +450,6 @@ void ConsoleModel::CloseProgram() {
   } else {
     Form_Unload();
   }
-}
-
-Reply ConsoleModel::Execute(std::string_view typedText) {
-  // An Escape pressed before this command stopped what was spoken then; this reply is heard.
-  // A command typed while another one still reads (its events run) leaves that stop alone.
-  if (executing_ == 0) StopSpeech = false;
-  struct Running {
-    int& depth;
-    explicit Running(int& d) : depth(d) { ++depth; }
-    ~Running() { --depth; }
-  } running(executing_);
-  // After the reply: what the settings store has to tell (a value it could not save).
-  struct AfterReply {
-    ConsoleModel& model;
-    ~AfterReply() { model.TellSettingsStore(false); }
-  } afterReply{*this};
-  const std::string typed(typedText);
-  // The command is taken: the box is empty while it is answered (a key typed meanwhile starts
-  // the next command instead of joining this one).
-  SetCommandBox("");
-  const std::string C = Trim(ToUpper(typed));
-  const std::string V = WithoutChars(C, ":/");
-  const auto parts = Moment().Parts();
-  const int referenceYear = parts ? parts->year : 2000;
-  // After a latitude or longitude command, a text that starts like a coordinate is its value
-  // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
-  const bool coordinate = IsCoordinateCommand(LastCommand) && LooksLikeCoordinate(C);
-  // After TZ, a zone name ("Australia/Perth", "UTC") or SYSTEM is its value.
-  const bool zoneName = IsZoneCommand(LastCommand) && LooksLikeZoneName(C);
-  if (IsNumberText(V) || IsNumberText(C) || IsDateTimeText(C, referenceYear) || coordinate ||
-      zoneName) {
-    // Replies to values are spoken in the background, without rewriting or muting.
-    Reply reply{ValueEntry(C), ReplyVoice::Background};
-    session_.SpeechVoice.Speak(reply.text, SpeakMode::Background);
-    SetCommandBox("");
-    LastCommand = "";
-    return reply;
-  }
-  // A value is taken for the command that asked for it only when it comes next: any other
-  // input ends the prompt (a command that asks again sets it anew).
-  EndValuePrompt();
-  Reply reply = PredictMode ? PredictionCommand(C, typed) : NormalCommand(C, typed);
-  if (reply.voice == ReplyVoice::None) return reply;
-  SpeakCaption(reply.text);
-  SetCommandBox("");
-  return reply;
-}
-
-Reply ConsoleModel::NormalCommand(std::string C, const std::string& typed) {
-  // Menu prefix: the one- and two-letter words of the Jupiter and Sun menus.
-  if (!C.empty() && C.size() <= 2 &&
-      (IsOneOf(C, kMenuWords) || (IsOneOf(C, kJupiterMenuOnlyWords) && LastCommand == "J"))) {
-    C = (LastCommand == "J" || LastCommand == "S" ? LastCommand : std::string("J")) + C;
-  }
-  if (const NormalCommandRow* row = FindCommand(NormalCommands(), C)) {
-    return {row->reply(*this, C, typed), row->voice};
-  }
-  // The next storms of one mode: "NS IO-B".
-  if (auto reply = NextStormOfModeReply(session_, Moment(), C)) return {*reply};
-  // A named site: "SITE PERTH".
-  if (auto reply = SiteCommandReply(*this, C)) return {*reply};
-  return {NotRecognized(typed + " not recognized. You are in Normal Mode.")};
-}
-
-std::string ConsoleModel::NotRecognized(std::string reply) {
-  if (!helpHinted_) {
-    helpHinted_ = true;
-    reply += kHelpHint;
-  }
-  return reply;
-}
-
-Reply ConsoleModel::PredictionCommand(const std::string& C, const std::string& typed) {
-  if (!(PredictDays >= 1)) PredictDays = 1;
-  // The way replies are heard is chosen the same way in both modes.
-  if (C == "READER" || C == "SCREEN READER") return {ToggleScreenReaderReplies(session_)};
-  if (hooks_) return hooks_->PredictionCommand(C, typed);
-  // Without a prediction screen the mode can only be left again.
-  if (C == "N") {
-    PredictMode = false;
-    return {"Normal Mode Resumed. "};
-  }
-  if (C == "P") return {"You are in prediction mode."};
-  return {NotRecognized(typed + " not recognized. You are in Predict Mode. Type N for normal mode.")};
-}
-
-std::string ConsoleModel::ValueEntry(const std::string& C) {
-  if (PredictMode && hooks_) {
-    if (auto reply = hooks_->PredictionValue(LastCommand, C)) return *reply;
-  }
-  // The value goes to the command that asked for it.
-  const NormalCommandRow* row = FindCommand(NormalCommands(), LastCommand);
-  if (row == nullptr || row->value.apply == nullptr) return C + " not recognized.";
-  if (auto reply = row->value.apply(*this, C)) return *reply;
-  return RefusedValue(C, RefusalText(row->value.refusal, VoiceNames.size()));
 }
 
 // ---------------------------------------------------------------- clock, display and alert
@@ -608,12 +489,12 @@ void ConsoleModel::Timer1_Timer() {
       (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
     // An Escape pressed before the announcement does not mute it; one pressed during it
     // stops the rest. A tick inside a running command or help reading leaves its stop alone.
-    const bool nested = executing_ > 0 || readingHelp_;
-    if (!nested) StopSpeech = false;
+    const bool nested = interpreter_.Running() || readingHelp_;
+    if (!nested) Box().StopSpeech = false;
     if (AnnounceSun) SpeakSunAll();
     if (AnnounceJupiter) SpeakJupAll();
     LastAnnounceTime = now;
-    if (!nested) StopSpeech = false;
+    if (!nested) Box().StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
   StepStorms();

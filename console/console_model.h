@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/command_table.h"
+#include "console/normal_commands.h"
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
-#include "session/console_link.h"
+#include "session/interpreter.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
 #include "session/sites.h"
@@ -24,7 +24,6 @@
 namespace velmora {
 
 class Session;
-class PredictionModeHooks;
 class EventTable;
 
 inline constexpr int kTimerInterval = 1000;  // milliseconds between clock ticks
@@ -43,8 +42,6 @@ inline constexpr const char* kClosingText = "Velmora Speech Edition Closing.";
 inline constexpr const char* kCaptionTitle = "Velmora Speech Edition.  ";
 inline constexpr const char* kSpeechHelpFile = "SpkHlp.txt";
 inline constexpr const char* kPredictHelpFile = "PredictHlp.txt";
-// Added to the first "not recognized" reply to a command word of a session.
-inline constexpr const char* kHelpHint = " Type HELP or press F1 for help.";
 inline constexpr const char* kActivityPrefix = "Possible Activity:  ";
 // What "M", "J*" and the announcements say while no mode is active: at the running clock, and
 // at a fixed time (followed by the moment as the display shows it, "MM/DD/YYYY HH:nn", and ".").
@@ -72,18 +69,22 @@ class Form1View {
   virtual void CloseMainWindow() = 0;
 };
 
-// The command box's state (PredictMode, StopSpeech, LastCommand, ...) is the CommandBoxState
-// base; what the prediction screen asks of the console is the ConsoleLink it implements.
-class ConsoleModel : public CommandBoxState, public ConsoleLink {
+// The console is the presenter of the command interpreter it holds: its voice (Speaker) and
+// its clock, focus, help and end (ConsoleControl). The interpreter holds the command box's
+// state (PredictMode, StopSpeech, LastCommand, ...).
+class ConsoleModel : public Speaker, public ConsoleControl {
  public:
   explicit ConsoleModel(Session& session);
   ConsoleModel(const ConsoleModel&) = delete;
   ConsoleModel& operator=(const ConsoleModel&) = delete;
 
   void SetView(Form1View* view) { view_ = view; }
-  void SetPredictionHooks(PredictionModeHooks* hooks) override { hooks_ = hooks; }
-  PredictionModeHooks* PredictionHooks() const override { return hooks_; }
-  CommandBoxState& CommandBox() override { return *this; }
+  // The command interpreter the command box's Enter runs, and the state it holds.
+  CommandInterpreter& Interpreter() { return interpreter_; }
+  CommandBoxState& Box() { return interpreter_.Box(); }
+  const CommandBoxState& Box() const { return interpreter_.Box(); }
+  // The interpreter and the ports the prediction screen talks to.
+  ConsolePorts Ports() { return {interpreter_, *this, *this}; }
 
   // ---- Main-window state ----
   bool AnnounceSun = false;        // periodic spoken reports (not stored)
@@ -179,10 +180,10 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   bool Unloaded() const override { return unloaded_; }
 
   // ---- Speech ----
-  void SpeakThis(const std::string& M) override;
+  void SpeakThis(const std::string& M);
   // Rewrites T in place (unless it contains "recognized") and speaks it unless StopSpeech.
   void SpeakCaption(std::string& T);
-  void SpeakCaption(const std::string& T) override {
+  void SpeakCaption(const std::string& T) {
     std::string copy = T;
     SpeakCaption(copy);
   }
@@ -195,20 +196,24 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   // The clock stands at a fixed time (FT, or a moment handed over by the prediction screen).
   bool FixedTimeShown() const;
   // The events of day pDay as the prediction grid shows them.
-  void SpeakPrediction(DateTime pDay, const EventTable& grid) override;
+  void SpeakPrediction(DateTime pDay, const EventTable& grid);
   bool SpeakHelp(std::optional<int> NewRun = std::nullopt);
   bool SpeakPredictHelp(std::optional<int> NewRun = std::nullopt);
   void LoadSpeechHelp();
   void LoadPredictHelp();
   // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
   // of the current mode.
-  void Form_KeyUp(Key key) override;
+  void Form_KeyUp(Key key);
+
+  // ---- Speaker ----
+  void Speak(const std::string& text) override { SpeakThis(text); }
+  void SpeakInBackground(const std::string& text) override;
+  void SpeakReply(std::string& text) override { SpeakCaption(text); }
+  void SpeakDay(DateTime day, const EventTable& grid) override { SpeakPrediction(day, grid); }
 
   // ---- Command box ----
-  // Runs a typed line in the current mode, as Enter in the command box does: a command word
-  // or a value entry, looked up in the mode's table. The reply is spoken (as Reply::voice
-  // says) and the box is emptied, except after "Q", which closes the program.
-  Reply Execute(std::string_view typed);
+  // Runs a typed line through the interpreter, as Enter in the command box does.
+  Reply Execute(std::string_view typed) { return interpreter_.Execute(typed); }
   // Puts text into the command box without its backquotes and spells it character by
   // character, punctuation marks as words.
   void Spell(std::string_view text);
@@ -224,15 +229,12 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   const char* PredictionEnteredText() const {
     return HelpIsTyped ? kTypedHelpPredictionEnteredText : kPredictionEnteredText;
   }
-  // The "not recognized" reply to a command word, with kHelpHint after it the first time in
-  // the session (in either mode).
-  std::string NotRecognized(std::string reply) override;
 
   // ---- Clock, display and alert ----
   void Timer1_Timer();
   // True while a command, the help or the clock's announcement is being answered: what it
   // says is one reply until it has ended.
-  bool Answering() const { return executing_ > 0 || readingHelp_ || ticking_; }
+  bool Answering() const { return interpreter_.Running() || readingHelp_ || ticking_; }
   void DisplayTimes();
   void DisplayInfo();
   void PutDateInBox(DateTime tDate);
@@ -252,7 +254,13 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   void SwitchToRealTime();
 
   // ---- For the prediction screen and mode ----
+  // ---- ConsoleControl, for the interpreter and the prediction screen ----
   void SetTimerEnabled(bool enabled) override;
+  // Reads the help of the current mode, as F1 does.
+  void ReadHelp() override { Form_KeyUp(Key::Help); }
+  void ClearCommandBox() override { SetCommandBox(""); }
+  // What the settings store has to tell after a command (a value it could not save).
+  void CommandAnswered() override { TellSettingsStore(false); }
   // Gives the keyboard focus back to the main window, which activates it (the clock starts
   // again while RealTimeDisplay is true).
   void ReturnFocusToMainWindow() override;
@@ -270,12 +278,8 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   // What the settings store has to tell: a value it could not save (once), and at start-up
   // the stored values it could not use.
   void TellSettingsStore(bool startUp);
-  Reply NormalCommand(std::string C, const std::string& typed);
-  Reply PredictionCommand(const std::string& C, const std::string& typed);
-  std::string ValueEntry(const std::string& C);
-  // Forgets the command that asked for a value (LastCommand), leaving a menu letter.
-  void EndValuePrompt();
-  void ReadHelp();
+  // Reads the help lines of the current mode until they end or Escape stops them.
+  void ReadHelpLines();
   void SetCommandBox(std::string text);
   void Notify();
   DateTime& Moment();
@@ -291,15 +295,14 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
 
   Session& session_;
   Form1View* view_ = nullptr;
-  PredictionModeHooks* hooks_ = nullptr;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
-  int executing_ = 0;  // Execute calls running (one can run inside another's events)
   bool ticking_ = false;  // the clock's tick is running
-  bool helpHinted_ = false;  // the help hint was said after a "not recognized"
   int fixedSwitches_ = 0;  // SwitchToFixedTime calls, so a tick can tell one happened meanwhile
   std::string stormSource_;  // what Storms' predictions were made for (SessionStormSource)
+  NormalCommandTable normalTable_{*this};
+  CommandInterpreter interpreter_;
 };
 
 // The quantity labels, headings and boxes with their tool tips, in reading order: what the

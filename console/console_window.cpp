@@ -486,7 +486,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtIn_) {
       if (enter) {
         SyncCommandBox();
-        model_.txtIn_KeyPress(Key::Enter);
+        model_.Interpreter().Execute(model_.txtIn);
         return true;
       }
       if (key->text() == QStringLiteral("`")) {

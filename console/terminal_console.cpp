@@ -148,7 +148,7 @@ void TerminalConsole::PrintLine(const std::string& line) {
 void TerminalConsole::ShowPrompt() {
   if (!options_.editing || promptShown_ || quitting_ || inputEnded_) return;
   editingConsole = this;
-  rl_callback_handler_install(model_.PredictMode ? kPredictionPrompt : kNormalPrompt,
+  rl_callback_handler_install(model_.Box().PredictMode ? kPredictionPrompt : kNormalPrompt,
                               OnEditedLine);
   promptShown_ = true;
   lineCharacters_ = 0;
@@ -302,7 +302,7 @@ void TerminalConsole::FeedEditor() {
       HidePrompt();
       // The prompt's line shows the line that runs, as if typed.
       std::fputs("\r\033[K", out_);
-      std::fputs(model_.PredictMode ? kPredictionPrompt : kNormalPrompt, out_);
+      std::fputs(model_.Box().PredictMode ? kPredictionPrompt : kNormalPrompt, out_);
       std::fputs(kHelpLine, out_);
       std::fputc('\n', out_);
       std::fflush(out_);
@@ -370,7 +370,7 @@ void TerminalConsole::RunLine(const std::string& line) {
       if (options_.editing) prefill_ = model_.txtIn;
       break;
     case TerminalLineKind::Command:
-      model_.Execute(line);
+      model_.Interpreter().Execute(line);
       break;
   }
   voice_.Flush();
@@ -378,7 +378,7 @@ void TerminalConsole::RunLine(const std::string& line) {
     for (const std::string& l : screen_->AfterCommand()) PrintLine(l);
   }
   // Ctrl-C silences the line it interrupted, never the next one's reply.
-  model_.StopSpeech = false;
+  model_.Box().StopSpeech = false;
   --busy_;
   if (quitRequested_ || model_.Unloaded()) {
     Quit();
@@ -444,7 +444,7 @@ void TerminalConsole::Interrupt() {
 
 void TerminalConsole::RequestQuit() {
   quitRequested_ = true;
-  model_.StopSpeech = true;
+  model_.Box().StopSpeech = true;
   if (busy_ == 0) QTimer::singleShot(0, &loop_, [this] { Pump(); });
 }
 

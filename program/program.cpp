@@ -6,6 +6,6 @@
 namespace velmora {
 
 Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
-    : Session(std::move(platform), version, std::move(programFolder)), Form1(*this) {}
+    : session(std::move(platform), version, std::move(programFolder)), Form1(session) {}
 
 }  // namespace velmora

@@ -10,7 +10,7 @@
 #include "platform/settings_store.h"
 #include "screen/printout.h"
 #include "screen/report_options.h"
-#include "session/console_link.h"
+#include "session/interpreter.h"
 #include "session/session.h"
 
 namespace velmora {
@@ -31,7 +31,7 @@ std::optional<long long> BoxNumber(const std::string& text) {
 
 }  // namespace
 
-Form3Model::Form3Model(Session& session, ConsoleLink& console, Printer& printer,
+Form3Model::Form3Model(Session& session, ConsoleControl& console, Printer& printer,
                        std::string reportFolder)
     : session_(session),
       console_(console),

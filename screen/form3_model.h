@@ -20,7 +20,7 @@
 
 namespace velmora {
 
-class ConsoleLink;
+class ConsoleControl;
 class Session;
 class Printer;
 class ReportOptionsModel;
@@ -98,7 +98,7 @@ class Form3Model : public ReportWindow {
  public:
   // The screen reads and sets the session's observation and values, and asks the console
   // through `console`. reportFolder: where report files are written.
-  Form3Model(Session& session, ConsoleLink& console, Printer& printer, std::string reportFolder);
+  Form3Model(Session& session, ConsoleControl& console, Printer& printer, std::string reportFolder);
   Form3Model(const Form3Model&) = delete;
   Form3Model& operator=(const Form3Model&) = delete;
 
@@ -225,7 +225,7 @@ class Form3Model : public ReportWindow {
   bool ShowReportOptions();
 
   Session& session_;
-  ConsoleLink& console_;
+  ConsoleControl& console_;
   Printer& printer_;
   PredictionGraph graph_;
   DailyPrediction day_;

@@ -9,23 +9,21 @@
 #include <QTimer>
 
 #include "screen/accessible_text.h"
-#include "session/console_link.h"
+#include "session/interpreter.h"
 #include "session/session.h"
 
 namespace velmora {
 
-PredictionScreen::PredictionScreen(Session& session, ConsoleLink& console, Printer& printer,
+PredictionScreen::PredictionScreen(Session& session, ConsolePorts console, Printer& printer,
                                    std::string reportFolder)
     : session_(session),
       console_(console),
-      model_(session, console, printer, std::move(reportFolder)),
+      model_(session, console.console, printer, std::move(reportFolder)),
       table_(session, console, model_, *this) {
   model_.SetHost(this);
-  console_.SetPredictionHooks(&table_);
 }
 
 PredictionScreen::~PredictionScreen() {
-  if (console_.PredictionHooks() == &table_) console_.SetPredictionHooks(nullptr);
   model_.SetView(nullptr);
   delete window_.data();
   for (const QPointer<Form3Window>& w : closing_) delete w.data();
@@ -38,7 +36,7 @@ void PredictionScreen::OpenScreen() {
     model_.SetView(window_.data());
     window_->SetTypeToConsole([this](const QKeyEvent& key) { TypeToConsole(key); });
     window_->SetReportDone([this] {
-      console_.SpeakThis(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
+      console_.speaker.Speak(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
     });
   }
   if (!model_.Loaded()) model_.Form_Load();
@@ -54,7 +52,7 @@ void PredictionScreen::OpenScreen() {
 }
 
 void PredictionScreen::TypeToConsole(const QKeyEvent& key) {
-  console_.ReturnFocusToMainWindow();
+  console_.console.ReturnFocusToMainWindow();
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() != QStringLiteral("Form1")) continue;
     auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtIn"));
@@ -72,10 +70,11 @@ void PredictionScreen::CloseScreen() {
   if (!model_.QueryUnload()) return;
   // Closing the screen (its Exit button, or the window's close) leaves prediction mode as "N"
   // does, saying so; "N" itself has left the mode already.
-  CommandBoxState& box = console_.CommandBox();
+  CommandBoxState& box = console_.interpreter.Box();
   if (box.PredictMode && !session_.Closing) {
     box.PredictMode = false;
-    console_.SpeakCaption(std::string(kNormalModeResumed));
+    std::string resumed = kNormalModeResumed;
+    console_.speaker.SpeakReply(resumed);
   }
   model_.Form_Unload();
   model_.SetView(nullptr);

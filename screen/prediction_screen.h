@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prediction screen's owner in the program: the Form3 model, its Qt window while it is
-// loaded, and the console's prediction-mode table, which it registers with the console.
+// loaded, and prediction mode's table, which is the command interpreter's prediction day.
 #pragma once
 
 #include <QPointer>
@@ -10,19 +10,18 @@
 
 #include "screen/form3_model.h"
 #include "screen/form3_window.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 
 namespace velmora {
 
-class ConsoleLink;
 class Printer;
 class Session;
 
 class PredictionScreen : public ScreenHost {
  public:
-  // The screen shares the session's observation and reaches the console through `console`.
-  // reportFolder: where report files go (empty: the program's folder).
-  PredictionScreen(Session& session, ConsoleLink& console, Printer& printer,
+  // The screen shares the session's observation and reaches the command box and the console
+  // through `console`. reportFolder: where report files go (empty: the program's folder).
+  PredictionScreen(Session& session, ConsolePorts console, Printer& printer,
                    std::string reportFolder = {});
   ~PredictionScreen() override;
   PredictionScreen(const PredictionScreen&) = delete;
@@ -44,7 +43,7 @@ class PredictionScreen : public ScreenHost {
   void TypeToConsole(const QKeyEvent& key);
 
   Session& session_;
-  ConsoleLink& console_;
+  ConsolePorts console_;
   Form3Model model_;
   PredictionModeTable table_;
   QPointer<Form3Window> window_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pieces both command boxes' tables are made of: the keys the console handles, a reply
-// and how it is spoken, a command row with its words and value entry, and the state of the
-// command box that both modes read and set.
+// The pieces both modes' tables are made of: the keys the console handles, a reply and how it
+// is spoken, a command row with its words and value entry, and the state of the command box
+// that the interpreter holds and both modes read and set.
 #pragma once
 
 #include <array>
@@ -60,8 +60,8 @@ struct ValueRow {
 
 // One command. To add a command, add a row to the mode's table: its words, a function giving
 // the reply (and doing what the command does), and, when it asks for a value, the value row.
-// A command that asks for a value sets the model's LastCommand to the word typed; the value
-// then goes to the row that lists that word.
+// A command that asks for a value sets the command box's LastCommand to the word typed; the
+// interpreter then hands the value to the row that lists that word.
 template <class Model>
 struct CommandRow {
   CommandWords words;
@@ -87,7 +87,8 @@ inline std::string RefusedValue(const std::string& C, std::string_view refusal) 
   return C + " " + std::string(refusal);
 }
 
-// The command box's state shared by its two modes (normal and prediction).
+// The command box's state shared by its two modes (normal and prediction), held by the
+// command interpreter.
 struct CommandBoxState {
   bool PredictMode = false;   // the command box is in prediction mode
   // Escape: mutes SpeakCaption and ends the help or prediction reading that runs; the next

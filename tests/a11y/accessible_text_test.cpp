@@ -187,13 +187,13 @@ TEST(ScreenReaderRoute, TheReaderCommandWorksInPredictionModeToo) {
   std::vector<std::string> spoken;
   ScreenReaderVoice route(std::make_unique<SharedRecordingVoice>(spoken));
   route.SetAnnounce([](const std::string&, SpeakMode) {});
-  f.program->ReaderRoute = &route;
-  f.console().PredictMode = true;
+  f.program->session.ReaderRoute = &route;
+  f.console().Box().PredictMode = true;
   EXPECT_EQ(f.Reply("reader"), kReaderOnText);
   EXPECT_TRUE(route.ThroughScreenReader());
   EXPECT_EQ(f.Reply("SCREEN READER"), kReaderOffText);
   EXPECT_FALSE(route.ThroughScreenReader());
-  EXPECT_TRUE(f.console().PredictMode);  // still in prediction mode
+  EXPECT_TRUE(f.console().Box().PredictMode);  // still in prediction mode
   EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "False");
 }
 
@@ -206,11 +206,11 @@ TEST(ScreenReaderRoute, TheReaderCommandTogglesStoresAndIsAnsweredTheNewWay) {
   // Without a route (the terminal console, tests) the command says it cannot be.
   EXPECT_EQ(f.Reply("reader"), kNoReaderRouteText);
   EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "");
-  f.program->ReaderRoute = &route;
-  EXPECT_EQ(ToggleScreenReaderReplies(*f.program), kReaderOnText);
+  f.program->session.ReaderRoute = &route;
+  EXPECT_EQ(ToggleScreenReaderReplies(f.program->session), kReaderOnText);
   EXPECT_TRUE(route.ThroughScreenReader());
   EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "True");
-  EXPECT_EQ(ToggleScreenReaderReplies(*f.program), kReaderOffText);
+  EXPECT_EQ(ToggleScreenReaderReplies(f.program->session), kReaderOffText);
   EXPECT_FALSE(route.ThroughScreenReader());
   EXPECT_EQ(f.settings.Text(keys::SpeakThroughScreenReader), "False");
   // Typed: the reply is read back through the console's own voice (here the fixture's).

@@ -18,7 +18,7 @@
 #include "prediction/report.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/terminal_fixture.h"
 #include "tests/support/memory_settings_backend.h"
 #include "tests/support/shown_status.h"
@@ -33,15 +33,13 @@ const std::string kClosing = kClosingText;
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
 struct PredictionTerminal : Terminal {
   NoPrinter printer;
-  Form3Model model{*program, program->Form1, printer, folder.Path()};
+  Form3Model model{program->session, program->Form1, printer, folder.Path()};
   app::TerminalPredictionScreen screen{model};
-  PredictionModeTable table{*program, program->Form1, model, screen};
+  PredictionModeTable table{program->session, program->Form1.Ports(), model, screen};
   PredictionTerminal() {
-    program->Form1.SetPredictionHooks(&table);
     // A time of day without activity (the first tick's alert would come between the lines).
     clock.now = *DateTime::FromParts(2024, 3, 15, 10, 0, 0);
   }
-  ~PredictionTerminal() { program->Form1.SetPredictionHooks(nullptr); }
   std::vector<std::string> RunScreen() { return Run(&screen); }
 };
 

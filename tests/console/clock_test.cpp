@@ -69,7 +69,7 @@ TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
   Fixture f(Gmt(2006, 6, 1, 21, 59, 58));
   f.systemTZ = -2.0;  // two hours east
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   c.Timer1_Timer();
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 21:59:58");
   EXPECT_EQ(Boxes(c), "2006-06-01 21:59:58");  // GMT shown
@@ -90,7 +90,7 @@ TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
 TEST(Display, LabelTexts) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   SkyState& s = p.Observing.engine.sky;
   struct Row {
     std::function<void()> set;
@@ -140,9 +140,9 @@ TEST(Display, RiseAndSetInLocalTime) {
   for (const Row& row : rows) {
     Fixture f;
     ConsoleModel& c = f.Load();
-    f.program->UseGMT = false;
-    f.program->Observing.Site.TZOffset = row.tz;
-    f.program->Observing.engine.sky.SunRise = row.gmtHours;
+    f.program->session.UseGMT = false;
+    f.program->session.Observing.Site.TZOffset = row.tz;
+    f.program->session.Observing.engine.sky.SunRise = row.gmtHours;
     c.DisplayInfo();
     EXPECT_EQ(c.LbLSunRise, row.expected) << row.gmtHours << " GMT at " << row.tz;
   }
@@ -151,7 +151,7 @@ TEST(Display, RiseAndSetInLocalTime) {
 TEST(Display, FixedSnapshotForms) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   p.Observing.RealTimeDisplay = false;
   p.Observing.FixedMoment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
   SkySnapshot& s = p.Observing.FixedSnapshot;
@@ -237,7 +237,7 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     Fixture f;
     if (!k.modes.empty()) f.ModeFile(k.modes);
     ConsoleModel& c = f.Load();
-    f.program->UseGMT = k.useGmt;
+    f.program->session.UseGMT = k.useGmt;
     c.Timer1_Timer();
     for (const char* t : k.typed) f.Enter(t);
     // The label holds the activity, or says that there are no modes.
@@ -275,8 +275,8 @@ TEST(Alert, TwoActiveModes) {
   JisRecordInput r = c.JisRecord();
   EXPECT_EQ(r.ActiveNames, "   Io-A   Io-B");
   EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
-  EXPECT_EQ(r.Moment, f.program->Observing.engine.sky.Moment);
-  EXPECT_EQ(r.CML3, f.program->Observing.engine.sky.CML3);
+  EXPECT_EQ(r.Moment, f.program->session.Observing.engine.sky.Moment);
+  EXPECT_EQ(r.CML3, f.program->session.Observing.engine.sky.CML3);
 }
 
 // The record the JIS server sends is the sky state of the tick, field by field: computed
@@ -288,10 +288,10 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
   const JisRecordInput r = c.JisRecord();
-  ObserverSite site = f.program->Observing.Site;
+  ObserverSite site = f.program->session.Observing.Site;
   ASSERT_EQ(site.Latitude, 40.5f);
   Engine other(site);
-  other.sky.Moment = f.program->Observing.engine.sky.Moment;
+  other.sky.Moment = f.program->session.Observing.engine.sky.Moment;
   other.ComputeSiderealTime();
   other.ComputeSkyState();
   const SkyState& s = other.sky;
@@ -337,7 +337,7 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   Fixture f(Local(2006, 6, 1, 23, 59, 58));
   f.ModeFile("Part,100,200,0,360\r\n");
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(c.FlagsDay, 1);
   c.Timer1_Timer();
   // A tick in the same day does not recompute: a cleared table stays cleared.
@@ -437,7 +437,7 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   c.Timer1_Timer();
   f.pending.onRun = {};
   EXPECT_EQ(f.voice.heard.size(), 1u);
-  EXPECT_FALSE(c.StopSpeech);
+  EXPECT_FALSE(c.Box().StopSpeech);
   f.voice.heard.clear();
   f.clock.Advance(601);
   c.Timer1_Timer();
@@ -530,7 +530,7 @@ TEST(FixedTime, PickedMomentStaysShownWhileTheClockRuns) {
   // The prediction screen hands a moment over: RealTimeDisplay cleared, fixed time set.
   Fixture f;
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   p.Observing.RealTimeDisplay = false;
   p.Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
   c.SwitchToFixedTime();
@@ -576,7 +576,7 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   Fixture f(Gmt(2026, 3, 8, 6, 59, 58));
   f.systemTZ = 5.0;
   ConsoleModel& c = f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   p.UseGMT = false;
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2026-03-08 01:59:58");
@@ -606,7 +606,7 @@ TEST(Zone, ATypedZoneNeverMovesTheMomentOrTheSky) {
     f->settings.SetText(keys::Latitude, " 29.6");
     f->settings.SetText(keys::Longitude, " 82.3");
     f->Load();
-    f->program->UseGMT = false;  // local times shown
+    f->program->session.UseGMT = false;  // local times shown
     f->console().Timer1_Timer();
   }
   zoned.Enter("TZ");
@@ -641,7 +641,7 @@ TEST(Announcements, KeepTheirPeriodWhenTheClockOrTheZoneSteps) {
     Fixture f(Gmt(2026, 11, 1, 5, 58, 0));
     f.systemTZ = 4.0;
     f.Load();
-    f.program->UseGMT = false;
+    f.program->session.UseGMT = false;
     f.Enter("AD");
     f.Enter("10");
     f.Enter("AS");
@@ -662,11 +662,11 @@ TEST(TodayFlags, AClockSteppedByExactlyAMonthGetsTheNewDaysFlags) {
   // The same day of month and the same minute, one month later.
   f.clock.now = Gmt(2027, 1, 18, 4, 50, 0);
   c.Timer1_Timer();
-  Engine other(f.program->Observing.Site);
+  Engine other(f.program->session.Observing.Site);
   MinuteTable minutes;
   ActivityFlags expected;
   ComputeMinuteTable(other, minutes, *DateTime::FromDate(2027, 1, 18));
-  ComputeActivityFlags(minutes, f.program->Modes, expected);
+  ComputeActivityFlags(minutes, f.program->session.Modes, expected);
   EXPECT_EQ(c.TodayFlags, expected);
 }
 
@@ -688,7 +688,7 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   f.ModeFile("CML,200,270,0,360\r\n");
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
-  const ObserverSite site = f.program->Observing.Site;
+  const ObserverSite site = f.program->session.Observing.Site;
   std::optional<DateTime> activeThen, quietThen;
   for (int m = 0; m < 1440 && !(activeThen && quietThen); m += 7) {
     const DateTime then = Gmt(2026, 12, 19, 0, 0, 0).AddDays(m / 1440.0).RoundedToSecond();
@@ -722,7 +722,7 @@ TEST(FixedTime, LocalBoxesShowTheStoppedMomentNotTheClock) {
   Fixture f(Gmt(2026, 12, 18, 17, 0, 0));
   f.systemTZ = 5.0;  // five hours west
   ConsoleModel& c = f.Load();
-  f.program->UseGMT = false;
+  f.program->session.UseGMT = false;
   c.Timer1_Timer();
   EXPECT_EQ(Boxes(c), "2026-12-18 12:00:00");
   f.Enter("FT");

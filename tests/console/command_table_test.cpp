@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "command_rows.h"
-#include "console/command_table.h"
+#include "console/normal_commands.h"
 #include "console_fixture.h"
 #include "turkish_locale.h"
 
@@ -118,7 +118,7 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       f.voice.current = 1;
       f.voice.rate = 3;
       f.Load();
-      Program& p = *f.program;
+      Session& p = f.program->session;
       ConsoleModel& c = f.console();
       f.Enter(word);
       f.backend.writes.clear();
@@ -146,7 +146,7 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       EXPECT_EQ(f.voice.current, 1) << word;
       EXPECT_EQ(f.voice.rate, 3) << word;
       EXPECT_EQ(p.Observing.engine.sky.Moment, moment) << word;
-      EXPECT_EQ(c.LastCommand, "") << word;
+      EXPECT_EQ(c.Box().LastCommand, "") << word;
     }
   }
 }

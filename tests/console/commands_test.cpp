@@ -8,7 +8,7 @@
 #include "command_rows.h"
 #include "console_fixture.h"
 #include "ephemeris/numtext.h"
-#include "session/prediction_hooks.h"
+#include "session/interpreter.h"
 
 namespace velmora::testing_console {
 namespace {
@@ -34,14 +34,14 @@ TEST_F(CommandFixture, CommandTableReplies) {
 
   ConsoleModel& c = f.console();
   for (const CommandRow& row : rows) {
-    c.LastCommand = "";
+    c.Box().LastCommand = "";
     f.voice.heard.clear();
     c.txtIn = row.typed;
     c.txtIn_KeyPress(Key::Enter);
     ASSERT_EQ(f.voice.heard.size(), 1u) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].text, row.reply) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Wait) << "typed [" << row.typed << "]";
-    EXPECT_EQ(c.LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.Box().LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
     EXPECT_EQ(c.txtIn, "") << "typed [" << row.typed << "]";
   }
   EXPECT_TRUE(c.AnnounceJupiter == false && c.AnnounceSun == false);
@@ -97,7 +97,7 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterru
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Jupiter  azimuth  123.4",
                                                        "Jupiter  elevation  12.3"}));
   f.pending.onRun = {};
-  EXPECT_FALSE(c.StopSpeech);
+  EXPECT_FALSE(c.Box().StopSpeech);
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
 }
 
@@ -130,7 +130,7 @@ TEST_F(CommandFixture, MenuPrefix) {
   ConsoleModel& c = f.console();
   for (const CommandRow& row : rows) {
     EXPECT_EQ(f.Reply(row.typed), row.reply) << "typed [" << row.typed << "]";
-    EXPECT_EQ(c.LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.Box().LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
   }
 }
 
@@ -169,9 +169,9 @@ TEST_F(CommandFixture, VersionIsSpelled) {
 
 TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT");
-  EXPECT_EQ(c.LastCommand, "FIX");
+  EXPECT_EQ(c.Box().LastCommand, "FIX");
   EXPECT_FALSE(c.Timer1Enabled);
   EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment);
   // The clock moved on; the stopped console keeps its moment.
@@ -181,12 +181,12 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
     f.clock.Advance(60);
     const std::string now = FormatDate(f.clock.Now(), "MM/DD/YYYY HH:nn:ss");
     EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now + " GMT") << word;
-    EXPECT_EQ(c.LastCommand, ToUpper(word));
+    EXPECT_EQ(c.Box().LastCommand, ToUpper(word));
     EXPECT_TRUE(c.Timer1Enabled);
   }
   for (const char* word : {"FT", "FIXED"}) {
     EXPECT_EQ(f.Reply(word).rfind("Fixed Time Mode.  Current Time ", 0), 0u);
-    EXPECT_EQ(c.LastCommand, word);
+    EXPECT_EQ(c.Box().LastCommand, word);
     EXPECT_FALSE(c.Timer1Enabled);
   }
   // A value after a real-time command is not one of its values.
@@ -195,19 +195,20 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
 }
 
 // Prediction mode as the window hands it over.
-class FakeHooks : public PredictionModeHooks {
+class FakeHooks : public PredictionDay {
  public:
   void ShowPredictionScreen() override { ++shown; }
-  Reply PredictionCommand(const std::string& C, const std::string& typed) override {
-    commands.push_back(C + "|" + typed);
-    return {"prediction reply " + C};
+  std::optional<Reply> Run(const std::string& C, std::string_view typed) override {
+    commands.push_back(C + "|" + std::string(typed));
+    return Reply{"prediction reply " + C};
   }
-  std::optional<std::string> PredictionValue(const std::string& lastCommand,
-                                             const std::string& C) override {
+  std::optional<std::string> TakeValue(const std::string& lastCommand,
+                                       const std::string& C) override {
     values.push_back(lastCommand + "|" + C);
     if (lastCommand == "D") return "duration " + C;
     return std::nullopt;
   }
+  bool AsksForValue(std::string_view word) const override { return word == "D"; }
   int shown = 0;
   std::vector<std::string> commands, values;
 };
@@ -215,19 +216,19 @@ class FakeHooks : public PredictionModeHooks {
 TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
   ConsoleModel& c = f.console();
   EXPECT_EQ(f.Reply("P"), "Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
-  EXPECT_TRUE(c.PredictMode);
+  EXPECT_TRUE(c.Box().PredictMode);
   // P stops the clock, then the focus returns to the main window and starts it again.
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(f.view.activations, 1);
-  EXPECT_EQ(c.PredictDays, 0.0);
+  EXPECT_EQ(c.Box().PredictDays, 0.0);
   EXPECT_EQ(f.Reply("a"),
             "a not recognized. You are in Predict Mode. Type N for normal mode. Type HELP or press "
             "F1 for help.");
   EXPECT_EQ(f.Reply("b"), "b not recognized. You are in Predict Mode. Type N for normal mode.");
-  EXPECT_EQ(c.PredictDays, 1.0);
+  EXPECT_EQ(c.Box().PredictDays, 1.0);
   EXPECT_EQ(f.Reply("P"), "You are in prediction mode.");
   EXPECT_EQ(f.Reply("n"), "Normal Mode Resumed. ");
-  EXPECT_FALSE(c.PredictMode);
+  EXPECT_FALSE(c.Box().PredictMode);
   SetKnownLabels(c);
   EXPECT_EQ(f.Reply("a"), "Jupiter  azimuth  123.4");
 }
@@ -235,23 +236,23 @@ TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
 TEST_F(CommandFixture, PredictionModeGoesThroughTheHooks) {
   FakeHooks hooks;
   ConsoleModel& c = f.console();
-  c.SetPredictionHooks(&hooks);
+  c.Interpreter().SetPredictionDay(&hooks);
   f.Enter("P");
   EXPECT_EQ(hooks.shown, 1);
   EXPECT_EQ(f.Reply(" xyz "), "prediction reply XYZ");
   EXPECT_EQ(hooks.commands, std::vector<std::string>{"XYZ| xyz "});
-  c.PredictDays = -3;
+  c.Box().PredictDays = -3;
   f.Enter("R");
-  EXPECT_EQ(c.PredictDays, 1.0);
+  EXPECT_EQ(c.Box().PredictDays, 1.0);
   // The prediction mode's own values, then the normal ones.
-  c.LastCommand = "D";
+  c.Box().LastCommand = "D";
   EXPECT_EQ(f.Reply("3"), "duration 3");
-  EXPECT_EQ(c.LastCommand, "");
-  c.LastCommand = "TZ";
+  EXPECT_EQ(c.Box().LastCommand, "");
+  c.Box().LastCommand = "TZ";
   EXPECT_EQ(f.Reply("3"), "Time Zone changed to 3");
   EXPECT_EQ(hooks.values, (std::vector<std::string>{"D|3", "TZ|3"}));
   // F1 in prediction mode reads the prediction help (empty here: no file).
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
 }
 
 struct ValueRow {
@@ -262,7 +263,7 @@ struct ValueRow {
 
 TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   struct Row {
     ValueRow in;
     std::function<void()> check;
@@ -322,7 +323,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
     ASSERT_EQ(f.voice.heard.size(), 1u) << where;
     EXPECT_EQ(f.voice.heard[0].text, row.in.reply) << where;
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Background) << where;
-    EXPECT_EQ(c.LastCommand, "") << where;
+    EXPECT_EQ(c.Box().LastCommand, "") << where;
     EXPECT_EQ(c.txtIn, "") << where;
     row.check();
   }
@@ -333,7 +334,7 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
 // then no one's.
 TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   struct Row {
     const char* what;
     std::vector<std::string> before;  // typed before the value; "<F1>" is the help key
@@ -351,7 +352,7 @@ TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     p.Observing.Site.Latitude = 40.5f;
-    c.LastCommand.clear();
+    c.Box().LastCommand.clear();
     for (const std::string& typed : r.before) {
       if (typed == "<F1>") {
         c.Form_KeyUp(Key::Help);
@@ -363,10 +364,10 @@ TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
     EXPECT_EQ(p.Observing.Site.Latitude, r.latitude);
   }
   // A menu letter stays: the next menu word still belongs to the Sun's menu.
-  c.LastCommand.clear();
+  c.Box().LastCommand.clear();
   f.Enter("S");
   f.Enter("XYZ");
-  EXPECT_EQ(c.LastCommand, "S");
+  EXPECT_EQ(c.Box().LastCommand, "S");
 }
 
 TEST_F(CommandFixture, VoiceRateAndSelectionAfterTheCommands) {
@@ -413,7 +414,7 @@ TEST_F(CommandFixture, NoVoicesMeansNoVoiceValueIsInRange) {
 
 TEST_F(CommandFixture, FixedTimeValues) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   const ValueRow rows[] = {
       {"FT", "14:30", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
       {"FT", "2:30 pm", "New Fixed Time. 06/01/2006 14:30:00 GMT"},
@@ -449,7 +450,7 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
   f.Enter("06/01/2006 03:12:00");
   EXPECT_EQ(c.txtY + c.txtM + c.txtD + " " + c.txtH + c.txtN + c.txtS, "20060601 031200");
   // The labels are those of the engine at that moment.
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
   EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.Observing.engine.sky.CML3));
   EXPECT_EQ(p.Observing.FixedSnapshot.CML3, p.Observing.engine.sky.CML3);
@@ -459,7 +460,7 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
 // emptied, and the site, zone, delay and rate stay within their ranges.
 TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   const std::string longDigits(10000, '9');
   const std::vector<std::string> values = {
       "",
@@ -529,7 +530,7 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
 
 TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   ConsoleModel& c = f.console();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   p.UseGMT = false;  // local time shown
   f.Enter("TZ");
   f.Enter("5.5");
@@ -563,8 +564,8 @@ TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
     Fixture f;
     f.ModeFile("Io-A,200,270,205,260\nIo-B,105,185,80,110\nIo-C,300,x2,225,260\n");
     ConsoleModel& c = f.Load();
-    ASSERT_FALSE(f.program->Modes.ModesLoaded);
-    f.program->Modes.ProblemLine = r.problemLine;
+    ASSERT_FALSE(f.program->session.Modes.ModesLoaded);
+    f.program->session.Modes.ProblemLine = r.problemLine;
     c.Timer1_Timer();
     EXPECT_EQ(c.LBLQ, r.said) << "the activity label, which the terminal says as its alert";
     EXPECT_FALSE(c.PicJupIconVisible);

@@ -127,7 +127,7 @@ struct Fixture {
     program = std::make_unique<Program>(
         ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return -systemTZ; }},
         version, folder.Path());
-    program->SetJisService(jis);
+    program->session.SetJisService(jis);
     jis.model = &program->Form1;
     view.model = &program->Form1;
     program->Form1.SetView(&view);
@@ -143,10 +143,10 @@ struct Fixture {
   }
   ConsoleModel& console() { return program->Form1; }
 
-  // Types text into the command box and presses Enter.
+  // Types text into the command box and presses Enter: the line goes to the interpreter.
   void Enter(const std::string& text) {
     console().txtIn = text;
-    console().txtIn_KeyPress(Key::Enter);
+    console().Interpreter().Execute(console().txtIn);
   }
   // Types and returns the texts heard meanwhile.
   std::vector<std::string> Say(const std::string& text) {

@@ -60,13 +60,13 @@ class ConsoleWindowTest : public QObject {
     s.window->Refresh();
     QCOMPARE(s.window->Label("LblJUPAZ")->text(), QStringLiteral("AZ: 123.4"));
     for (const CommandRow& row : CommandTableRows()) {
-      s.f.console().LastCommand = "";
+      s.f.console().Box().LastCommand = "";
       const auto heard = s.Type(QString::fromUtf8(row.typed));
       QVERIFY2(heard.size() == 1, row.typed);
       QCOMPARE(QString::fromStdString(heard[0]), QString::fromUtf8(row.reply));
       QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Wait);
       QCOMPARE(s.window->txtIn()->text(), QString());
-      QCOMPARE(QString::fromStdString(s.f.console().LastCommand), QString::fromUtf8(row.lastCommand));
+      QCOMPARE(QString::fromStdString(s.f.console().Box().LastCommand), QString::fromUtf8(row.lastCommand));
     }
   }
 
@@ -95,7 +95,7 @@ class ConsoleWindowTest : public QObject {
     QCOMPARE(s.Reply("lat"), std::string("Latitude 33 degrees 48 minutes South"));
     QCOMPARE(s.Reply("95"),
              std::string("95 is out of range. Latitude is from -90 to 90 degrees."));
-    QCOMPARE(s.f.program->Observing.Site.Latitude, -33.8f);
+    QCOMPARE(s.f.program->session.Observing.Site.Latitude, -33.8f);
     QCOMPARE(s.Reply("ft"), std::string("Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT"));
     QCOMPARE(s.Reply("14:30"), std::string("New Fixed Time. 06/01/2006 14:30:00 GMT"));
     QCOMPARE(s.window->Box("txtH")->text(), QStringLiteral("14"));
@@ -172,7 +172,7 @@ class ConsoleWindowTest : public QObject {
     };
     QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
     QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"First line.", "Second line."}));
-    QVERIFY(!s.f.console().StopSpeech);
+    QVERIFY(!s.f.console().Box().StopSpeech);
     // F1 from another control of the window reads the help too.
     s.f.pending.onRun = {};
     s.f.voice.heard.clear();
@@ -413,7 +413,7 @@ class ConsoleWindowTest : public QObject {
     QLabel* last = s.window->ReplyNotice();
     s.f.pending.onRun = [&](int) {
       QCoreApplication::processEvents();
-      if (s.f.voice.heard.size() >= 2 && !s.f.console().StopSpeech) {
+      if (s.f.voice.heard.size() >= 2 && !s.f.console().Box().StopSpeech) {
         QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
       }
     };
@@ -538,7 +538,7 @@ class ConsoleWindowTest : public QObject {
     QVERIFY(s.window->isVisible());
     QVERIFY(s.Type("q") == std::vector<std::string>{"Velmora Speech Edition Closing."});
     QVERIFY(!s.window->isVisible());
-    QVERIFY(s.f.program->Closing);
+    QVERIFY(s.f.program->session.Closing);
     QVERIFY(!s.window->Timer1().isActive());
   }
 
@@ -562,7 +562,7 @@ class ConsoleWindowTest : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(target));
       QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
       QVERIFY2(!s.window->isVisible(), row.where);
-      QVERIFY(s.f.program->Closing);
+      QVERIFY(s.f.program->session.Closing);
       QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
     }
   }

@@ -48,12 +48,12 @@ TEST(CoordinateEntry, HemisphereLettersAfterLatitudeAndLongitude) {
     f.Load();
     f.Enter(r.command);
     EXPECT_EQ(f.Reply(r.value), r.reply) << r.command << " " << r.value;
-    EXPECT_FLOAT_EQ(f.program->Observing.Site.Latitude, r.latitude) << r.command << " " << r.value;
-    EXPECT_FLOAT_EQ(f.program->Observing.Site.Longitude, r.longitude) << r.command << " " << r.value;
+    EXPECT_FLOAT_EQ(f.program->session.Observing.Site.Latitude, r.latitude) << r.command << " " << r.value;
+    EXPECT_FLOAT_EQ(f.program->session.Observing.Site.Longitude, r.longitude) << r.command << " " << r.value;
     // A stored latitude or longitude is the value taken (or still the old one).
     EXPECT_FLOAT_EQ(static_cast<float>(f.settings.Number(keys::Latitude)), r.latitude);
     EXPECT_FLOAT_EQ(static_cast<float>(f.settings.Number(keys::Longitude)), r.longitude);
-    EXPECT_EQ(f.console().LastCommand, "");
+    EXPECT_EQ(f.console().Box().LastCommand, "");
   }
 }
 

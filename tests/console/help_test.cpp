@@ -56,7 +56,7 @@ TEST(Help, EscapeStopsAfterTheCurrentLine) {
   };
   c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two."}));
-  EXPECT_FALSE(c.StopSpeech);  // the help operation that found it set cleared it
+  EXPECT_FALSE(c.Box().StopSpeech);  // the help operation that found it set cleared it
   // Replies are heard again.
   f.pending.onRun = {};
   EXPECT_EQ(f.Reply("J"), "Jupiter Menu");
@@ -69,7 +69,7 @@ TEST(Help, F1AfterAnEscapeReadsTheWholeHelp) {
   c.Form_KeyUp(Key::Escape);
   c.Form_KeyUp(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
-  EXPECT_FALSE(c.StopSpeech);
+  EXPECT_FALSE(c.Box().StopSpeech);
 }
 
 TEST(Help, F1AgainDuringTheReadingDoesNotStartASecondOne) {
@@ -215,7 +215,7 @@ TEST(SpeakPrediction, IoOnlyAndEscape) {
   Fixture f;
   f.ModeFile("Io-A,200,270,205,260\nB,105,185,80,110\nNon-Io-A,230,280,0,360\n");
   ConsoleModel& c = f.Load();
-  c.SpeakIoOnly = true;
+  c.Box().SpeakIoOnly = true;
   EventTable grid = DayGrid();
   grid.SetCell(2, 0, "B");
   grid.SetCell(3, 0, "Non-Io-A");
@@ -226,14 +226,14 @@ TEST(SpeakPrediction, IoOnlyAndEscape) {
   EXPECT_EQ(f.voice.Texts(), expected);
   // Escape while the first row is spoken: the reading ends after that row.
   f.voice.heard.clear();
-  c.SpeakIoOnly = false;
+  c.Box().SpeakIoOnly = false;
   f.pending.onRun = [&](int) {
     if (f.voice.heard.size() == 2) c.Form_KeyUp(Key::Escape);
   };
   c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
   EXPECT_EQ(f.voice.Texts(),
             (std::vector<std::string>{" Predictions for 03/05/2006 .", "Mode Io-A", "NONE"}));
-  EXPECT_TRUE(c.StopSpeech);
+  EXPECT_TRUE(c.Box().StopSpeech);
 }
 
 }  // namespace

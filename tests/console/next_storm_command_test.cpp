@@ -35,7 +35,7 @@ struct NextStormFixture : ::testing::Test {
     search.count = 3;
     search.jupAltMin = jup;
     search.sunAltMax = sun;
-    const Program& p = *f.program;
+    const Session& p = f.program->session;
     return NextStormReply(NextStorms(p.Observing.Site, p.Modes, search), nowGmt, gmt, p.Observing.Site.TZOffset, 30);
   }
   Fixture f;
@@ -62,7 +62,7 @@ TEST_F(NextStormFixture, TheStoredLimitsAndTheShownZone) {
     f.settings.SetText(keys::ReportSunAltMax, r.sun);
     f.settings.SetText(keys::UseGMT, r.useGmt);
     f.Load();
-    ASSERT_TRUE(f.program->Modes.ModesLoaded);
+    ASSERT_TRUE(f.program->session.Modes.ModesLoaded);
     const DateTime now = f.console().SystemNowGmt();
     const std::string reply = f.Reply("NS");
     EXPECT_EQ(reply, Expected(now, r.jupV, r.sunV, std::string(r.useGmt) == "True"));
@@ -94,8 +94,8 @@ TEST_F(NextStormFixture, AFixedTimeSearchesFromTheFixedMoment) {
 TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   ConsoleModel& c = f.Load();
   c.Timer1_Timer();
-  c.LastCommand = "J";
-  const Program& p = *f.program;
+  c.Box().LastCommand = "J";
+  const Session& p = f.program->session;
   const DateTime moment = p.Observing.engine.sky.Moment;
   const float cml = p.Observing.engine.sky.CML3;
   const double jupAlt = p.Observing.engine.sky.JupAlt;
@@ -113,7 +113,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_TRUE(c.TodayFlags == today);
   EXPECT_EQ(c.LBLJupAlt, lbl);
   EXPECT_EQ(f.backend.writes.size(), writes) << "nothing stored";
-  EXPECT_EQ(c.LastCommand, "J") << "a question leaves the menu as it was";
+  EXPECT_EQ(c.Box().LastCommand, "J") << "a question leaves the menu as it was";
 }
 
 TEST_F(NextStormFixture, WithoutAModeFileNothingIsPredicted) {
@@ -131,7 +131,7 @@ namespace {
 TEST_F(NextStormFixture, TheNextStormsOfOneModeNamedAfterTheCommand) {
   f.Load();
   const DateTime now = f.console().SystemNowGmt();
-  const Program& p = *f.program;
+  const Session& p = f.program->session;
   auto only = [&](const std::string& mode) {
     StormSearch search;
     search.from = now;

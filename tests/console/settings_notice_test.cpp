@@ -52,7 +52,7 @@ TEST(SettingsNotice, StoredValuesThatAreNotUsedAreToldAfterTheGreeting) {
       "The stored JISPort \"70000\" is outside 1 to 65535; the default 4711 is used."};
   ASSERT_GE(heard.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(heard.end() - static_cast<long>(want.size()), heard.end()), want);
-  EXPECT_EQ(f.program->Observing.Site.Latitude, 0.0f);
+  EXPECT_EQ(f.program->session.Observing.Site.Latitude, 0.0f);
   // Told at start-up only.
   EXPECT_EQ(f.Reply("LAT"), "Latitude 0 degrees 0 minutes");
 }

@@ -35,7 +35,7 @@ TEST(SkyModelCommand, SaysSwitchesAndStoresTheModel) {
   NoModelInEnvironment env;
   Fixture f;
   f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   EXPECT_EQ(p.Observing.Site.Model, SkyModel::Precise);
   EXPECT_EQ(f.Reply("SKY"), "Sky model precise.");
   const double preciseSunRA = p.Observing.engine.sky.SunRA;
@@ -65,7 +65,7 @@ TEST(SkyModelCommand, PreciseAlertNamesTheModesOfTheAnglesReadOut) {
   Fixture f;
   f.ModeFile("Io-B,105,185,80,110\r\nWrap,300,20,0,360\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   f.Load();
-  Program& p = *f.program;
+  Session& p = f.program->session;
   ConsoleModel& c = f.console();
   ASSERT_TRUE(p.Modes.ModesLoaded);
   const DateTime day = *DateTime::FromDate(2027, 1, 8);

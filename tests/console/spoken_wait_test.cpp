@@ -66,7 +66,7 @@ class SpokenWaitTest : public QObject {
     for (const std::string& line : s.engine->said) said += "[" + line + "]";
     QCOMPARE(QString::fromStdString(said), QStringLiteral("[First line of the help.]"));
     QVERIFY2(t.elapsed() < 600, "the help went on after Escape");
-    QVERIFY(!s.program->Form1.StopSpeech);  // the help reading took it
+    QVERIFY(!s.program->Form1.Box().StopSpeech);  // the help reading took it
   }
 
   void aCommandTypedDuringTheHelpIsAnsweredAfterTheCurrentLine() {

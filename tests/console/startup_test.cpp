@@ -25,26 +25,26 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   ConsoleModel& c = p.Form1;
   c.Form_Load();
 
-  EXPECT_EQ(p.Observing.Site.Latitude, 0.0f);
-  EXPECT_EQ(p.Observing.Site.Longitude, 0.0f);
-  EXPECT_EQ(p.Observing.Site.TZOffset, -5.0);
+  EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.session.Observing.Site.TZOffset, -5.0);
   EXPECT_EQ(c.DetectedTZOffset, -5.0);
-  EXPECT_EQ(p.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
-  EXPECT_FALSE(p.Modes.ModesLoaded);  // no mode file in the folder
+  EXPECT_EQ(p.session.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
+  EXPECT_FALSE(p.session.Modes.ModesLoaded);  // no mode file in the folder
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].title, "FILE ERROR!");
-  EXPECT_TRUE(p.UseGMT);
-  EXPECT_EQ(p.DisplayWest, "W");
+  EXPECT_TRUE(p.session.UseGMT);
+  EXPECT_EQ(p.session.DisplayWest, "W");
   EXPECT_EQ(c.AnnounceDelay, 0.0);
   EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
-  EXPECT_TRUE(p.Observing.RealTimeDisplay);
-  EXPECT_FALSE(p.Closing);
+  EXPECT_TRUE(p.session.Observing.RealTimeDisplay);
+  EXPECT_FALSE(p.session.Closing);
   EXPECT_TRUE(c.Timer1Enabled);
   EXPECT_EQ(c.Timer1Interval, 1000);
-  EXPECT_EQ(p.VersionText, "1.0.1");
+  EXPECT_EQ(p.session.VersionText, "1.0.1");
   EXPECT_EQ(c.CaptionText, "Velmora Speech Edition.  1.0.1");
   // Moment is the clock's GMT reading, whatever the zone.
-  EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
+  EXPECT_EQ(FormatDate(p.session.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
   EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
   EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
   EXPECT_EQ(f.view.focusRequests, 1);
@@ -111,7 +111,7 @@ TEST(StartUp, VersionTextAndCaption) {
   for (const Row& row : rows) {
     Fixture f;
     ConsoleModel& c = f.Load(row.version);
-    EXPECT_EQ(f.program->VersionText, row.versionText);
+    EXPECT_EQ(f.program->session.VersionText, row.versionText);
     EXPECT_EQ(c.CaptionText, row.caption);
   }
 }
@@ -156,7 +156,7 @@ TEST(StartUp, UseGmtAndDateFormatReadings) {
     Fixture f;
     f.settings.SetText(keys::UseGMT, row.useGmt);
     f.Load();
-    EXPECT_EQ(f.program->UseGMT, row.expected) << "UseGMT [" << row.useGmt << "]";
+    EXPECT_EQ(f.program->session.UseGMT, row.expected) << "UseGMT [" << row.useGmt << "]";
   }
   struct FormatRow {
     const char* dformat;
@@ -188,8 +188,8 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   f.settings.SetText(keys::AnnounceDelay, "1e999");
   Program& p = f.Make();
   p.Form1.Form_Load();
-  EXPECT_EQ(p.Observing.Site.Latitude, 0.0f);
-  EXPECT_EQ(p.Observing.Site.Longitude, 0.0f);
+  EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
+  EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
   EXPECT_EQ(p.Form1.AnnounceDelay, 0.0);
 }
 
@@ -205,23 +205,23 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   f.Enter("15");
   f.Enter("TZ");
   f.Enter("3");
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
   // Next start-up on the same store.
   f.program.reset();
   f.Make();
   f.console().Form_Load();
-  EXPECT_EQ(f.program->Observing.Site.Latitude, 40.5f);
-  EXPECT_EQ(f.program->Observing.Site.Longitude, 284.5f);
+  EXPECT_EQ(f.program->session.Observing.Site.Latitude, 40.5f);
+  EXPECT_EQ(f.program->session.Observing.Site.Longitude, 284.5f);
   EXPECT_EQ(f.console().AnnounceDelay, 15.0);
   // The zone typed is kept: it holds over the system's at the next start.
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 3.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "3");
   f.Enter("TZ");
   EXPECT_EQ(f.Reply("SYSTEM"), "Time Zone follows the system, -5");
   f.program.reset();
   f.Make();
   f.console().Form_Load();
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, -5.0) << "the system's zone again";
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, -5.0) << "the system's zone again";
   EXPECT_EQ(f.settings.Text(keys::Latitude), " 40.5");
   EXPECT_EQ(f.settings.Text(keys::Longitude), " 284.5");
   EXPECT_EQ(f.settings.Text(keys::AnnounceDelay), " 15");
@@ -231,7 +231,7 @@ TEST(StartUp, ModeFileLoadedComputesTodaysFlags) {
   Fixture f;
   f.ModeFile("All,0,360,0,360\r\n");
   ConsoleModel& c = f.Load();
-  EXPECT_TRUE(f.program->Modes.ModesLoaded);
+  EXPECT_TRUE(f.program->session.Modes.ModesLoaded);
   EXPECT_TRUE(f.boxes.shown.empty());
   EXPECT_EQ(c.FlagsDay, 1);
   EXPECT_EQ(c.TodayFlags.Get(1, 1), 1);
@@ -297,7 +297,7 @@ TEST(Shutdown, RunsInOrderAndOnlyOnce) {
   p.Form1.Form_Load();
   f.log.clear();
   p.Form1.Form_Unload();
-  EXPECT_TRUE(p.Closing);
+  EXPECT_TRUE(p.session.Closing);
   EXPECT_FALSE(p.Form1.Timer1Enabled);
   const std::vector<std::string> expected = {"timer off", "jis stop", "close other windows",
                                              "speak Velmora Speech Edition Closing."};
@@ -317,7 +317,7 @@ TEST(Shutdown, QuitClosesWithoutAReply) {
   c.txtIn = " q ";
   c.txtIn_KeyPress(Key::Enter);
   EXPECT_EQ(f.view.closeRequests, 1);
-  EXPECT_TRUE(f.program->Closing);
+  EXPECT_TRUE(f.program->session.Closing);
   ASSERT_EQ(f.voice.heard.size(), 1u);
   EXPECT_EQ(f.voice.heard[0].text, "Velmora Speech Edition Closing.");
   EXPECT_EQ(c.txtIn, "");  // taken as every command is: the box is empty
@@ -331,7 +331,7 @@ TEST(Activation, RestartsTheClockOnlyInRealTimeDisplay) {
   c.Form_Activate();
   EXPECT_TRUE(c.Timer1Enabled);
   c.SwitchToFixedTime();
-  f.program->Observing.RealTimeDisplay = false;
+  f.program->session.Observing.RealTimeDisplay = false;
   c.Form_Activate();
   c.Form_GotFocus();
   EXPECT_FALSE(c.Timer1Enabled);

@@ -166,7 +166,7 @@ TEST_F(StormClockFixture, TheStormProgramRunsAtBeginAndEndWithTheStormInItsEnvir
   const PredictedStorm first = storms.front();
   f.clock.now = first.begin.AddDays(-2.0 / 1440).RoundedToSecond();
   f.Make();
-  f.program->StormRunner = &runner;
+  f.program->session.StormRunner = &runner;
   ConsoleModel& c = f.console();
   c.Form_Load();
   c.Timer1_Timer();
@@ -253,7 +253,7 @@ TEST_F(StormClockFixture, TonightIsTheNightOfTheConsolesSiteInTheShownZone) {
   ObserverSite site;
   site.Latitude = -31.95f;
   site.Longitude = -115.86f;
-  const Tonight want = TonightAt(site, f.program->Modes, f.clock.now, 0, 0);
+  const Tonight want = TonightAt(site, f.program->session.Modes, f.clock.now, 0, 0);
   ASSERT_EQ(want.storms.size(), 3u);
   const std::string reply = f.Reply("TONIGHT");
   EXPECT_EQ(reply, TonightText(want, 8.0));
@@ -263,7 +263,7 @@ TEST_F(StormClockFixture, TonightIsTheNightOfTheConsolesSiteInTheShownZone) {
   f.Enter("FT");
   f.Reply("01/08/2027 19:00");  // GMT: 03:00 local time
   const std::string fixed = f.Reply("TONIGHT");
-  EXPECT_EQ(fixed, TonightText(TonightAt(site, f.program->Modes, Gmt(2027, 1, 8, 19, 0, 0), 0, 0), 8.0));
+  EXPECT_EQ(fixed, TonightText(TonightAt(site, f.program->session.Modes, Gmt(2027, 1, 8, 19, 0, 0), 0, 0), 8.0));
   EXPECT_EQ(fixed.rfind("Tonight, the Sun is down, sunrise 05:15 local time.", 0), 0u) << fixed;
 }
 
@@ -287,7 +287,7 @@ TEST_F(StormClockFixture, TheWarningGoesToTheScreenReaderWhenRepliesGoThere) {
   route.SetAnnounce([&](const std::string& text, SpeakMode) { announced.push_back(text); });
   Program program(ProgramPlatform{f.settings, route, f.clock, f.boxes, f.pending, [] { return 0.0; }},
                   {}, f.folder.Path());
-  program.ReaderRoute = &route;
+  program.session.ReaderRoute = &route;
   program.Form1.Form_Load();
   program.Form1.Timer1_Timer();
   route.SetThroughScreenReader(true);

@@ -184,7 +184,7 @@ TEST(TerminalConsole, TheScreensLinesFollowEachCommandAndItClosesAtTheEnd) {
 
 // A minute of the day (GMT) at which exactly the mode `active` is active (0: none), as the
 // console's activity test sees it for that day.
-std::optional<int> MinuteWith(Program& p, DateTime day, int active) {
+std::optional<int> MinuteWith(const Session& p, DateTime day, int active) {
   ObserverSite site = p.Observing.Site;
   Engine engine(site);
   MinuteTable minutes;
@@ -206,18 +206,18 @@ std::optional<int> MinuteWith(Program& p, DateTime day, int active) {
 TEST(TerminalConsole, TheAlertIsSaidWhenAModeBecomesActiveAndWhenItStops) {
   Terminal t;
   // The mode table and site as the console will load them.
-  LoadModeFileShown(t.folder.File("UFMODES.JMF"), t.program->Modes, *t.boxes);
+  LoadModeFileShown(t.folder.File("UFMODES.JMF"), t.program->session.Modes, *t.boxes);
   const DateTime day = *DateTime::FromDate(2024, 3, 15);
   int mode = 0;
   std::optional<int> active;
-  for (int m = 1; m <= t.program->Modes.PredictedModeCount() && !active; ++m) {
-    active = MinuteWith(*t.program, day, m);
+  for (int m = 1; m <= t.program->session.Modes.PredictedModeCount() && !active; ++m) {
+    active = MinuteWith(t.program->session, day, m);
     mode = m;
   }
-  const auto quiet = MinuteWith(*t.program, day, 0);
+  const auto quiet = MinuteWith(t.program->session, day, 0);
   ASSERT_TRUE(active && quiet) << "the day has no minute with one mode active, or none quiet";
   t.clock.now = day.AddDays((*active + 0.5) / 1440.0).RoundedToSecond();
-  const std::string label = std::string(kActivityPrefix) + "   " + t.program->Modes.Mode(mode).Name;
+  const std::string label = std::string(kActivityPrefix) + "   " + t.program->session.Modes.Mode(mode).Name;
   bool ended = false;
   t.heard->onSpeak = [&](const std::string& text) {
     if (text == label) {

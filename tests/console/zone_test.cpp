@@ -21,7 +21,7 @@ struct ZoneFixture : ::testing::Test {
   }
   ConsoleModel& Start() {
     f.Make();
-    f.program->Zones = &zones;
+    f.program->session.Zones = &zones;
     f.console().Form_Load();
     f.voice.heard.clear();
     return f.console();
@@ -50,12 +50,12 @@ TEST_F(ZoneFixture, AZoneByNameIsFollowedAcrossItsChangeAndKept) {
   // The clock crosses the spring change.
   f.clock.Advance(180);
   c.Timer1_Timer();
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, -4.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, -4.0);
   EXPECT_EQ(c.txtH, "03") << "07:01 GMT is 03:01 daylight time";
   // The next start takes the zone again, with the offset of its rules then.
   f.program.reset();
   ConsoleModel& again = Start();
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, -4.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, -4.0);
   EXPECT_EQ(f.Reply("TZ"), "Time Zone America/New_York, -4");
   // Hours replace the name; SYSTEM gives the computer's zone back.
   EXPECT_EQ(f.Reply("9.5"), "Time Zone changed to 9.5");
@@ -65,13 +65,13 @@ TEST_F(ZoneFixture, AZoneByNameIsFollowedAcrossItsChangeAndKept) {
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "");
   f.systemTZ = -2.0;
   again.Timer1_Timer();
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 2.0) << "following the system";
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 2.0) << "following the system";
 }
 
 TEST_F(ZoneFixture, WithoutZoneRulesANameIsRefusedAndAStoredOneIgnored) {
   f.settings.SetText(keys::ShownZone, "Australia/Perth");
   f.Load();  // no rules
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 0.0);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 0.0);
   f.Enter("TZ");
   EXPECT_EQ(f.Reply("Australia/Perth"), "AUSTRALIA/PERTH is not a time zone this system knows.");
 }
@@ -141,20 +141,20 @@ TEST_F(ZoneFixture, SiteSwitchesToANamedSiteForTheRunAndHomeGoesBack) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.typed);
     EXPECT_EQ(f.Reply(r.typed), r.reply);
-    EXPECT_NEAR(f.program->Observing.Site.Latitude, r.lat, 1e-4);
-    EXPECT_NEAR(f.program->Observing.Site.Longitude, r.lon, 1e-4);
-    EXPECT_EQ(f.program->Observing.Site.TZOffset, r.tz);
+    EXPECT_NEAR(f.program->session.Observing.Site.Latitude, r.lat, 1e-4);
+    EXPECT_NEAR(f.program->session.Observing.Site.Longitude, r.lon, 1e-4);
+    EXPECT_EQ(f.program->session.Observing.Site.TZOffset, r.tz);
   }
   EXPECT_EQ(f.backend.writes.size(), writes) << "a site for the run stores nothing";
   EXPECT_EQ(c.LBLOB, "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W");
   // A site to start with (velmora --site).
   f.program.reset();
   f.Make();
-  f.program->Zones = &zones;
+  f.program->session.Zones = &zones;
   f.console().StartSite = FindSite(f.settings, "perth", &zones);
   f.console().Form_Load();
-  EXPECT_NEAR(f.program->Observing.Site.Latitude, -31.95f, 1e-4);
-  EXPECT_EQ(f.program->Observing.Site.TZOffset, 8.0);
+  EXPECT_NEAR(f.program->session.Observing.Site.Latitude, -31.95f, 1e-4);
+  EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 8.0);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     f.settings.SetText(keys::ModeFileName, path);
     f.Make();
     f.program->Form1.Form_Load();
-    Program& p = *f.program;
+    Session& p = f.program->session;
     // The greeting, whatever the file.
     ASSERT_FALSE(f.voice.heard.empty());
     EXPECT_EQ(f.voice.heard.back().text, kWelcomeText);

@@ -18,7 +18,7 @@
 #include "fault_helpers.h"
 #include "platform/printer.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_printer.h"
@@ -35,12 +35,10 @@ struct ReportRig {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile("Io-B,105,185,80,110\nNon-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n");
     f.Load();
-    screen = std::make_unique<Form3Model>(*f.program, f.console(), printer, folder);
+    screen = std::make_unique<Form3Model>(f.program->session, f.console(), printer, folder);
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(*f.program, f.console(), *screen, *host);
-    f.console().SetPredictionHooks(table.get());
+    table = std::make_unique<PredictionModeTable>(f.program->session, f.console().Ports(), *screen, *host);
   }
-  ~ReportRig() { f.console().SetPredictionHooks(nullptr); }
 
   testing_console::Fixture f;
   RecordingPrinter printer;

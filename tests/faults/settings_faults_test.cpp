@@ -77,11 +77,11 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
     p.Form1.Timer1_Timer();
   }
   s.clockRuns = p.Form1.Timer1Enabled;
-  s.latitude = p.Observing.Site.Latitude;
-  s.longitude = p.Observing.Site.Longitude;
-  s.dateFormat = p.Dates.DateFormatCode;
-  s.useGmt = p.UseGMT;
-  s.displayWest = p.DisplayWest;
+  s.latitude = p.session.Observing.Site.Latitude;
+  s.longitude = p.session.Observing.Site.Longitude;
+  s.dateFormat = p.session.Dates.DateFormatCode;
+  s.useGmt = p.session.UseGMT;
+  s.displayWest = p.session.DisplayWest;
   s.announceDelay = p.Form1.AnnounceDelay;
   p.Form1.txtIn = "LAT";
   p.Form1.txtIn_KeyPress(Key::Enter);

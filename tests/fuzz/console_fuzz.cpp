@@ -37,7 +37,7 @@
 #include "platform/voice.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/memory_settings_backend.h"
@@ -199,10 +199,9 @@ void FuzzSession::Setup() {
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
   if (hooks) {
-    screen_ = std::make_unique<Form3Model>(*program_, console(), printer_, folder_.Reports());
+    screen_ = std::make_unique<Form3Model>(program_->session, console(), printer_, folder_.Reports());
     host_ = std::make_unique<HeadlessScreen>(*screen_);
-    table_ = std::make_unique<PredictionModeTable>(*program_, console(), *screen_, *host_);
-    console().SetPredictionHooks(table_.get());
+    table_ = std::make_unique<PredictionModeTable>(program_->session, console().Ports(), *screen_, *host_);
   }
 }
 
@@ -240,7 +239,7 @@ void FuzzSession::Tick(int depth) {
   const int nestedBefore = nestedRan_;
   console().Timer1_Timer();
   displayed_ = true;
-  if (depth == 0 && nestedRan_ == nestedBefore && !program_->Closing) {
+  if (depth == 0 && nestedRan_ == nestedBefore && !program_->session.Closing) {
     FUZZ_CHECK(console().Timer1Enabled, "the clock stayed stopped after a tick");
   }
   const ConsoleModel& c = console();
@@ -365,10 +364,10 @@ void FuzzSession::Op(int depth) {
 
 void FuzzSession::Check(const char* after) {
   const ConsoleModel& c = console();
-  const Program& p = *program_;
+  const Session& p = program_->session;
   const std::string where = std::string(" (after ") + after + ")";
-  FUZZ_CHECK(LastCommandStates().count(c.LastCommand) == 1,
-             "LastCommand " + Visible(c.LastCommand) + where);
+  FUZZ_CHECK(LastCommandStates().count(c.Box().LastCommand) == 1,
+             "LastCommand " + Visible(c.Box().LastCommand) + where);
   FUZZ_CHECK(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90,
              "latitude " + std::to_string(p.Observing.Site.Latitude) + where);
   FUZZ_CHECK(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360,
@@ -378,7 +377,7 @@ void FuzzSession::Check(const char* after) {
   FUZZ_CHECK(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440,
              "delay " + std::to_string(c.AnnounceDelay) + where);
   FUZZ_CHECK(voice_.rate >= -10 && voice_.rate <= 10, "rate " + std::to_string(voice_.rate));
-  FUZZ_CHECK(std::isfinite(c.PredictDays), "PredictDays " + std::to_string(c.PredictDays));
+  FUZZ_CHECK(std::isfinite(c.Box().PredictDays), "PredictDays " + std::to_string(c.Box().PredictDays));
   // The store holds what the site uses (single precision).
   // (Single values are stored with seven significant digits.)
   FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Latitude)) - p.Observing.Site.Latitude) <= 1e-4,
@@ -458,7 +457,6 @@ void FuzzSession::Run() {
     Check("a step");
   }
   if (!console().Unloaded()) console().Form_Unload();
-  console().SetPredictionHooks(nullptr);
   Check("unload");
 }
 

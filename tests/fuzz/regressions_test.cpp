@@ -19,7 +19,7 @@
 #include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
@@ -110,10 +110,9 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.ModeFile(modes);
     f.Load();
     RecordingPrinter printer;
-    Form3Model screen(*f.program, f.console(), printer, f.folder.Path());
+    Form3Model screen(f.program->session, f.console(), printer, f.folder.Path());
     HeadlessScreen host(screen);
-    PredictionModeTable table(*f.program, f.console(), screen, host);
-    f.console().SetPredictionHooks(&table);
+    PredictionModeTable table(f.program->session, f.console().Ports(), screen, host);
     f.Enter("P");
     f.Enter("D");
     f.Enter("50");
@@ -128,7 +127,6 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     EXPECT_LE(days, 5) << "Escape pressed at the fifth chance to press it";
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "Prediction Reed canceled.");
-    f.console().SetPredictionHooks(nullptr);
   }
 }
 

@@ -75,8 +75,8 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
     if (u.text == kWelcomeText) greeted = true;
   }
   FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
-  FUZZ_CHECK(std::isfinite(program.Observing.Site.Latitude) && std::isfinite(program.Observing.Site.Longitude) &&
-                 std::isfinite(program.Observing.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
+  FUZZ_CHECK(std::isfinite(program.session.Observing.Site.Latitude) && std::isfinite(program.session.Observing.Site.Longitude) &&
+                 std::isfinite(program.session.Observing.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
              input);
   FUZZ_CHECK(program.Form1.Timer1Enabled, input);
   // A few ticks of the clock on whatever site the file gave.

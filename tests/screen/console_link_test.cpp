@@ -9,9 +9,8 @@
 
 #include "platform/settings_store.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
-#include "session/console_link.h"
-#include "session/prediction_hooks.h"
+#include "screen/prediction_commands.h"
+#include "session/interpreter.h"
 #include "session/session.h"
 #include "tests/support/shown_status.h"
 #include "tests/support/fake_clock.h"
@@ -29,40 +28,47 @@ namespace {
 DateTime At(int y, int mo, int d, int h, int mi, int s) { return *DateTime::FromParts(y, mo, d, h, mi, s); }
 
 // Records each request with what the observation held when it came.
-class RecordingConsole : public ConsoleLink {
+class RecordingConsole : public Speaker, public ConsoleControl {
  public:
   explicit RecordingConsole(const Observation& o) : o_(o) {}
-  CommandBoxState& CommandBox() override { return box; }
   void SetTimerEnabled(bool enabled) override { Log(enabled ? "clock on" : "clock off"); }
   DateTime SystemNowGmt() const override { return clockGmt; }
   DateTime SystemNow() const override { return clockGmt; }
   void ReturnFocusToMainWindow() override { Log("focus"); }
   void SwitchToFixedTime() override { Log("fixed time at " + FormatIso8601(o_.Moment())); }
-  void SpeakThis(const std::string& text) override { Log("say " + text); }
-  void SpeakCaption(const std::string& text) override { Log("caption " + text); }
-  void SpeakPrediction(DateTime day, const EventTable&) override {
+  void ReadHelp() override { Log("help"); }
+  void ClearCommandBox() override {}
+  void CommandAnswered() override {}
+  void Speak(const std::string& text) override { Log("say " + text); }
+  void SpeakInBackground(const std::string& text) override { Log("say " + text); }
+  void SpeakReply(std::string& text) override { Log("caption " + text); }
+  void SpeakDay(DateTime day, const EventTable&) override {
     Log("predictions of " + FormatIso8601(day));
   }
-  void Form_KeyUp(Key key) override { Log(key == Key::Help ? "help" : "key"); }
   void CloseProgram() override { Log("close"); }
   bool Unloaded() const override { return false; }
-  std::string NotRecognized(std::string reply) override { return reply; }
-  void SetPredictionHooks(PredictionModeHooks* h) override { hooks = h; }
-  PredictionModeHooks* PredictionHooks() const override { return hooks; }
 
   std::vector<std::string> Take() {
     std::vector<std::string> out;
     out.swap(log);
     return out;
   }
-  CommandBoxState box;
   DateTime clockGmt = At(2026, 12, 21, 10, 30, 0);
-  PredictionModeHooks* hooks = nullptr;
 
  private:
   void Log(std::string s) { log.push_back(std::move(s)); }
   const Observation& o_;
   std::vector<std::string> log;
+};
+
+// Normal mode's table of a console that knows no command.
+class NoCommands : public CommandTable {
+ public:
+  std::optional<Reply> Run(const std::string&, std::string_view) override { return std::nullopt; }
+  std::optional<std::string> TakeValue(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  bool AsksForValue(std::string_view) const override { return false; }
 };
 
 struct LinkFixture {
@@ -84,13 +90,15 @@ struct LinkFixture {
   Session session{ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, folder.Path()};
   RecordingConsole console{session.Observing};
+  NoCommands normal;
+  CommandInterpreter interpreter{session.Observing, normal, console, console};
   RecordingPrinter printer;
   Form3Model screen{session, console, printer, folder.Path()};
   HeadlessScreen host{screen};
-  PredictionModeTable table{session, console, screen, host};
+  PredictionModeTable table{session, {interpreter, console, console}, screen, host};
 };
 
-TEST(ConsoleLink, WhatTheScreenAsksOfTheConsole) {
+TEST(ConsolePorts, WhatTheScreenAsksOfTheConsole) {
   LinkFixture f;
   Observation& o = f.session.Observing;
   // The console had stopped at a fixed time: the screen opens on that moment.
@@ -120,9 +128,9 @@ TEST(ConsoleLink, WhatTheScreenAsksOfTheConsole) {
   EXPECT_EQ(FormatIso8601(o.Moment()), "2026-12-19T04:00:00Z");
 }
 
-TEST(ConsoleLink, PredictionModeSetsTheConsolesCommandBox) {
+TEST(ConsolePorts, PredictionModeSetsTheConsolesCommandBox) {
   LinkFixture f;
-  CommandBoxState& box = f.console.box;
+  CommandBoxState& box = f.interpreter.Box();
   box.PredictMode = true;
   struct Row {
     const char* typed;
@@ -139,7 +147,7 @@ TEST(ConsoleLink, PredictionModeSetsTheConsolesCommandBox) {
       {"Q", {"close"}, false, false, "D"},
   };
   for (const Row& r : rows) {
-    f.table.PredictionCommand(r.typed, r.typed);
+    f.table.Run(r.typed, r.typed);
     EXPECT_EQ(f.console.Take(), r.asked) << r.typed;
     EXPECT_EQ(box.PredictMode, r.predictMode) << r.typed;
     EXPECT_EQ(box.SpeakIoOnly, r.speakIoOnly) << r.typed;
@@ -147,9 +155,12 @@ TEST(ConsoleLink, PredictionModeSetsTheConsolesCommandBox) {
   }
   // Out of prediction mode its value entries do not apply; in it, the duration typed after
   // "D" is the console's.
-  EXPECT_FALSE(f.table.PredictionValue("D", "3").has_value());
+  box.LastCommand = "D";
+  EXPECT_EQ(f.interpreter.Execute("3").text, "3 not recognized.");
+  EXPECT_EQ(box.PredictDays, 0.0);
   box.PredictMode = true;
-  EXPECT_EQ(f.table.PredictionValue("D", "3").value_or(""), "Prediction Duration changed to  3days.");
+  box.LastCommand = "D";
+  EXPECT_EQ(f.interpreter.Execute("3").text, "Prediction Duration changed to  3days.");
   EXPECT_EQ(box.PredictDays, 3.0);
 }
 

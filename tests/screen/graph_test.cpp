@@ -64,7 +64,7 @@ struct DayGraph : ::testing::Test {
     s.model().CmdPredict_Click();
   }
   const PredictionGraph& g() { return s.model().Picture1(); }
-  const MinuteTable& t() { return s.program().Minutes; }
+  const MinuteTable& t() { return s.program().session.Minutes; }
   ScreenFixture s;
 };
 
@@ -115,7 +115,7 @@ TEST_F(DayGraph, TicksEveryTwentyMinutesAndEveryHour) {
 }
 
 TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesLieOverTheirOwnMinute) {
-  const ActivityFlags& flags = s.program().Flags;
+  const ActivityFlags& flags = s.program().session.Flags;
   // Slot 2 (Non-Io-A, magenta) is active at some minutes and excluded at others. The first
   // minute of a run shows where a bar lies: the minute before has no bar of the slot.
   int active = -1, excluded = -1;

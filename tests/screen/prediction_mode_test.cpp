@@ -61,7 +61,7 @@ struct Mode : ::testing::Test {
 TEST(PredictionModeEntry, POpensTheScreenAndSwitchesTheInterpreter) {
   ScreenFixture s;
   EXPECT_EQ(s.f.Reply("P"), "Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
-  EXPECT_TRUE(s.console().PredictMode);
+  EXPECT_TRUE(s.console().Box().PredictMode);
   EXPECT_TRUE(s.model().Loaded());
   EXPECT_EQ(s.host->opens, 1);
   EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
@@ -91,7 +91,7 @@ TEST_F(Mode, RepliesOfTheSimpleCommands) {
 
 TEST_F(Mode, NReturnsToNormalModeAndClosesTheScreen) {
   EXPECT_EQ(s.f.Reply("n"), "Normal Mode Resumed. ");
-  EXPECT_FALSE(s.console().PredictMode);
+  EXPECT_FALSE(s.console().Box().PredictMode);
   EXPECT_FALSE(s.model().Loaded());
   EXPECT_EQ(s.f.Reply("xyz"),
             "xyz not recognized. You are in Normal Mode. Type HELP or press F1 for help.");
@@ -141,12 +141,12 @@ TEST_F(Mode, DurationBelowOneSpeaksOneDay) {
   s.f.Enter("0");
   EXPECT_EQ(s.f.voice.heard.back().text, "Prediction Duration changed to  0days.");
   EXPECT_EQ(s.f.voice.heard.back().mode, SpeakMode::Background);
-  EXPECT_EQ(s.console().LastCommand, "");
+  EXPECT_EQ(s.console().Box().LastCommand, "");
   const auto heard = s.f.Say("R");
   int sentences = 0;
   for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
   EXPECT_EQ(sentences, 1);
-  EXPECT_EQ(s.console().PredictDays, 1.0);
+  EXPECT_EQ(s.console().Box().PredictDays, 1.0);
 }
 
 TEST_F(Mode, IoOnlySpeaksIoModesWhileTheGridKeepsEveryMode) {
@@ -178,7 +178,7 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   s.f.pending.onRun = nullptr;
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.back(), "Prediction Reed canceled.");
-  EXPECT_FALSE(s.console().StopSpeech);
+  EXPECT_FALSE(s.console().Box().StopSpeech);
   int sentences = 0;
   for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
   EXPECT_EQ(sentences, 1) << "the loop ends on the first day";
@@ -234,7 +234,7 @@ TEST_F(Mode, TValueSetsTheStartDate) {
     ScreenFixture t;
     t.f.Enter("P");
     EXPECT_EQ(t.f.Reply("T"), "Prediction Start Date 03/15/2006");
-    EXPECT_EQ(t.console().LastCommand, "T");
+    EXPECT_EQ(t.console().Box().LastCommand, "T");
     t.f.voice.heard.clear();
     t.f.Enter(c.value);
     ASSERT_FALSE(t.f.voice.heard.empty()) << c.value;
@@ -242,7 +242,7 @@ TEST_F(Mode, TValueSetsTheStartDate) {
     EXPECT_EQ(t.f.voice.heard.back().mode, SpeakMode::Background);
     EXPECT_EQ(t.model().txtYear + "/" + t.model().txtMonth + "/" + t.model().txtDay, c.boxes)
         << c.value;
-    EXPECT_EQ(t.console().LastCommand, "");
+    EXPECT_EQ(t.console().Box().LastCommand, "");
     if (c.boxes == "2006/3/5") {
       EXPECT_EQ(RowTexts(t.model().Grid1()), RowTexts(t.ExpectedGrid(Day(2006, 3, 5))));
     }
@@ -330,7 +330,7 @@ TEST_F(Mode, AfterAReportPrintAndTheGraphUseTheDayShown) {
 TEST_F(Mode, CommandsThatNeedTheScreenOpenItAgainAfterExit) {
   s.model().CmdExit_Click();
   ASSERT_FALSE(s.model().Loaded());
-  EXPECT_TRUE(s.console().PredictMode) << "closing the screen does not leave the mode";
+  EXPECT_TRUE(s.console().Box().PredictMode) << "closing the screen does not leave the mode";
   EXPECT_EQ(s.f.Reply("NXT").rfind("Prediction Start Date is Now. ", 0), 0u);
   EXPECT_TRUE(s.model().Loaded());
 }
@@ -365,7 +365,7 @@ TEST_F(Mode, NWhileAReportRunsCancelsItAndClosesAfterwards) {
   s.f.Enter("SR");
   s.f.pending.onRun = nullptr;
   EXPECT_FALSE(s.model().Loaded());
-  EXPECT_FALSE(s.console().PredictMode);
+  EXPECT_FALSE(s.console().Box().PredictMode);
   ASSERT_FALSE(s.f.boxes.shown.empty());
   EXPECT_EQ(s.f.boxes.shown.back().text,
             "Report 20060315JP.TXT Canceled by User. The part written is kept as "
@@ -467,7 +467,7 @@ TEST(PredictionModeSettings, LimitsAndReportOptionsAreSetReadBackOrRefused) {
     for (const Step& step : c.steps) {
       EXPECT_EQ(s.f.Reply(step.typed), step.reply) << c.name << ": " << step.typed;
     }
-    EXPECT_EQ(s.console().LastCommand, "") << c.name;
+    EXPECT_EQ(s.console().Box().LastCommand, "") << c.name;
     EXPECT_EQ(s.f.settings.Text(*c.key), c.stored) << c.name;
   }
 }
@@ -552,7 +552,7 @@ TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
   EXPECT_NE(options.find(" Hr Ang "), std::string::npos);
   // The dialog opened afterwards shows what was typed.
   bool canceled = false;
-  ReportOptionsModel dialog(s.program().Settings, s.program().Report, canceled,
+  ReportOptionsModel dialog(s.program().session.Settings, s.program().session.Report, canceled,
                             s.model().PredictionDate(), s.model().PredictionDate(), s.f.boxes);
   dialog.Form_Load();
   EXPECT_EQ(dialog.chkNoNONE, 1);
@@ -578,7 +578,7 @@ TEST(PredictionModeQuit, QClosesWithoutAReply) {
   c.txtIn = " q ";
   c.txtIn_KeyPress(Key::Enter);
   EXPECT_EQ(s.f.view.closeRequests, 1);
-  EXPECT_TRUE(s.program().Closing);
+  EXPECT_TRUE(s.program().session.Closing);
   EXPECT_EQ(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
   // Taken as every command is: the box is empty.
   EXPECT_EQ(c.txtIn, "");

@@ -58,9 +58,9 @@ TEST(PredictionCommandTable, EveryWordIsACommandInATurkishLocale) {
   ScreenFixture s;
   s.f.Enter("P");
   EXPECT_EQ(s.f.Reply("i"), "'I' 'O' related storms only will be predicted.");
-  EXPECT_TRUE(s.console().SpeakIoOnly);
+  EXPECT_TRUE(s.console().Box().SpeakIoOnly);
   EXPECT_EQ(s.f.Reply("ni"), "All storms will be predicted.");
-  EXPECT_FALSE(s.console().SpeakIoOnly);
+  EXPECT_FALSE(s.console().Box().SpeakIoOnly);
 }
 
 TEST(PredictionCommandTable, ValueEntriesRefuseWhatTheyCannotTake) {
@@ -86,7 +86,7 @@ TEST(PredictionCommandTable, ValueEntriesRefuseWhatTheyCannotTake) {
     EXPECT_EQ(s.f.voice.heard[0].text, c.reply) << c.command;
     EXPECT_EQ(s.f.voice.heard[0].mode, SpeakMode::Background) << c.command;
     // The duration and the start day are kept.
-    EXPECT_EQ(s.console().PredictDays, 4.0) << c.command;
+    EXPECT_EQ(s.console().Box().PredictDays, 4.0) << c.command;
     EXPECT_EQ(s.f.Reply("T"), "Prediction Start Date 03/15/2006") << c.command;
   }
 }

@@ -27,7 +27,7 @@ TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
   ScreenFixture s;
   Form3Model& m = s.model();
   s.console().SetTimerEnabled(true);
-  s.program().Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
+  s.program().session.Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
   s.host->OpenScreen();
   EXPECT_FALSE(s.console().Timer1Enabled) << "opening stops the console's clock";
   EXPECT_EQ(m.txtYear, "2006");
@@ -39,13 +39,13 @@ TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
   const std::array<bool, 6> visible{true, true, true, true, false, false};
   EXPECT_EQ(m.LBLModeVisible, visible);
   EXPECT_EQ(m.Picture1().LegendCaption[2], "Io-Wide");
-  EXPECT_EQ(s.program().Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
+  EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
 }
 
 TEST(Form3Load, FixedTimeShowsTheFixedMoment) {
   ScreenFixture s;
-  s.program().Observing.RealTimeDisplay = false;
-  s.program().Observing.FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
+  s.program().session.Observing.RealTimeDisplay = false;
+  s.program().session.Observing.FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
   s.host->OpenScreen();
   EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2010/12/31");
 }
@@ -58,23 +58,23 @@ TEST(Form3Load, LimitBoxesComeFromTheSettingsAndIncludeHAIsRead) {
   s.host->OpenScreen();
   EXPECT_EQ(s.model().txtJupAltMin(), "10");
   EXPECT_EQ(s.model().txtSunAltMax(), "-5.5");
-  EXPECT_TRUE(s.program().Report.ReportIncludeHA);
+  EXPECT_TRUE(s.program().session.Report.ReportIncludeHA);
   EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), "10", "-5.5")));
 }
 
 TEST(Form3Unload, RestoresTheSavedMomentUnlessTheProgramCloses) {
   ScreenFixture s;
-  const DateTime opened = s.program().Observing.engine.sky.Moment;
+  const DateTime opened = s.program().session.Observing.engine.sky.Moment;
   s.host->OpenScreen();
-  s.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 1);
+  s.program().session.Observing.engine.sky.Moment = DateTime(opened.Days() + 1);
   s.host->CloseScreen();
-  EXPECT_EQ(s.program().Observing.engine.sky.Moment, opened);
+  EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, opened);
 
   s.host->OpenScreen();
-  s.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 2);
-  s.program().Closing = true;
+  s.program().session.Observing.engine.sky.Moment = DateTime(opened.Days() + 2);
+  s.program().session.Closing = true;
   s.host->CloseScreen();
-  EXPECT_EQ(s.program().Observing.engine.sky.Moment, DateTime(opened.Days() + 2));
+  EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, DateTime(opened.Days() + 2));
 }
 
 TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
@@ -210,7 +210,7 @@ TEST(StepDays, KeepTheTimeOfDayOfTheShownDay) {
 TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
   // 20:30 local at 5 hours west of Greenwich is 01:30 GMT of the next day.
   ScreenFixture s(Local(2006, 3, 16, 1, 30, 0));  // the clock reads GMT
-  s.program().Observing.Site.TZOffset = -5;
+  s.program().session.Observing.Site.TZOffset = -5;
   s.host->OpenScreen();
   Form3Model& m = s.model();
   m.cmdNow_Click();
@@ -222,14 +222,14 @@ TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
 TEST(CmdExit, ReturnsToTheConsoleAndUnloads) {
   ScreenFixture s;
   s.host->OpenScreen();
-  s.program().Observing.RealTimeDisplay = true;
+  s.program().session.Observing.RealTimeDisplay = true;
   s.console().SetTimerEnabled(false);
   const int activations = s.f.view.activations;
   s.model().CmdExit_Click();
   EXPECT_FALSE(s.model().Loaded());
   EXPECT_EQ(s.f.view.activations, activations + 1);
   EXPECT_TRUE(s.console().Timer1Enabled) << "the console's clock runs again in real time";
-  EXPECT_TRUE(s.console().PredictMode == false) << "Exit alone does not enter or leave a mode";
+  EXPECT_TRUE(s.console().Box().PredictMode == false) << "Exit alone does not enter or leave a mode";
 }
 
 TEST(Form3KeyPress, SendsTheFocusToTheConsole) {
@@ -255,7 +255,7 @@ TEST(ArrangeDateBoxes, LabelAndOrderFollowTheDateFormat) {
   };
   ScreenFixture s;
   for (const auto& c : cases) {
-    s.program().Dates.DateFormatCode = c.code;
+    s.program().session.Dates.DateFormatCode = c.code;
     s.model().ArrangeDateBoxes();
     EXPECT_EQ(s.model().LBLDateFormat, c.label) << c.code;
     EXPECT_EQ(s.model().DateBoxOrder, c.order) << c.code;
@@ -266,8 +266,8 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   ScreenFixture s;
   RecordingPredictionView view;
   s.model().SetView(&view);
-  s.program().Observing.RealTimeDisplay = false;
-  s.program().Observing.FixedMoment = Day(2006, 3, 5);
+  s.program().session.Observing.RealTimeDisplay = false;
+  s.program().session.Observing.FixedMoment = Day(2006, 3, 5);
   s.host->OpenScreen();
   Form3Model& m = s.model();
   m.Picture1_MouseDown(MouseButton::Left, 43200);
@@ -280,11 +280,11 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   // The grid keeps its day.
   EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 5))));
 
-  s.program().Observing.RealTimeDisplay = true;
+  s.program().session.Observing.RealTimeDisplay = true;
   m.mnuShowForThisTime_Click();
-  EXPECT_FALSE(s.program().Observing.RealTimeDisplay);
-  EXPECT_EQ(s.program().Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
-  EXPECT_EQ(s.program().Observing.FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
+  EXPECT_FALSE(s.program().session.Observing.RealTimeDisplay);
+  EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
+  EXPECT_EQ(s.program().session.Observing.FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
       << "the console takes the moment as its fixed time";
   // A second press at 06:00 replaces the time of day, not adds to it.
   m.Picture1_MouseDown(MouseButton::Right, 21600);
@@ -338,7 +338,7 @@ TEST(ReadOuts, PointerAndKeyboardCursor) {
   ScreenFixture s;
   s.host->OpenScreen();
   Form3Model& m = s.model();
-  const MinuteTable& t = s.program().Minutes;
+  const MinuteTable& t = s.program().session.Minutes;
   m.Picture1_MouseMove(43200);
   EXPECT_EQ(m.LBLTime, "GMT: 12:00");
   EXPECT_EQ(m.LBLJupAlt, "Jup Alt " + FormatNumber(t.JupAlt[720], "00") + " deg.");
@@ -389,7 +389,7 @@ TEST(ReportButton, HourAnglesBelongToTheReportDayWhileTheConsoleRecomputesItsOwn
   // The console's clock passes midnight while the rows are written: the shared minute table
   // is recomputed for another day.
   const std::string got = ReportText(busy, [&](int) {
-    ComputeMinuteTable(busy.program().Observing.engine, busy.program().Minutes, Day(2010, 7, 1));
+    ComputeMinuteTable(busy.program().session.Observing.engine, busy.program().session.Minutes, Day(2010, 7, 1));
   });
   EXPECT_EQ(got, expected);
 }

@@ -348,7 +348,7 @@ class ScreenWindowTest : public QObject {
   void whileAReportRunsOnlyCancelActs() {
     WindowRig r;
     r.Type("P");
-    r.program().Report.ReportStartDate = Day(2006, 3, 15);
+    r.program().session.Report.ReportStartDate = Day(2006, 3, 15);
     bool checked = false;
     OnModal([&](QWidget* modal) {
       auto* d = qobject_cast<ReportOptionsDialog*>(modal);
@@ -454,8 +454,8 @@ class ScreenWindowTest : public QObject {
     WindowRig r;
     r.Type("P");
     Form3Window* w = r.window();
-    const MinuteTable& t = r.program().Minutes;
-    const ActivityFlags& flags = r.program().Flags;
+    const MinuteTable& t = r.program().session.Minutes;
+    const ActivityFlags& flags = r.program().session.Flags;
     // Minutes well inside a stretch of one colour and without bars of any mode nearby, so
     // that a pixel column (several minutes wide when the window is narrow) shows that colour.
     auto quiet = [&](int i, bool wantBelow) {
@@ -516,7 +516,7 @@ class ScreenWindowTest : public QObject {
     };
     move(g->PixelAt(43200));
     QCOMPARE(r.window()->Label("LBLTime")->text(), QStringLiteral("GMT: 12:00"));
-    const MinuteTable& t = r.program().Minutes;
+    const MinuteTable& t = r.program().session.Minutes;
     QCOMPARE(r.window()->Label("LBLJupAlt")->text(),
              Q("Jup Alt " + FormatNumber(t.JupAlt[720], "00") + " deg."));
     move(g->PixelAt(30));
@@ -548,8 +548,8 @@ class ScreenWindowTest : public QObject {
              QStringLiteral("Show Available Views for this time."));
     w->OtherScreensMenu()->actions().at(0)->trigger();
     w->OtherScreensMenu()->close();
-    QVERIFY(!r.program().Observing.RealTimeDisplay);
-    QCOMPARE(r.program().Observing.FixedMoment, picked);
+    QVERIFY(!r.program().session.Observing.RealTimeDisplay);
+    QCOMPARE(r.program().session.Observing.FixedMoment, picked);
   }
 
   void gridMenuAndTitles() {
@@ -730,23 +730,23 @@ class ScreenWindowTest : public QObject {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!r.f.console().PredictMode, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!r.f.console().Box().PredictMode, 3000);
   }
 
   void exitAndCloseBoxUnloadTheScreen() {
     WindowRig r;
     r.Type("P");
-    const DateTime opened = r.program().Observing.engine.sky.Moment;
+    const DateTime opened = r.program().session.Observing.engine.sky.Moment;
     QPointer<Form3Window> w = r.window();
-    r.program().Observing.engine.sky.Moment = DateTime(opened.Days() + 3);
+    r.program().session.Observing.engine.sky.Moment = DateTime(opened.Days() + 3);
     QTest::mouseClick(w->Button("CmdExit"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
     QVERIFY(!r.model().Loaded());
-    QCOMPARE(r.program().Observing.engine.sky.Moment, opened);
+    QCOMPARE(r.program().session.Observing.engine.sky.Moment, opened);
     // Exit leaves prediction mode as "N" does, and says so.
-    QVERIFY(!r.f.console().PredictMode);
+    QVERIFY(!r.f.console().Box().PredictMode);
     QCOMPARE(r.f.voice.heard.back().text, std::string("Normal Mode Resumed. "));
     // Closed and opened again before the old window is gone: the new one is kept up to date.
     r.Type("P");
@@ -769,14 +769,14 @@ class ScreenWindowTest : public QObject {
     // "N" leaves the mode.
     r.Type("P");
     r.Type("n");
-    QVERIFY(!r.f.console().PredictMode);
+    QVERIFY(!r.f.console().Box().PredictMode);
     QVERIFY(r.window() == nullptr);
   }
 
   void dateBoxOrderAndTabOrder() {
     WindowRig r;
     r.f.settings.SetText(keys::DFormat, "1");
-    r.program().Dates.DateFormatCode = 1;
+    r.program().session.Dates.DateFormatCode = 1;
     r.Type("P");
     Form3Window* w = r.window();
     QCOMPARE(w->Label("LBLDateFormat")->text(), QStringLiteral("MM  DD  YYYY"));
@@ -808,7 +808,7 @@ class ScreenWindowTest : public QObject {
     printer.SetPdfOutput(pdf.toStdString());
     printer.SetShowDialog(false);
     WindowRig r(&printer);
-    r.program().VersionText = "1.0.1";
+    r.program().session.VersionText = "1.0.1";
     r.Type("P");
     Form3Window* w = r.window();
     SetBox(w->Box("txtJupAltMin"), "10");

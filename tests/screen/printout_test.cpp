@@ -19,8 +19,8 @@ size_t ColumnOf(const RecordingPrinter::Line& line, const std::string& what) {
 
 struct Printed : ::testing::Test {
   void SetUp() override {
-    s.program().DisplayWest = "W";
-    s.program().VersionText = "1.0.1";
+    s.program().session.DisplayWest = "W";
+    s.program().session.VersionText = "1.0.1";
     s.host->OpenScreen();
     Form3Model& m = s.model();
     m.txtYear = "2006";
@@ -116,7 +116,7 @@ TEST_F(Printed, AnEmptyLimitBoxAndTheNextDaysDate) {
   s.model().CmdNextDay_Click();
   s.model().CmdPredictPrint_Click();
   EXPECT_EQ(Trim(s.printer.documents.at(1)[0].text), "JUPITER EVENT PREDICTIONS    2006/03/16    GMT");
-  s.program().Dates.DateFormatCode = 1;
+  s.program().session.Dates.DateFormatCode = 1;
   s.model().CmdPredictPrint_Click();
   EXPECT_EQ(Trim(s.printer.documents.at(2)[0].text), "JUPITER EVENT PREDICTIONS    03/16/2006    GMT");
 }

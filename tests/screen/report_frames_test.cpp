@@ -51,7 +51,7 @@ std::string Drawing(const PredictionGraph& g) {
 // The graph of a day as the window's own prediction draws it, with the same limits.
 std::string ExpectedDrawing(ScreenFixture& s, DateTime day, const std::string& jup,
                             const std::string& sun) {
-  Program& p = s.program();
+  Session& p = s.program().session;
   MinuteTable minutes;
   ActivityFlags flags;
   PredictionGraph graph;

@@ -11,7 +11,7 @@
 #include "prediction/daily.h"
 #include "program/program.h"
 #include "screen/form3_model.h"
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/memory_settings_backend.h"
@@ -36,12 +36,10 @@ struct ScreenFixture {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Load();
-    screen = std::make_unique<Form3Model>(program(), console(), printer, f.folder.Path());
+    screen = std::make_unique<Form3Model>(program().session, console(), printer, f.folder.Path());
     host = std::make_unique<HeadlessScreen>(*screen);
-    table = std::make_unique<PredictionModeTable>(program(), console(), *screen, *host);
-    console().SetPredictionHooks(table.get());
+    table = std::make_unique<PredictionModeTable>(program().session, console().Ports(), *screen, *host);
   }
-  ~ScreenFixture() { console().SetPredictionHooks(nullptr); }
 
   Program& program() { return *f.program; }
   ConsoleModel& console() { return f.program->Form1; }
@@ -49,7 +47,7 @@ struct ScreenFixture {
 
   // The day's event table as an independent prediction computes it (same program state).
   EventTable ExpectedGrid(DateTime day, const std::string& jup = "0", const std::string& sun = "0") {
-    Program& p = program();
+    Session& p = program().session;
     MinuteTable minutes;
     ActivityFlags flags;
     NoPredictionDrawing none;

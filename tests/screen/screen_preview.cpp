@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, VELMORA_SOURCE_DIR "/data");
   RecordingPrinter printer;
-  PredictionScreen screen(program, program.Form1, printer, "/tmp");
+  PredictionScreen screen(program.session, program.Form1.Ports(), printer, "/tmp");
   program.Form1.Form_Load();
   screen.OpenScreen();
   if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().CmdReport_Click(); });

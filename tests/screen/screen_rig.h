@@ -28,7 +28,7 @@ struct WindowRig {
     f.ModeFile(kFixtureModes);
     f.Make();
     console = std::make_unique<Form1>(f.console());
-    screen = std::make_unique<PredictionScreen>(*f.program, f.console(),
+    screen = std::make_unique<PredictionScreen>(f.program->session, f.console().Ports(),
                                                 printer ? *printer : recording, f.folder.Path());
     f.console().Form_Load();
     console->show();
@@ -76,7 +76,7 @@ struct WindowRig {
   // Expected rows of a day as an independent prediction computes them.
   std::vector<std::string> ExpectedRows(DateTime day, const std::string& jup = "0",
                                         const std::string& sun = "0") {
-    Program& p = program();
+    Session& p = program().session;
     MinuteTable minutes;
     ActivityFlags flags;
     NoPredictionDrawing none;

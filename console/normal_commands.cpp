@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "console/command_table.h"
+#include "console/normal_commands.h"
 
 #include <cmath>
 
@@ -15,7 +15,6 @@
 #include "platform/voice.h"
 #include "prediction/mode_status.h"
 #include "session/datetime_entry.h"
-#include "session/prediction_hooks.h"
 #include "session/session.h"
 
 namespace velmora {
@@ -169,7 +168,7 @@ std::string SwitchSkyModel(ConsoleModel& m, SkyModel model) {
 // ---- command words
 
 std::string SetsLastCommand(ConsoleModel& m, const std::string& C, std::string reply) {
-  m.LastCommand = C;
+  m.Box().LastCommand = C;
   return reply;
 }
 
@@ -186,15 +185,11 @@ constexpr NormalCommandRow kNormalCommands[] = {
      }},
     {{"P"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.PredictMode = true;
+       m.Box().PredictMode = true;
        m.SwitchToFixedTime();
-       if (PredictionModeHooks* hooks = m.PredictionHooks()) {
-         // The prediction window takes the keyboard: the console does not take it back in
-         // between (with a window manager each change of window is read out again).
-         hooks->ShowPredictionScreen();
-       } else {
-         m.ReturnFocusToMainWindow();
-       }
+       // The prediction window takes the keyboard: the console does not take it back in
+       // between (with a window manager each change of window is read out again).
+       if (!m.Interpreter().ShowPredictionScreen()) m.ReturnFocusToMainWindow();
        std::string reply = m.PredictionEnteredText();
        // The window's grid is empty without modes: the reply says why.
        if (!m.session().Modes.ModesLoaded) reply += " " + NoModesLoadedText(m.session().Modes);
@@ -218,20 +213,20 @@ constexpr NormalCommandRow kNormalCommands[] = {
       "or both."}},
     {{"REAL", "RT", "REALTIME", "REAL TIME"},
      [](ConsoleModel& m, auto& C, Typed) {
-       m.LastCommand = C;
+       m.Box().LastCommand = C;
        m.SwitchToRealTime();
        return "Real Time Mode.  Current Time " + MomentText(m);
      }},
     {{"J*"},
      [](ConsoleModel& m, auto&, Typed) {
        m.SpeakJupAll();
-       m.StopSpeech = false;
+       m.Box().StopSpeech = false;
        return std::string();
      }},
     {{"S*"},
      [](ConsoleModel& m, auto&, Typed) {
        m.SpeakSunAll();
-       m.StopSpeech = false;
+       m.Box().StopSpeech = false;
        return std::string();
      }},
     {{"LAT", "LT"},
@@ -332,12 +327,12 @@ constexpr NormalCommandRow kNormalCommands[] = {
      [](ConsoleModel& m, auto&, Typed) { return TonightCommandReply(m.session(), MomentOf(m)); }},
     {{"J"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.LastCommand = "J";
+       m.Box().LastCommand = "J";
        return std::string("Jupiter Menu");
      }},
     {{"S"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.LastCommand = "S";
+       m.Box().LastCommand = "S";
        return std::string("Sun Menu");
      }},
     // The named sites: which one is in use and which are stored; SITE and a name switches.
@@ -372,9 +367,53 @@ constexpr NormalCommandRow kNormalCommands[] = {
      ReplyVoice::None},
 };
 
+// The refusal text of a value row, with the last voice number filled in.
+std::string RefusalText(std::string_view refusal, size_t voiceCount) {
+  constexpr std::string_view kLastVoice = "{last voice}";
+  std::string text(refusal);
+  const size_t at = text.find(kLastVoice);
+  if (at == std::string::npos) return text;
+  if (voiceCount == 0) return "is out of range. No voices are installed.";
+  text.replace(at, kLastVoice.size(), std::to_string(voiceCount - 1));
+  return text;
+}
+
 }  // namespace
 
 std::span<const NormalCommandRow> NormalCommands() { return kNormalCommands; }
+
+std::optional<Reply> NormalCommandTable::Run(const std::string& C, std::string_view typed) {
+  const NormalCommandRow* row = FindCommand(NormalCommands(), C);
+  if (row == nullptr) return std::nullopt;
+  return Reply{row->reply(console_, C, typed), row->voice};
+}
+
+std::optional<std::string> NormalCommandTable::TakeValue(const std::string& pending,
+                                                         const std::string& C) {
+  const NormalCommandRow* row = FindCommand(NormalCommands(), pending);
+  if (row == nullptr || row->value.apply == nullptr) return std::nullopt;
+  if (auto reply = row->value.apply(console_, C)) return reply;
+  return RefusedValue(C, RefusalText(row->value.refusal, console_.VoiceNames.size()));
+}
+
+bool NormalCommandTable::AsksForValue(std::string_view word) const {
+  const NormalCommandRow* row = FindCommand(NormalCommands(), word);
+  return row != nullptr && row->value.apply != nullptr;
+}
+
+bool NormalCommandTable::IsValueOf(std::string_view pending, const std::string& C) const {
+  // After a latitude or longitude command, a text that starts like a coordinate is its value
+  // (also with a hemisphere letter, "29.6S", "E 82:18"), and is taken or refused as one.
+  if (IsCoordinateCommand(pending) && LooksLikeCoordinate(C)) return true;
+  // After TZ, a zone name ("Australia/Perth", "UTC") or SYSTEM is its value.
+  return IsZoneCommand(pending) && LooksLikeZoneName(C);
+}
+
+std::optional<std::string> NormalCommandTable::Fallback(const std::string& C) {
+  const Session& session = console_.session();
+  if (auto reply = NextStormOfModeReply(session, session.Observing.Moment(), C)) return reply;
+  return SiteCommandReply(console_, C);
+}
 
 std::optional<std::string> SiteCommandReply(ConsoleModel& m, const std::string& C) {
   if (C.rfind("SITE ", 0) != 0) return std::nullopt;

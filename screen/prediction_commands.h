@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The console's prediction mode: its command words ("N", "P", "I", "NI", "NXT", "FN"/"F", "D",
+// Prediction mode's commands: its command words ("N", "P", "I", "NI", "NXT", "FN"/"F", "D",
 // "T", "SR", "R", the two altitude limits "JM" and "SM", the report options "RHA", "RIO", "RNN",
 // "RHD" and "RMD", "HELP" and "Q") and their value entries ("T" a start date, "D" a duration in
 // days, the limits in degrees, the options 1 or 0, the minimum duration in minutes). The
-// console's interpreter calls this while PredictMode is true; it drives the prediction screen.
+// command interpreter runs this table while PredictMode is true; it drives the prediction
+// screen.
 #pragma once
 
 #include <optional>
@@ -15,17 +16,14 @@
 #include "platform/settings_store.h"
 #include "prediction/report_settings.h"
 #include "session/commands.h"
-#include "session/prediction_hooks.h"
+#include "session/interpreter.h"
 
 namespace velmora {
 
-class ConsoleLink;
 class Form3Model;
 class Session;
 class ScreenHost;
 
-inline constexpr const char* kNormalModeResumed = "Normal Mode Resumed. ";
-inline constexpr const char* kInPredictionMode = "You are in prediction mode.";
 inline constexpr const char* kIoOnlyOn = "'I' 'O' related storms only will be predicted.";
 inline constexpr const char* kIoOnlyOff = "All storms will be predicted.";
 inline constexpr const char* kStartDateIsNow = "Prediction Start Date is Now. ";
@@ -37,8 +35,6 @@ inline constexpr const char* kSavedReport = "Saved Report ";
 // Said once before "R" reads the days: the time base of every time that follows.
 inline constexpr const char* kPredictedTimesGmt = "Predicted times GMT.";
 inline constexpr const char* kPredictionCanceled = "Prediction Reed canceled.";
-inline constexpr const char* kNotRecognizedPredict =
-    " not recognized. You are in Predict Mode. Type N for normal mode.";
 inline constexpr const char* kStartDateChanged = "Prediction Start Date. ";
 inline constexpr const char* kDurationChanged = "Prediction Duration changed to ";
 // What follows a refused value of "T" and "D".
@@ -82,18 +78,23 @@ inline constexpr const char* kReportBusy =
 class PredictionModeTable;
 using PredictionCommandRow = CommandRow<PredictionModeTable>;
 
-class PredictionModeTable : public PredictionModeHooks {
+// The prediction day's side of the interpreter: prediction mode's table over the screen it
+// drives. While it lives it is the interpreter's PredictionDay.
+class PredictionModeTable : public PredictionDay {
  public:
   // Prediction mode's commands, in lookup order (no menu prefix applies in this mode).
   static std::span<const PredictionCommandRow> Commands();
 
-  PredictionModeTable(Session& session, ConsoleLink& console, Form3Model& screen,
+  PredictionModeTable(Session& session, ConsolePorts console, Form3Model& screen,
                       ScreenHost& host);
+  ~PredictionModeTable() override;
+  PredictionModeTable(const PredictionModeTable&) = delete;
+  PredictionModeTable& operator=(const PredictionModeTable&) = delete;
 
   void ShowPredictionScreen() override;
-  Reply PredictionCommand(const std::string& C, const std::string& typed) override;
-  std::optional<std::string> PredictionValue(const std::string& lastCommand,
-                                             const std::string& C) override;
+  std::optional<Reply> Run(const std::string& C, std::string_view typed) override;
+  std::optional<std::string> TakeValue(const std::string& pending, const std::string& C) override;
+  bool AsksForValue(std::string_view word) const override;
 
   // The start date S: the date of the screen's boxes (numbers rounded, rolling over); the
   // screen's day when the boxes do not form one.
@@ -118,8 +119,10 @@ class PredictionModeTable : public PredictionModeHooks {
                                         const SettingKey& key, const char* name);
 
   Session& session_;
-  ConsoleLink& console_;
-  CommandBoxState& box_;  // the console's command box
+  CommandInterpreter& interpreter_;
+  Speaker& speaker_;
+  ConsoleControl& console_;
+  CommandBoxState& box_;  // the interpreter's command box
   Form3Model& screen_;
   ScreenHost& host_;
 };

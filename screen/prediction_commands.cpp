@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen/prediction_mode.h"
+#include "screen/prediction_commands.h"
 
 #include <cmath>
 #include <filesystem>
@@ -9,7 +9,6 @@
 #include "platform/pending_events.h"
 #include "platform/program_path.h"
 #include "screen/form3_model.h"
-#include "session/console_link.h"
 #include "session/datetime_entry.h"
 #include "session/session.h"
 
@@ -32,10 +31,16 @@ std::optional<bool> OptionValue(const std::string& C) {
 
 }  // namespace
 
-PredictionModeTable::PredictionModeTable(Session& session, ConsoleLink& console,
+PredictionModeTable::PredictionModeTable(Session& session, ConsolePorts console,
                                          Form3Model& screen, ScreenHost& host)
-    : session_(session), console_(console), box_(console.CommandBox()), screen_(screen),
-      host_(host) {}
+    : session_(session), interpreter_(console.interpreter), speaker_(console.speaker),
+      console_(console.console), box_(console.interpreter.Box()), screen_(screen), host_(host) {
+  interpreter_.SetPredictionDay(this);
+}
+
+PredictionModeTable::~PredictionModeTable() {
+  if (interpreter_.Prediction() == this) interpreter_.SetPredictionDay(nullptr);
+}
 
 void PredictionModeTable::ShowPredictionScreen() { host_.OpenScreen(); }
 
@@ -185,7 +190,7 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
       // Reads the prediction mode's help, as F1 does.
       {{"HELP"},
        [](T& t, auto&, Typed) {
-         t.console_.Form_KeyUp(Key::Help);
+         t.console_.ReadHelp();
          return std::string();
        }},
       // Ends the program as in normal mode; the closing sentence is spoken by the unload.
@@ -200,12 +205,15 @@ std::span<const PredictionCommandRow> PredictionModeTable::Commands() {
   return kRows;
 }
 
-Reply PredictionModeTable::PredictionCommand(const std::string& C, const std::string& typed) {
-  if (!(box_.PredictDays >= 1)) box_.PredictDays = 1;
-  if (const PredictionCommandRow* row = FindCommand(Commands(), C)) {
-    return {row->reply(*this, C, typed), row->voice};
-  }
-  return {console_.NotRecognized(typed + kNotRecognizedPredict)};
+std::optional<Reply> PredictionModeTable::Run(const std::string& C, std::string_view typed) {
+  const PredictionCommandRow* row = FindCommand(Commands(), C);
+  if (row == nullptr) return std::nullopt;
+  return Reply{row->reply(*this, C, typed), row->voice};
+}
+
+bool PredictionModeTable::AsksForValue(std::string_view word) const {
+  const PredictionCommandRow* row = FindCommand(Commands(), word);
+  return row != nullptr && row->value.apply != nullptr;
 }
 
 std::string PredictionModeTable::SaveReport() {
@@ -232,10 +240,10 @@ std::string PredictionModeTable::SpeakPredictions() {
   if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.CmdPredict_Click();
   const DateTime E = S.AddDays(box_.PredictDays - 1);
   // The grid's times are GMT: said once, before the first day.
-  console_.SpeakThis(kPredictedTimesGmt);
+  speaker_.Speak(kPredictedTimesGmt);
   DateTime P = S;
   while (!box_.StopSpeech && !console_.Unloaded() && P <= E) {
-    console_.SpeakPrediction(P, screen_.Grid1());
+    speaker_.SpeakDay(P, screen_.Grid1());
     // Events run once a day also when the day has no mode rows to speak, so that Escape can
     // end a long duration.
     session_.Pending.RunPending();
@@ -249,10 +257,9 @@ std::string PredictionModeTable::SpeakPredictions() {
   return CheckStopped("");
 }
 
-std::optional<std::string> PredictionModeTable::PredictionValue(const std::string& lastCommand,
-                                                                const std::string& C) {
-  if (!box_.PredictMode) return std::nullopt;
-  const PredictionCommandRow* row = FindCommand(Commands(), lastCommand);
+std::optional<std::string> PredictionModeTable::TakeValue(const std::string& pending,
+                                                          const std::string& C) {
+  const PredictionCommandRow* row = FindCommand(Commands(), pending);
   // The normal mode's value entries stay available.
   if (row == nullptr || row->value.apply == nullptr) return std::nullopt;
   if (auto reply = row->value.apply(*this, C)) return reply;

@@ -264,7 +264,7 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     f.settings.SetText(keys::ShownZone, r.storedZone);
     f.ModeFile("All,0,360,0,360\r\nIo-B,105,185,80,110\r\n");
     Program& p = f.Make();
-    p.Zones = &zones;
+    p.session.Zones = &zones;
     p.Form1.StartSite = r.site;
     p.Form1.Form_Load();
 
@@ -276,17 +276,17 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     ModeTable modes;
     EXPECT_TRUE(LoadModeFile(StartModeFile(f.settings, options), modes));
 
-    EXPECT_EQ(p.Observing.Site.Latitude, sky.Site.Latitude);
-    EXPECT_EQ(p.Observing.Site.Longitude, sky.Site.Longitude);
-    EXPECT_EQ(p.Observing.Site.Model, sky.Site.Model);
-    EXPECT_EQ(p.Observing.Site.TZOffset, sky.Site.TZOffset);
+    EXPECT_EQ(p.session.Observing.Site.Latitude, sky.Site.Latitude);
+    EXPECT_EQ(p.session.Observing.Site.Longitude, sky.Site.Longitude);
+    EXPECT_EQ(p.session.Observing.Site.Model, sky.Site.Model);
+    EXPECT_EQ(p.session.Observing.Site.TZOffset, sky.Site.TZOffset);
     EXPECT_EQ(p.Form1.ZoneFollowsSystem, !zone.has_value());
     EXPECT_EQ(p.Form1.ChosenZone.has_value(), zone.has_value());
     if (zone && p.Form1.ChosenZone) {
       EXPECT_EQ(p.Form1.ChosenZone->Text(), zone->Text());
     }
-    EXPECT_EQ(p.Modes.ModeCount, modes.ModeCount);
-    EXPECT_EQ(p.Modes.Mode(2).Name, modes.Mode(2).Name);
+    EXPECT_EQ(p.session.Modes.ModeCount, modes.ModeCount);
+    EXPECT_EQ(p.session.Modes.Mode(2).Name, modes.Mode(2).Name);
     EXPECT_EQ(p.Form1.SiteInUse, r.site ? r.site->name : "");
   }
 }

@@ -33,7 +33,9 @@ double HourAngleForDisplay(double lst, double ra) {
 std::string TwoDigits(double v) { return FormatNumber(v, "00"); }
 
 constexpr bool IsSun(Quantity q) { return q <= Quantity::SunSet; }
-constexpr bool IsJupiter(Quantity q) { return q >= Quantity::JupiterElevation && q <= Quantity::JupiterSet; }
+constexpr bool IsJupiter(Quantity q) {
+  return q >= Quantity::JupiterElevation && q <= Quantity::JupiterSet;
+}
 
 // The body's name said before its caption.
 const char* SpokenName(Quantity q) {
@@ -52,9 +54,9 @@ std::string InWords(std::string text) {
 SkyReadout::SkyReadout() {
   // The labels' names until the first reading.
   constexpr const char* kNames[kQuantityCount] = {
-      "SUN ALT:", "SUN AZ:",  "SUN HA:",  "SUN RA:",   "SUN DEC:", "Sun Rise:", "Sun Set:",
-      "JUP ALT:", "JUP AZ:",  "JUP HA:",  "JUP RA:",   "JUP DEC:", "Jup Rise:", "Jup Set:",
-      "Io Phase:", "CMIII:", ""};
+      "SUN ALT:",  "SUN AZ:",  "SUN HA:",   "SUN RA:", "SUN DEC:", "Sun Rise:",
+      "Sun Set:",  "JUP ALT:", "JUP AZ:",   "JUP HA:", "JUP RA:",  "JUP DEC:",
+      "Jup Rise:", "Jup Set:", "Io Phase:", "CMIII:",  ""};
   for (std::size_t i = 0; i < kQuantityCount; ++i) Set(static_cast<Quantity>(i), 0.0, kNames[i]);
 }
 
@@ -144,7 +146,8 @@ std::string SkyReadout::SpokenRiseAndSet(Body body) const {
   if (body == Body::Sun) {
     return InWords("Sun " + Caption(Quantity::SunRise) + " " + Caption(Quantity::SunSet));
   }
-  return InWords("Jupiter " + Caption(Quantity::JupiterRise) + "  " + Caption(Quantity::JupiterSet));
+  return InWords("Jupiter " + Caption(Quantity::JupiterRise) + "  " +
+                 Caption(Quantity::JupiterSet));
 }
 
 }  // namespace velmora

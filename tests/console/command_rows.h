@@ -40,8 +40,13 @@ inline void SetKnownLabels(ConsoleModel& c) {
   sky.SunDecText = "22:05";
   sky.SunRise = shownAt(4.5);
   sky.SunSet = shownAt(19 + 25 / 60.0);
+  // The labels only: the date and time boxes keep what they show.
+  std::string* const boxes[] = {&c.txtY, &c.txtM, &c.txtD, &c.txtH, &c.txtN, &c.txtS};
+  std::vector<std::string> shown;
+  for (const std::string* box : boxes) shown.push_back(*box);
   c.DisplayTimes();
-  c.DisplayInfo();
+  for (size_t i = 0; i < shown.size(); ++i) *boxes[i] = shown[i];
+  c.DisplayInfo();  // the window shows the boxes as they were again
   c.LBLQ = "Possible Activity:     Io-B";
 }
 

@@ -137,13 +137,14 @@ class ConsoleModel : public CommandBoxState, public ConsoleLink {
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
   std::string txtY, txtM, txtD, txtH, txtN, txtS;  // date and time boxes
-  // The quantity labels' captions are the read-out's (DisplayTimes, DisplayInfo).
-  std::string LBLLMST;             // sidereal time
+  std::string LBLLMST;             // sidereal time (the read-out's caption, DisplayTimes)
   std::string LBLOB;               // site (two lines, CR LF)
   std::string LBLQ;                // activity
   bool PicJupIconVisible = false;  // the activity picture
   std::string Label4 = "Sun";
   std::string Label1 = "Jupiter";
+  // The quantities' captions, the read-out's (DisplayInfo); before the first reading the
+  // labels' names ("SUN ALT:", "JUP RA:" ...).
   std::string LBLSunAlt;
   std::string LbLSunAz;
   std::string LBLSunHA;

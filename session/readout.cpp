@@ -80,9 +80,10 @@ Unit SkyReadout::UnitOf(Quantity q) const {
 void SkyReadout::Set(Quantity q, double value, std::string caption) {
   Entry& e = entries_[static_cast<std::size_t>(q)];
   e.value = value;
-  e.spoken = InWords(SpokenName(q) + caption);
   e.caption = std::move(caption);
 }
+
+std::string SkyReadout::Spoken(Quantity q) const { return InWords(SpokenName(q) + Caption(q)); }
 
 void SkyReadout::ReadSiderealTime(const Observation& obs) {
   const double L = obs.RealTimeDisplay ? obs.engine.sky.LMST : obs.FixedSnapshot.LMST;

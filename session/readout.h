@@ -61,8 +61,9 @@ class SkyReadout {
   // The label's text: "EL: 12.3", "CML:  200.5" live or "CMIII:  200.5" fixed, " LMST: 07:59:56".
   const std::string& Caption(Quantity q) const { return At(q).caption; }
   // The sentence said for it: the body's name and the caption in words ("Jupiter  elevation
-  // 12.3"); the Io phase, CML III and sidereal time without a name ("Io Phase: 123.45").
-  const std::string& Spoken(Quantity q) const { return At(q).spoken; }
+  // 12.3"); the Io phase, CML III and sidereal time without a name ("Io Phase: 123.45"). Made
+  // when asked for: a tick reads the sky every second, a command asks for one sentence.
+  std::string Spoken(Quantity q) const;
   // Rise and set said together: "Sun Rise: 04:30 Set: 19:25", "Jupiter Rise: 05:12  Set: 17:40".
   std::string SpokenRiseAndSet(Body body) const;
 
@@ -70,7 +71,6 @@ class SkyReadout {
   struct Entry {
     double value = 0.0;
     std::string caption;
-    std::string spoken;
   };
   const Entry& At(Quantity q) const { return entries_[static_cast<std::size_t>(q)]; }
   void Set(Quantity q, double value, std::string caption);

@@ -40,18 +40,6 @@ double SecondsBetween(DateTime a, DateTime b) {
   return std::round((b.Days() - a.Days()) * kSecondsPerDay);
 }
 
-// Hours of a rise or set time shown in local time: offset added, then brought back by one day.
-double RiseSetForDisplay(double hours, bool useGmt, double tzOffset) {
-  if (useGmt) return hours;
-  double h = hours + tzOffset;
-  if (h < 0) {
-    h += 24;
-  } else if (h > 24) {
-    h -= 24;
-  }
-  return h;
-}
-
 // The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
 std::optional<int> WholeDate(DateTime t) {
   const double d = std::floor(t.Days());
@@ -59,13 +47,29 @@ std::optional<int> WholeDate(DateTime t) {
   return static_cast<int>(d);
 }
 
-double HourAngleForDisplay(double lst, double ra) {
-  double ha = lst - ra;
-  if (ha < -12) ha += 24;
-  return ha;
-}
-
-std::string TwoDigits(double v) { return FormatNumber(v, "00"); }
+// The quantity labels and the read-out quantity each one shows.
+struct SkyLabel {
+  Quantity quantity;
+  std::string ConsoleModel::*caption;
+};
+constexpr SkyLabel kSkyLabels[] = {
+    {Quantity::SunElevation, &ConsoleModel::LBLSunAlt},
+    {Quantity::SunAzimuth, &ConsoleModel::LbLSunAz},
+    {Quantity::SunHourAngle, &ConsoleModel::LBLSunHA},
+    {Quantity::SunRightAscension, &ConsoleModel::LbLSunRA},
+    {Quantity::SunDeclination, &ConsoleModel::LBLSunDec},
+    {Quantity::SunRise, &ConsoleModel::LbLSunRise},
+    {Quantity::SunSet, &ConsoleModel::LbLSunSet},
+    {Quantity::JupiterElevation, &ConsoleModel::LBLJupAlt},
+    {Quantity::JupiterAzimuth, &ConsoleModel::LblJUPAZ},
+    {Quantity::JupiterHourAngle, &ConsoleModel::LBLJupHA},
+    {Quantity::JupiterRightAscension, &ConsoleModel::LblJupRA},
+    {Quantity::JupiterDeclination, &ConsoleModel::LblJupDEC},
+    {Quantity::JupiterRise, &ConsoleModel::LbLJupRise},
+    {Quantity::JupiterSet, &ConsoleModel::LbLJupSet},
+    {Quantity::IoPhase, &ConsoleModel::LbLSGC},
+    {Quantity::CentralMeridian, &ConsoleModel::LBlCMIII},
+};
 
 }  // namespace
 
@@ -82,7 +86,9 @@ DateTime GmtToLocal(DateTime gmt, double tzOffsetHours) {
 ConsoleModel::ConsoleModel(Session& session)
     : Storms([this](DateTime date) { return SessionStormsOf(session_, date); }, 0),
       session_(session),
-      interpreter_(session.Observing, normalTable_, *this, *this) {}
+      interpreter_(session.Observing, normalTable_, *this, *this) {
+  WriteSkyCaptions();
+}
 
 void ConsoleModel::LoadStormSettings() {
   const double lead = session_.Settings.Number(keys::AlertLeadMinutes);
@@ -294,25 +300,27 @@ void ConsoleModel::SpeakCharacters(const std::string& M) {
   velmora::SpeakCharacters(session_.SpeechVoice, M);
 }
 
+// Each sentence is read from the read-out when its turn comes: a tick run while the one before
+// was spoken gives the next its new value.
 void ConsoleModel::SpeakSunAll() {
-  SpeakCaption("Sun " + LBLSunAlt);
-  SpeakCaption("Sun " + LbLSunAz);
-  SpeakCaption("Sun " + LBLSunHA);
-  SpeakCaption("Sun " + LbLSunRA);
-  SpeakCaption("Sun " + LBLSunDec);
-  SpeakCaption("Sun " + LbLSunRise + " " + LbLSunSet);
+  SpeakCaption(readout_.Spoken(Quantity::SunElevation));
+  SpeakCaption(readout_.Spoken(Quantity::SunAzimuth));
+  SpeakCaption(readout_.Spoken(Quantity::SunHourAngle));
+  SpeakCaption(readout_.Spoken(Quantity::SunRightAscension));
+  SpeakCaption(readout_.Spoken(Quantity::SunDeclination));
+  SpeakCaption(readout_.SpokenRiseAndSet(Body::Sun));
 }
 
 void ConsoleModel::SpeakJupAll() {
-  SpeakCaption("Jupiter " + LblJUPAZ);
-  SpeakCaption("Jupiter " + LBLJupAlt);
-  SpeakCaption("Jupiter " + LBLJupHA);
-  SpeakCaption("Jupiter " + LblJupRA);
-  SpeakCaption("Jupiter " + LblJupDEC);
-  SpeakCaption("Jupiter " + LbLJupRise + "  " + LbLJupSet);
+  SpeakCaption(readout_.Spoken(Quantity::JupiterAzimuth));
+  SpeakCaption(readout_.Spoken(Quantity::JupiterElevation));
+  SpeakCaption(readout_.Spoken(Quantity::JupiterHourAngle));
+  SpeakCaption(readout_.Spoken(Quantity::JupiterRightAscension));
+  SpeakCaption(readout_.Spoken(Quantity::JupiterDeclination));
+  SpeakCaption(readout_.SpokenRiseAndSet(Body::Jupiter));
   SpeakCaption(ActivitySentence());
-  SpeakCaption(LbLSGC);
-  SpeakCaption(LBlCMIII);
+  SpeakCaption(readout_.Spoken(Quantity::IoPhase));
+  SpeakCaption(readout_.Spoken(Quantity::CentralMeridian));
 }
 
 bool ConsoleModel::FixedTimeShown() const { return session_.Observing.FixedTimeShown(); }
@@ -523,59 +531,19 @@ void ConsoleModel::DisplayTimes() {
   const DateTime shown = p.UseGMT ? moment : GmtToLocal(moment, obs.ShownZone());
   PutDateInBox(shown);
   PutTimeInBox(shown);
-  const double L = obs.RealTimeDisplay ? obs.engine.sky.LMST : obs.FixedSnapshot.LMST;
-  if (std::isfinite(L) && L >= 0 && L <= 48) {
-    const double h = std::trunc(L);
-    double f = L - h;
-    const double mm = std::trunc(f * 60);
-    f -= mm / 60;
-    const double ss = std::trunc(f * 3600);
-    LBLLMST = " LMST: " + TwoDigits(h) + ":" + TwoDigits(mm) + ":" + TwoDigits(ss);
-  }
+  readout_.ReadSiderealTime(obs);
+  LBLLMST = readout_.Caption(Quantity::SiderealTime);
   Notify();
 }
 
 void ConsoleModel::DisplayInfo() {
-  const Session& p = session_;
-  const Observation& obs = p.Observing;
-  const SkyState& sky = obs.engine.sky;
-  const bool live = obs.RealTimeDisplay;
-  const double tz = obs.ShownZone();
-  const SkySnapshot& f = obs.FixedSnapshot;
-  const double lst = live ? sky.LMST : f.LMST;
-  const double JupHA = HourAngleForDisplay(lst, live ? sky.JupRA : f.JupRA);
-  const double SunHA = HourAngleForDisplay(lst, live ? sky.SunRA : f.SunRA);
-  const double sunRise = RiseSetForDisplay(live ? sky.SunRise : f.SunRise, p.UseGMT, tz);
-  const double sunSet = RiseSetForDisplay(live ? sky.SunSet : f.SunSet, p.UseGMT, tz);
-  const double jupRise = RiseSetForDisplay(live ? sky.JupRise : f.JupRise, p.UseGMT, tz);
-  const double jupSet = RiseSetForDisplay(live ? sky.JupSet : f.JupSet, p.UseGMT, tz);
-
-  LbLSunRise = "Rise: " + FormatHourMin(sunRise);
-  LbLSunSet = "Set: " + FormatHourMin(sunSet);
-  LbLJupRise = "Rise: " + FormatHourMin(jupRise);
-  LbLJupSet = "Set: " + FormatHourMin(jupSet);
-  LBLJupHA = "HA: " + FormatHourMin(JupHA);
-  LBLSunHA = "HA: " + FormatHourMin(SunHA);
-  if (live) {
-    LblJupRA = "RA: " + sky.JupRAText;
-    LblJupDEC = "DEC: " + sky.JupDecText;
-    LBlCMIII = "CML: " + StrSingle(sky.CML3);
-    LbLSGC = "Io Phase: " + FormatSingle(sky.IoPhase, "000.00");
-    LbLSunRA = "RA: " + sky.SunRAText;
-    LBLSunDec = "DEC: " + sky.SunDecText;
-  } else {
-    LblJupRA = "RA: " + FormatHourMin(f.JupRA);
-    LblJupDEC = "DEC: " + FormatDegMin(f.JupDec);
-    LBlCMIII = "CMIII: " + StrSingle(f.CML3);
-    LbLSGC = "Io SGC: " + FormatSingle(f.IoPhase, "000.00");
-    LbLSunRA = "RA: " + FormatHourMin(f.SunRA);
-    LBLSunDec = "DEC: " + FormatDegMin(f.SunDec);
-  }
-  LBLJupAlt = "EL: " + FormatNumber(live ? sky.JupAlt : f.JupAlt, "00.0");
-  LblJUPAZ = "AZ: " + FormatNumber(live ? sky.JupAz : f.JupAz, "000.0");
-  LBLSunAlt = "EL: " + FormatNumber(live ? sky.SunAlt : f.SunAlt, "00.0");
-  LbLSunAz = "AZ: " + FormatNumber(live ? sky.SunAz : f.SunAz, "000.0");
+  readout_.ReadSky(session_.Observing, session_.UseGMT);
+  WriteSkyCaptions();
   Notify();
+}
+
+void ConsoleModel::WriteSkyCaptions() {
+  for (const SkyLabel& label : kSkyLabels) this->*label.caption = readout_.Caption(label.quantity);
 }
 
 void ConsoleModel::FillObLabel() {
@@ -715,16 +683,12 @@ void ConsoleModel::SwitchToRealTime() {
 }
 
 JisRecordInput ConsoleModel::JisRecord() const {
+  // The engine's sky as it stands, also while the display shows a fixed time.
   const SkyState& s = session_.Observing.engine.sky;
   JisRecordInput r;
   r.Moment = s.Moment;
-  r.JupAlt = s.JupAlt;
-  r.JupAz = s.JupAz;
-  r.SunAlt = s.SunAlt;
-  r.SunAz = s.SunAz;
-  r.CML3 = s.CML3;
-  r.IoPhase = s.IoPhase;
-  r.LMSTCaption = LBLLMST;
+  r.Sky = SnapshotOf(s);
+  r.LMSTCaption = readout_.Caption(Quantity::SiderealTime);
   bool active = false;
   std::string names;
   CheckForActivity(active, names);

@@ -17,6 +17,7 @@
 #include "session/interpreter.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
+#include "session/readout.h"
 #include "session/sites.h"
 #include "session/storm_watch.h"
 #include "platform/zone_rules.h"
@@ -137,28 +138,30 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // ---- Controls: texts as the window shows them ----
   std::string txtIn;               // the command box
   std::string txtY, txtM, txtD, txtH, txtN, txtS;  // date and time boxes
-  std::string LBLLMST;             // sidereal time
+  std::string LBLLMST;             // sidereal time (the read-out's caption, DisplayTimes)
   std::string LBLOB;               // site (two lines, CR LF)
   std::string LBLQ;                // activity
   bool PicJupIconVisible = false;  // the activity picture
   std::string Label4 = "Sun";
   std::string Label1 = "Jupiter";
-  std::string LBLSunAlt = "SUN ALT:";
-  std::string LbLSunAz = "SUN AZ:";
-  std::string LBLSunHA = "SUN HA:";
-  std::string LbLSunRA = "SUN RA:";
-  std::string LBLSunDec = "SUN DEC:";
-  std::string LbLSunRise = "Sun Rise:";
-  std::string LbLSunSet = "Sun Set:";
-  std::string LBLJupAlt = "JUP ALT:";
-  std::string LblJUPAZ = "JUP AZ:";
-  std::string LBLJupHA = "JUP HA:";
-  std::string LblJupRA = "JUP RA:";
-  std::string LblJupDEC = "JUP DEC:";
-  std::string LbLJupRise = "Jup Rise:";
-  std::string LbLJupSet = "Jup Set:";
-  std::string LbLSGC = "Io Phase:";
-  std::string LBlCMIII = "CMIII:";
+  // The quantities' captions, the read-out's (DisplayInfo); before the first reading the
+  // labels' names ("SUN ALT:", "JUP RA:" ...).
+  std::string LBLSunAlt;
+  std::string LbLSunAz;
+  std::string LBLSunHA;
+  std::string LbLSunRA;
+  std::string LBLSunDec;
+  std::string LbLSunRise;
+  std::string LbLSunSet;
+  std::string LBLJupAlt;
+  std::string LblJUPAZ;
+  std::string LBLJupHA;
+  std::string LblJupRA;
+  std::string LblJupDEC;
+  std::string LbLJupRise;
+  std::string LbLJupSet;
+  std::string LbLSGC;
+  std::string LBlCMIII;
   std::string Label5 = "Time";
   std::string LBLDate = "Date";
   std::string Label6 = "HH  MM  SS";
@@ -272,6 +275,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
+  // The sky as the labels show it and the replies say it, read at the last tick or change.
+  const SkyReadout& Readout() const { return readout_; }
   Session& session() { return session_; }
 
  private:
@@ -303,6 +308,9 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   std::string stormSource_;  // what Storms' predictions were made for (SessionStormSource)
   NormalCommandTable normalTable_{*this};
   CommandInterpreter interpreter_;
+  SkyReadout readout_;
+  // The quantity labels' captions from readout_.
+  void WriteSkyCaptions();
 };
 
 // The quantity labels, headings and boxes with their tool tips, in reading order: what the

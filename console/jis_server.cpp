@@ -45,12 +45,12 @@ std::string BuildJisRecord(const JisRecordInput& in) {
   AddLine(r, "Hour = ", FormatDate(in.Moment, "HH"));
   AddLine(r, "Minute = ", FormatDate(in.Moment, "nn"));
   AddLine(r, "Second = ", FormatDate(in.Moment, "ss"));
-  AddLine(r, "JUPALT = ", FormatNumber(in.JupAlt, "00"));
-  AddLine(r, "JUPAZ = ", FormatNumber(in.JupAz, "000"));
-  AddLine(r, "SUNALT = ", FormatNumber(in.SunAlt, "00"));
-  AddLine(r, "SUNAZ = ", FormatNumber(in.SunAz, "000"));
-  AddLine(r, "CML3 = ", FormatSingle(in.CML3, "000.0"));
-  AddLine(r, "IOPHASE = ", FormatSingle(in.IoPhase, "000.0"));
+  AddLine(r, "JUPALT = ", FormatNumber(in.Sky.JupAlt, "00"));
+  AddLine(r, "JUPAZ = ", FormatNumber(in.Sky.JupAz, "000"));
+  AddLine(r, "SUNALT = ", FormatNumber(in.Sky.SunAlt, "00"));
+  AddLine(r, "SUNAZ = ", FormatNumber(in.Sky.SunAz, "000"));
+  AddLine(r, "CML3 = ", FormatSingle(in.Sky.CML3, "000.0"));
+  AddLine(r, "IOPHASE = ", FormatSingle(in.Sky.IoPhase, "000.0"));
   AddLine(r, "LMSTTIME = ", in.LMSTCaption);
   AddLine(r, "ACTIVEMODE = ", in.ActiveNames.empty() ? std::string("NONE") : in.ActiveNames);
   return r;

@@ -174,9 +174,10 @@ std::string SetsLastCommand(ConsoleModel& m, const std::string& C, std::string r
 
 // The normal mode's commands, in lookup order. Each reply function does what its command does
 // and returns the text to speak; a command that asks for a value stores the word in
-// LastCommand and names its value row.
+// LastCommand and names its value row. The quantity commands say the read-out's sentence, in
+// words already (rewriting it again as a caption leaves it as it is).
 constexpr NormalCommandRow kNormalCommands[] = {
-    {{"JE"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLJupAlt; }},
+    {{"JE"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::JupiterElevation); }},
     {{"VER"},
      [](ConsoleModel& m, auto&, Typed) {
        m.SpeakThis("Version ");
@@ -302,23 +303,23 @@ constexpr NormalCommandRow kNormalCommands[] = {
        return SetsLastCommand(m, C, StormWarningReply(m.Storms.LeadMinutes()));
      },
      {TakeStormWarning, "is out of range. Storm warning is from 0 to 240 minutes."}},
-    {{"SE"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunAlt; }},
-    {{"JA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJUPAZ; }},
-    {{"SA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunAz; }},
-    {{"JHA", "JH"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LBLJupHA; }},
-    {{"SHA", "SH"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunHA; }},
-    {{"JRA"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJupRA; }},
-    {{"SRA"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRA; }},
-    {{"JD"}, [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LblJupDEC; }},
-    {{"SD"}, [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LBLSunDec; }},
-    {{"LS", "LST", "ST", "LMST"}, [](ConsoleModel& m, auto&, Typed) { return m.LBLLMST; }},
+    {{"SE"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SunElevation); }},
+    {{"JA"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::JupiterAzimuth); }},
+    {{"SA"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SunAzimuth); }},
+    {{"JHA", "JH"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::JupiterHourAngle); }},
+    {{"SHA", "SH"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SunHourAngle); }},
+    {{"JRA"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::JupiterRightAscension); }},
+    {{"SRA"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SunRightAscension); }},
+    {{"JD"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::JupiterDeclination); }},
+    {{"SD"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SunDeclination); }},
+    {{"LS", "LST", "ST", "LMST"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::SiderealTime); }},
     {{"JRS"},
-     [](ConsoleModel& m, auto&, Typed) { return "Jupiter " + m.LbLJupRise + "  " + m.LbLJupSet; }},
+     [](ConsoleModel& m, auto&, Typed) { return m.Readout().SpokenRiseAndSet(Body::Jupiter); }},
     {{"SRS"},
-     [](ConsoleModel& m, auto&, Typed) { return "Sun " + m.LbLSunRise + " " + m.LbLSunSet; }},
+     [](ConsoleModel& m, auto&, Typed) { return m.Readout().SpokenRiseAndSet(Body::Sun); }},
     {{"M", "JS", "MODE"}, [](ConsoleModel& m, auto&, Typed) { return m.ActivitySentence(); }},
-    {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.LbLSGC; }},
-    {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.LBlCMIII; }},
+    {{"JI"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::IoPhase); }},
+    {{"S3", "JC"}, [](ConsoleModel& m, auto&, Typed) { return m.Readout().Spoken(Quantity::CentralMeridian); }},
     // The next predicted storms from the console's moment (the clock's, or the fixed one).
     {{"NS", "NEXT", "NEXT STORM"},
      [](ConsoleModel& m, auto&, Typed) { return NextStormCommandReply(m.session(), MomentOf(m)); }},

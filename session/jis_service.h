@@ -5,20 +5,17 @@
 #include <string>
 
 #include "ephemeris/datetime.h"
+#include "session/observation.h"
 
 namespace velmora {
 
 class SettingsStore;
 
-// The live values one JIS record is built from.
+// The live values one JIS record is built from: the sky at the moment (the record sends its
+// elevations, azimuths, CML III and Io phase), the sidereal-time label and the active modes.
 struct JisRecordInput {
-  DateTime Moment;         // GMT
-  double JupAlt = 0.0;     // degrees
-  double JupAz = 0.0;      // degrees
-  double SunAlt = 0.0;
-  double SunAz = 0.0;
-  float CML3 = 0.0f;
-  float IoPhase = 0.0f;
+  DateTime Moment;          // GMT
+  SkySnapshot Sky;
   std::string LMSTCaption;  // the sidereal-time label as shown: " LMST: hh:mm:ss"
   std::string ActiveNames;  // CheckForActivity's names text; empty when no mode is active
 };

@@ -11,7 +11,8 @@
 
 namespace velmora {
 
-// The sky values kept when a fixed time is set.
+// The sky's values at one moment, the one list of them outside the engine: kept when a fixed
+// time is set, read by the display (SkyReadout) and sent in the data server's record.
 struct SkySnapshot {
   float LMST = 0.0f;     // hours
   double JupAz = 0.0;    // degrees from north through east

@@ -276,7 +276,7 @@ TEST(Alert, TwoActiveModes) {
   EXPECT_EQ(r.ActiveNames, "   Io-A   Io-B");
   EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
   EXPECT_EQ(r.Moment, f.program->session.Observing.engine.sky.Moment);
-  EXPECT_EQ(r.CML3, f.program->session.Observing.engine.sky.CML3);
+  EXPECT_EQ(r.Sky.CML3, f.program->session.Observing.engine.sky.CML3);
 }
 
 // The record the JIS server sends is the sky state of the tick, field by field: computed
@@ -296,7 +296,8 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
   other.ComputeSkyState();
   const SkyState& s = other.sky;
   // Every field differs from the others, so a mix-up cannot pass.
-  const std::vector<double> got = {r.JupAlt, r.JupAz, r.SunAlt, r.SunAz, r.CML3, r.IoPhase};
+  const std::vector<double> got = {r.Sky.JupAlt, r.Sky.JupAz, r.Sky.SunAlt,
+                                   r.Sky.SunAz,  r.Sky.CML3,  r.Sky.IoPhase};
   const std::vector<double> want = {s.JupAlt, s.JupAz, s.SunAlt, s.SunAz, s.CML3, s.IoPhase};
   EXPECT_EQ(got, want);
   for (size_t i = 0; i < want.size(); ++i) {

@@ -9,29 +9,45 @@
 #include <vector>
 
 #include "console/console_model.h"
+#include "session/session.h"
 
 namespace velmora::testing_console {
 
-// Label texts with distinct values, so each reply shows which label it read.
+// Label texts with distinct values, so each reply shows which label it read: the live sky set
+// to values that read so, in the zone and time base the console shows.
 inline void SetKnownLabels(ConsoleModel& c) {
-  c.LBLJupAlt = "EL: 12.3";
-  c.LblJUPAZ = "AZ: 123.4";
-  c.LBLJupHA = "HA: 01:15";
-  c.LblJupRA = "RA: 12:34";
-  c.LblJupDEC = "DEC: -13:45";
-  c.LbLJupRise = "Rise: 05:12";
-  c.LbLJupSet = "Set: 17:40";
-  c.LbLSGC = "Io Phase: 123.45";
-  c.LBlCMIII = "CML:  200.5";
+  Session& p = c.session();
+  SkyState& sky = p.Observing.engine.sky;
+  // The hours shown for a time: the GMT hours that read so in the shown zone, a few seconds
+  // into the minute.
+  const double zone = p.UseGMT ? 0.0 : p.Observing.ShownZone();
+  auto shownAt = [zone](double hours) { return hours + 0.001 - zone; };
+  sky.LMST = 7.999f;  // " LMST: 07:59:56"
+  const double lst = sky.LMST;
+  sky.JupAlt = 12.3;
+  sky.JupAz = 123.4;
+  sky.JupRA = lst - 1.2501;  // hour angle 01:15
+  sky.JupRAText = "12:34";
+  sky.JupDecText = "-13:45";
+  sky.JupRise = shownAt(5.2);
+  sky.JupSet = shownAt(17 + 40 / 60.0);
+  sky.IoPhase = 123.45f;
+  sky.CML3 = 200.5f;
+  sky.SunAlt = -5.3;
+  sky.SunAz = 301.0;
+  sky.SunRA = lst + 1.0834;  // hour angle -01:05
+  sky.SunRAText = "04:40";
+  sky.SunDecText = "22:05";
+  sky.SunRise = shownAt(4.5);
+  sky.SunSet = shownAt(19 + 25 / 60.0);
+  // The labels only: the date and time boxes keep what they show.
+  std::string* const boxes[] = {&c.txtY, &c.txtM, &c.txtD, &c.txtH, &c.txtN, &c.txtS};
+  std::vector<std::string> shown;
+  for (const std::string* box : boxes) shown.push_back(*box);
+  c.DisplayTimes();
+  for (size_t i = 0; i < shown.size(); ++i) *boxes[i] = shown[i];
+  c.DisplayInfo();  // the window shows the boxes as they were again
   c.LBLQ = "Possible Activity:     Io-B";
-  c.LBLSunAlt = "EL: -05.3";
-  c.LbLSunAz = "AZ: 301.0";
-  c.LBLSunHA = "HA: -01:05";
-  c.LbLSunRA = "RA: 04:40";
-  c.LBLSunDec = "DEC: 22:05";
-  c.LbLSunRise = "Rise: 04:30";
-  c.LbLSunSet = "Set: 19:25";
-  c.LBLLMST = " LMST: 07:59:56";
 }
 
 struct CommandRow {

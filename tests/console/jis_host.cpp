@@ -107,12 +107,7 @@ int main(int argc, char** argv) {
     JisRecordInput in;
     const SkyState& s = engine.sky;
     in.Moment = s.Moment;
-    in.JupAlt = s.JupAlt;
-    in.JupAz = s.JupAz;
-    in.SunAlt = s.SunAlt;
-    in.SunAz = s.SunAz;
-    in.CML3 = s.CML3;
-    in.IoPhase = s.IoPhase;
+    in.Sky = SnapshotOf(s);
     in.LMSTCaption = LmstCaption(static_cast<double>(s.LMST));
     return in;
   });

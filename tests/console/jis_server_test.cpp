@@ -37,12 +37,12 @@ namespace {
 JisRecordInput SampleInput() {
   JisRecordInput in;
   in.Moment = *DateTime::FromParts(2024, 3, 5, 7, 8, 9);
-  in.JupAlt = 25.4;
-  in.JupAz = 359.6;
-  in.SunAlt = -5.3;
-  in.SunAz = 4.6;
-  in.CML3 = 123.44f;
-  in.IoPhase = 5.06f;
+  in.Sky.JupAlt = 25.4;
+  in.Sky.JupAz = 359.6;
+  in.Sky.SunAlt = -5.3;
+  in.Sky.SunAz = 4.6;
+  in.Sky.CML3 = 123.44f;
+  in.Sky.IoPhase = 5.06f;
   in.LMSTCaption = " LMST: 07:59:56";
   return in;
 }
@@ -222,22 +222,22 @@ void JisServerTest::recordText() {
   JisRecordInput in = SampleInput();
   if (row == 1) {
     in.Moment = DateTime(DateTime::FromParts(2023, 12, 31, 23, 59, 59)->Days() + 0.6 / 86400.0);
-    in.JupAlt = 89.7;
-    in.JupAz = 0.0;
-    in.SunAlt = -45.6;
-    in.SunAz = 180.2;
-    in.CML3 = 359.96f;
-    in.IoPhase = 0.04f;
+    in.Sky.JupAlt = 89.7;
+    in.Sky.JupAz = 0.0;
+    in.Sky.SunAlt = -45.6;
+    in.Sky.SunAz = 180.2;
+    in.Sky.CML3 = 359.96f;
+    in.Sky.IoPhase = 0.04f;
     in.LMSTCaption = " LMST: 00:00:00";
     in.ActiveNames = "   Io-B   Non-Io-A";
   } else if (row == 2) {
     in.Moment = *DateTime::FromParts(1999, 12, 31, 23, 5, 7);
-    in.JupAlt = 3.2;
-    in.JupAz = 11.5001;
-    in.SunAlt = -89.3;
-    in.SunAz = 98.7;
-    in.CML3 = 9.94f;
-    in.IoPhase = 359.91f;
+    in.Sky.JupAlt = 3.2;
+    in.Sky.JupAz = 11.5001;
+    in.Sky.SunAlt = -89.3;
+    in.Sky.SunAz = 98.7;
+    in.Sky.CML3 = 9.94f;
+    in.Sky.IoPhase = 359.91f;
     in.LMSTCaption = " LMST: 23:59:59";
     in.ActiveNames = "   Io-A";
   }

@@ -43,12 +43,12 @@ constexpr int kWaitMs = 2000;
 JisRecordInput Sample() {
   JisRecordInput in;
   in.Moment = *DateTime::FromParts(2024, 3, 5, 7, 8, 9);
-  in.JupAlt = 25.4;
-  in.JupAz = 359.6;
-  in.SunAlt = -5.3;
-  in.SunAz = 4.6;
-  in.CML3 = 123.44f;
-  in.IoPhase = 5.06f;
+  in.Sky.JupAlt = 25.4;
+  in.Sky.JupAz = 359.6;
+  in.Sky.SunAlt = -5.3;
+  in.Sky.SunAz = 4.6;
+  in.Sky.CML3 = 123.44f;
+  in.Sky.IoPhase = 5.06f;
   in.LMSTCaption = " LMST: 07:59:56";
   in.ActiveNames = "   Io-B";
   return in;

@@ -25,7 +25,7 @@
 #include "platform/transcript_voice.h"
 #include "prediction/report.h"
 #include "program/program.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 
 namespace velmora::app {
@@ -35,30 +35,30 @@ constexpr const char* kHistoryFileName = "console_history";
 
 }  // namespace
 
-TerminalPredictionScreen::TerminalPredictionScreen(Form3Model& model) : model_(model) {
+TerminalPredictionScreen::TerminalPredictionScreen(PredictionWindowModel& model) : model_(model) {
   model_.SetHost(this);
 }
 
 TerminalPredictionScreen::~TerminalPredictionScreen() { model_.SetHost(nullptr); }
 
 void TerminalPredictionScreen::OpenScreen() {
-  if (!model_.Loaded()) model_.Form_Load();
+  if (!model_.Loaded()) model_.Load();
   opened_ = true;
 }
 
 void TerminalPredictionScreen::CloseScreen() {
   // A running report is cancelled first; the screen closes when it has ended.
-  if (model_.QueryUnload()) model_.Form_Unload();
+  if (model_.QueryUnload()) model_.Unload();
 }
 
 std::vector<std::string> TerminalPredictionScreen::AfterCommand() {
   const bool opened = opened_;
   opened_ = false;
-  return table_.AfterCommand(model_.Loaded(), opened, model_.ShownDate(), model_.Grid1());
+  return table_.AfterCommand(model_.Loaded(), opened, model_.ShownDate(), model_.EventGrid());
 }
 
 void TerminalPredictionScreen::Interrupt() {
-  if (model_.ReportRunning()) model_.CmdCancelReport_Click();
+  if (model_.ReportRunning()) model_.CancelReport();
 }
 
 int RunConsole(int argc, char** argv, CliContext& ctx) {
@@ -86,7 +86,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                                  VELMORA_VERSION_PATCH},
                   ctx.dataFolder);
   QtClock jisClock;
-  JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  JisServer jis(jisClock, pending, [&program] { return program.console.JisRecord(); }, ctx.err);
   // The data server's state (a port in use, listening after all) is spoken and printed.
   jis.Notice = [&voice](const std::string& sentence) { voice.Speak(sentence, SpeakMode::Background); };
   program.session.SetJisService(jis);
@@ -96,18 +96,18 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.session.Zones = &zoneRules;
-  program.Form1.StartSite = ctx.site;
+  program.console.StartSite = ctx.site;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
-    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+    if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();
   });
 
   // Reports go where the window's go.
   NoPrinter printer;
-  Form3Model screenModel(program.session, program.Form1, printer,
+  PredictionWindowModel screenModel(program.session, program.console, printer,
                          ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   TerminalPredictionScreen screen(screenModel);
-  PredictionModeTable modeTable(program.session, program.Form1.Ports(), screenModel, screen);
+  PredictionModeTable modeTable(program.session, program.console.Ports(), screenModel, screen);
 
   TerminalOptions terminal;
   terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
@@ -125,7 +125,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   {
     // The line editor drives the terminal through the C library's own stream; piped output
     // goes through the caller's, which keeps the reason a write failed.
-    TerminalConsole console(program.Form1, voice, &screen, terminal, kStandardInput,
+    TerminalConsole console(program.console, voice, &screen, terminal, kStandardInput,
                             terminal.editing ? stdout : ctx.outFile);
     code = console.Run();
   }

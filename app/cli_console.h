@@ -7,7 +7,7 @@
 
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 
 namespace velmora::app {
 
@@ -16,7 +16,7 @@ namespace velmora::app {
 // screen or changed the day or its events; Ctrl-C cancels a running report.
 class TerminalPredictionScreen : public ScreenHost, public TerminalScreen {
  public:
-  explicit TerminalPredictionScreen(Form3Model& model);
+  explicit TerminalPredictionScreen(PredictionWindowModel& model);
   ~TerminalPredictionScreen() override;
   TerminalPredictionScreen(const TerminalPredictionScreen&) = delete;
   TerminalPredictionScreen& operator=(const TerminalPredictionScreen&) = delete;
@@ -31,7 +31,7 @@ class TerminalPredictionScreen : public ScreenHost, public TerminalScreen {
   void Interrupt() override;
 
  private:
-  Form3Model& model_;
+  PredictionWindowModel& model_;
   TablePrinter table_;
   bool opened_ = false;
 };

@@ -68,7 +68,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
                                  VELMORA_VERSION_PATCH},
                   ctx.dataFolder);
   QtClock jisClock;
-  JisServer jis(jisClock, pending, [&program] { return program.Form1.JisRecord(); }, ctx.err);
+  JisServer jis(jisClock, pending, [&program] { return program.console.JisRecord(); }, ctx.err);
   // The data server's state (a port in use, listening after all) is spoken; the error stream
   // has its line too.
   jis.Notice = [&voice](const std::string& sentence) { voice->Speak(sentence, SpeakMode::Background); };
@@ -79,15 +79,15 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.session.Zones = &zoneRules;
-  program.Form1.StartSite = ctx.site;
+  program.console.StartSite = ctx.site;
 
-  Form1 window(program.Form1);
+  ConsoleWindow window(program.console);
   shownBoxes.SetParent(&window);
   // Replies through the user's screen reader, when chosen: the window's reply notice.
   // Once the program closes its window (Q, Ctrl+Q, the close box) there is no notice left to
   // read: the goodbye is said by the program's own voice.
   reader->SetAnnounce([&window, &program, qtVoice](const std::string& text, SpeakMode mode) {
-    if (program.Form1.Unloaded()) {
+    if (program.console.Unloaded()) {
       qtVoice->Speak(text, mode);
       return;
     }
@@ -101,31 +101,31 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The prediction screen, opened by the console's "P". Its report files go to the folder of
   // the ReportFolder setting (by default the user's documents folder).
   QtPrinter printer(&window);
-  PredictionScreen screen(program.session, program.Form1.Ports(), printer,
+  PredictionScreen screen(program.session, program.console.Ports(), printer,
                           ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
   auto showVoiceStatus = [&window, &program, qtVoice] {
     // The installed voices are known only once the engine is there.
-    if (!qtVoice->Starting()) program.Form1.VoiceNames = qtVoice->VoiceDescriptions();
+    if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();
     window.ShowVoiceStatus(VoiceStatusText(qtVoice->Starting(), qtVoice->SilentReason()));
   };
   const int voiceListener = qtVoice->AddStatusListener(showVoiceStatus);
   showVoiceStatus();
-  program.Form1.Form_Load();
+  program.console.Load();
   // The first tick's values are there before the window takes a key.
-  if (program.Form1.Timer1Enabled && !program.Form1.Unloaded()) program.Form1.Timer1_Timer();
+  if (program.console.ClockRunning && !program.console.Unloaded()) program.console.Tick();
   window.show();
   window.FocusCommandBox();
   if (!throughReader) {
     // Never chosen: when a screen reader runs, the voice proposes the route, once.
     AskScreenReaderRunning(&window, [&program, &ctx](bool running) {
-      if (!running || program.Form1.Unloaded()) return;
+      if (!running || program.console.Unloaded()) return;
       ctx.settings.SetText(keys::SpeakThroughScreenReader, "False");
-      program.Form1.SpeakThis(kScreenReaderProposal);
+      program.console.SpeakThis(kScreenReaderProposal);
     });
   }
   const int code = QApplication::exec();
   // A window system that ended the loop without closing the window still gets the goodbye.
-  program.Form1.Form_Unload();
+  program.console.Unload();
   qtVoice->RemoveStatusListener(voiceListener);
   return code;
 }

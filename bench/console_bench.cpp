@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The console's clock tick (ConsoleModel::Timer1_Timer) on a fake clock with a recording
+// The console's clock tick (ConsoleModel::Tick) on a fake clock with a recording
 // voice: an ordinary second, a tick that starts a new GMT day (today's minute table and flags
 // are computed again), a tick that makes the periodic spoken reports of the Sun and Jupiter,
 // and a whole simulated day of ticks with the reports every minute, with the peak resident
@@ -37,12 +37,12 @@ struct Console {
     program = std::make_unique<Program>(
         ProgramPlatform{settings, voice, clock, boxes, pending, [] { return -5.0; }},
         ProgramVersion{}, data);
-    program->Form1.Form_Load();
+    program->console.Load();
   }
-  ConsoleModel& console() { return program->Form1; }
+  ConsoleModel& console() { return program->console; }
   void Type(const std::string& text) {
-    console().txtIn = text;
-    console().txtIn_KeyPress(Key::Enter);
+    console().CommandText = text;
+    console().CommandBoxKey(Key::Enter);
   }
 
   MemorySettingsBackend backend;
@@ -63,8 +63,8 @@ void BM_ConsoleTick(benchmark::State& state) {
   Console c(Local(2026, 12, 18, 12, 0, 0));
   for (auto _ : state) {
     c.clock.Advance(1);
-    c.console().Timer1_Timer();
-    benchmark::DoNotOptimize(c.console().LBLLMST);
+    c.console().Tick();
+    benchmark::DoNotOptimize(c.console().SiderealTimeCaption);
   }
 }
 BENCHMARK(BM_ConsoleTick);
@@ -75,7 +75,7 @@ void BM_ConsoleTickNewDay(benchmark::State& state) {
   Console c(Local(2026, 12, 18, 12, 0, 0));
   for (auto _ : state) {
     c.clock.Advance(86460);
-    c.console().Timer1_Timer();
+    c.console().Tick();
     benchmark::DoNotOptimize(c.console().FlagsDay);
   }
 }
@@ -89,7 +89,7 @@ void BM_ConsoleTickAnnouncing(benchmark::State& state) {
   c.console().AnnounceDelay = 1;
   for (auto _ : state) {
     c.clock.Advance(61);
-    c.console().Timer1_Timer();
+    c.console().Tick();
     if (c.voice.heard.size() > 4096) c.voice.heard.clear();
   }
 }
@@ -105,10 +105,10 @@ void BM_ConsoleSimulatedDay(benchmark::State& state) {
     c.console().AnnounceDelay = 1;
     for (int s = 0; s < 86400; ++s) {
       c.clock.Advance(1);
-      c.console().Timer1_Timer();
+      c.console().Tick();
       if (c.voice.heard.size() > 4096) c.voice.heard.clear();
     }
-    benchmark::DoNotOptimize(c.console().LBLQ);
+    benchmark::DoNotOptimize(c.console().ActivityCaption);
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

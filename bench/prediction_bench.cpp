@@ -227,8 +227,8 @@ void BM_DoPredictions(benchmark::State& state) {
   NoPredictionDrawing drawing;
   DailyPrediction day(e, modes, minutes, flags, report, store, drawing);
   day.PredictionDate = kDay;
-  day.txtJupAltMin = "10";
-  day.txtSunAltMax = "-5";
+  day.JupiterMinimumText = "10";
+  day.SunMaximumText = "-5";
   for (auto _ : state) {
     day.DoPredictions();
     benchmark::DoNotOptimize(day.Grid);

@@ -20,7 +20,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "program/program.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/recording_message_boxes.h"
@@ -66,12 +66,12 @@ void BM_TenYearReportThroughTheWindow(benchmark::State& state) {
   RecordingPrinter printer;
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, kData);
-  program.Form1.Form_Load();
-  Form3Model screen(program.session, program.Form1, printer, dir.path);
+  program.console.Load();
+  PredictionWindowModel screen(program.session, program.console, printer, dir.path);
   HeadlessScreen host(screen);
   host.OpenScreen();
-  screen.txtJupAltMin() = "10";
-  screen.txtSunAltMax() = "-5";
+  screen.JupiterMinimumText() = "10";
+  screen.SunMaximumText() = "-5";
   program.session.Report.ReportStartDate = *DateTime::FromDate(2026, 1, 1);
   program.session.Report.ReportEndDate = *DateTime::FromDate(2035, 12, 31);
   for (auto _ : state) {

@@ -53,22 +53,22 @@ struct SkyLabel {
   std::string ConsoleModel::*caption;
 };
 constexpr SkyLabel kSkyLabels[] = {
-    {Quantity::SunElevation, &ConsoleModel::LBLSunAlt},
-    {Quantity::SunAzimuth, &ConsoleModel::LbLSunAz},
-    {Quantity::SunHourAngle, &ConsoleModel::LBLSunHA},
-    {Quantity::SunRightAscension, &ConsoleModel::LbLSunRA},
-    {Quantity::SunDeclination, &ConsoleModel::LBLSunDec},
-    {Quantity::SunRise, &ConsoleModel::LbLSunRise},
-    {Quantity::SunSet, &ConsoleModel::LbLSunSet},
-    {Quantity::JupiterElevation, &ConsoleModel::LBLJupAlt},
-    {Quantity::JupiterAzimuth, &ConsoleModel::LblJUPAZ},
-    {Quantity::JupiterHourAngle, &ConsoleModel::LBLJupHA},
-    {Quantity::JupiterRightAscension, &ConsoleModel::LblJupRA},
-    {Quantity::JupiterDeclination, &ConsoleModel::LblJupDEC},
-    {Quantity::JupiterRise, &ConsoleModel::LbLJupRise},
-    {Quantity::JupiterSet, &ConsoleModel::LbLJupSet},
-    {Quantity::IoPhase, &ConsoleModel::LbLSGC},
-    {Quantity::CentralMeridian, &ConsoleModel::LBlCMIII},
+    {Quantity::SunElevation, &ConsoleModel::SunElevationCaption},
+    {Quantity::SunAzimuth, &ConsoleModel::SunAzimuthCaption},
+    {Quantity::SunHourAngle, &ConsoleModel::SunHourAngleCaption},
+    {Quantity::SunRightAscension, &ConsoleModel::SunRightAscensionCaption},
+    {Quantity::SunDeclination, &ConsoleModel::SunDeclinationCaption},
+    {Quantity::SunRise, &ConsoleModel::SunRiseCaption},
+    {Quantity::SunSet, &ConsoleModel::SunSetCaption},
+    {Quantity::JupiterElevation, &ConsoleModel::JupiterElevationCaption},
+    {Quantity::JupiterAzimuth, &ConsoleModel::JupiterAzimuthCaption},
+    {Quantity::JupiterHourAngle, &ConsoleModel::JupiterHourAngleCaption},
+    {Quantity::JupiterRightAscension, &ConsoleModel::JupiterRightAscensionCaption},
+    {Quantity::JupiterDeclination, &ConsoleModel::JupiterDeclinationCaption},
+    {Quantity::JupiterRise, &ConsoleModel::JupiterRiseCaption},
+    {Quantity::JupiterSet, &ConsoleModel::JupiterSetCaption},
+    {Quantity::IoPhase, &ConsoleModel::IoPhaseCaption},
+    {Quantity::CentralMeridian, &ConsoleModel::CentralMeridianCaption},
 };
 
 }  // namespace
@@ -170,19 +170,19 @@ void ConsoleModel::SetTimerEnabled(bool enabled) {
   if (enabled && session_.Closing) return;
   // A running clock ends a fixed time.
   if (enabled) session_.Observing.ClockRuns();
-  if (Timer1Enabled == enabled) return;
-  Timer1Enabled = enabled;
+  if (ClockRunning == enabled) return;
+  ClockRunning = enabled;
   if (view_) view_->TimerChanged();
 }
 
 void ConsoleModel::SetCommandBox(std::string text) {
-  txtIn = std::move(text);
+  CommandText = std::move(text);
   if (view_) view_->CommandBoxChanged();
 }
 
 // ---------------------------------------------------------------- start-up and shutdown
 
-void ConsoleModel::Form_Load() {
+void ConsoleModel::Load() {
   if (loaded_) return;
   loaded_ = true;
   Session& p = session_;
@@ -212,7 +212,7 @@ void ConsoleModel::Form_Load() {
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
   LoadStormSettings();
   // The one-second clock.
-  Timer1Interval = kTimerInterval;
+  ClockInterval = kTimerInterval;
   SetTimerEnabled(true);
   // The caption as it stood until now, the date boxes and the site.
   DisplayCaption();
@@ -238,7 +238,7 @@ void ConsoleModel::TellSettingsStore(bool startUp) {
   }
 }
 
-void ConsoleModel::Form_Unload() {
+void ConsoleModel::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   session_.Closing = true;
@@ -255,27 +255,27 @@ void ConsoleModel::DisplayCaption() {
   Notify();
 }
 
-void ConsoleModel::Form_Resize() { DisplayCaption(); }
+void ConsoleModel::Resized() { DisplayCaption(); }
 
-void ConsoleModel::Form_Activate() {
+void ConsoleModel::Activated() {
   if (session_.Observing.RealTimeDisplay) SetTimerEnabled(true);
 }
 
-void ConsoleModel::Form_GotFocus() {
-  Form_Activate();
+void ConsoleModel::GotFocus() {
+  Activated();
   if (view_) view_->FocusCommandBox();
 }
 
 void ConsoleModel::ReturnFocusToMainWindow() {
   if (view_) view_->ActivateMainWindow();
-  Form_Activate();
-  Form_GotFocus();
+  Activated();
+  GotFocus();
 }
 
 void ConsoleModel::ArrangeDateBoxes() {
   const auto layout = DateBoxLayoutFor(session_.Dates.DateFormatCode);
   if (!layout) return;  // any other code leaves caption and boxes unchanged
-  LBLDateFormat = layout->label;
+  DateFormatCaption = layout->label;
   DateBoxOrder = layout->order;
   Notify();
 }
@@ -328,7 +328,7 @@ bool ConsoleModel::FixedTimeShown() const { return session_.Observing.FixedTimeS
 std::string ConsoleModel::ActivitySentence() const {
   // Without modes there is no prediction: that is said, never "No storm predicted".
   if (!session_.Modes.ModesLoaded) return NoModesLoadedText(session_.Modes);
-  if (!LBLQ.empty()) return "Jupiter " + LBLQ;
+  if (!ActivityCaption.empty()) return "Jupiter " + ActivityCaption;
   if (!FixedTimeShown()) return kNoStormNow;
   const Session& p = session_;
   const Observation& obs = p.Observing;
@@ -420,7 +420,7 @@ void ConsoleModel::ReadHelpLines() {
   readingHelp_ = false;
 }
 
-void ConsoleModel::Form_KeyUp(Key key) {
+void ConsoleModel::KeyReleased(Key key) {
   if (key == Key::Escape) {
     Box().StopSpeech = true;
     session_.SpeechVoice.Stop();
@@ -432,11 +432,11 @@ void ConsoleModel::Form_KeyUp(Key key) {
 
 // ---------------------------------------------------------------- command box
 
-void ConsoleModel::txtIn_KeyPress(Key key) {
+void ConsoleModel::CommandBoxKey(Key key) {
   if (key == Key::Spell) {
-    Spell(txtIn);
+    Spell(CommandText);
   } else if (key == Key::Enter) {
-    interpreter_.Execute(txtIn);
+    interpreter_.Execute(CommandText);
   }
 }
 
@@ -448,21 +448,21 @@ void ConsoleModel::Spell(std::string_view text) {
   }
 }
 
-void ConsoleModel::txtIn_KeyUp() {
-  if (txtIn.find('`') != std::string::npos) SetCommandBox(WithoutChars(txtIn, "`"));
+void ConsoleModel::CommandBoxKeyReleased() {
+  if (CommandText.find('`') != std::string::npos) SetCommandBox(WithoutChars(CommandText, "`"));
 }
 
 void ConsoleModel::CloseProgram() {
   if (view_) {
     view_->CloseMainWindow();
   } else {
-    Form_Unload();
+    Unload();
   }
 }
 
 // ---------------------------------------------------------------- clock, display and alert
 
-void ConsoleModel::Timer1_Timer() {
+void ConsoleModel::Tick() {
   Session& p = session_;
   SetTimerEnabled(false);
   struct Ticking {
@@ -511,15 +511,15 @@ void ConsoleModel::Timer1_Timer() {
 }
 
 void ConsoleModel::PutDateInBox(DateTime tDate) {
-  txtY = FormatDate(tDate, "yyyy");
-  txtM = FormatDate(tDate, "mm");
-  txtD = FormatDate(tDate, "dd");
+  YearText = FormatDate(tDate, "yyyy");
+  MonthText = FormatDate(tDate, "mm");
+  DayText = FormatDate(tDate, "dd");
 }
 
 void ConsoleModel::PutTimeInBox(DateTime tDate) {
-  txtH = FormatDate(tDate, "hh");
-  txtN = FormatDate(tDate, "nn");
-  txtS = FormatDate(tDate, "ss");
+  HourText = FormatDate(tDate, "hh");
+  MinuteText = FormatDate(tDate, "nn");
+  SecondText = FormatDate(tDate, "ss");
 }
 
 void ConsoleModel::DisplayTimes() {
@@ -532,7 +532,7 @@ void ConsoleModel::DisplayTimes() {
   PutDateInBox(shown);
   PutTimeInBox(shown);
   readout_.ReadSiderealTime(obs);
-  LBLLMST = readout_.Caption(Quantity::SiderealTime);
+  SiderealTimeCaption = readout_.Caption(Quantity::SiderealTime);
   Notify();
 }
 
@@ -549,7 +549,7 @@ void ConsoleModel::WriteSkyCaptions() {
 void ConsoleModel::FillObLabel() {
   const Session& p = session_;
   const std::string lon = ShownLongitudeText(p.Observing.Site.Longitude, p.DisplayWest);
-  LBLOB = "Lat : " + FormatLatitude(p.Observing.Site.Latitude) + "\r\n" + "Long: " + lon;
+  SiteCaption = "Lat : " + FormatLatitude(p.Observing.Site.Latitude) + "\r\n" + "Long: " + lon;
   Notify();
 }
 
@@ -628,17 +628,17 @@ void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr
 void ConsoleModel::VisualAlert() {
   // The activity label says that there are no modes, so the window, the screen reader and the
   // terminal's alert line never look like a quiet sky.
-  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
+  ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   bool alrt = false;
   std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
   ActivityAt(session_.Observing.ShownMoment(), alrt, names);
   if (alrt) {
-    LBLQ = kActivityPrefix + names;
+    ActivityCaption = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
-    PicJupIconVisible = true;
+    ActivityPictureVisible = true;
   } else {
-    PicJupIconVisible = false;
+    ActivityPictureVisible = false;
     WindowCaption = CaptionText;
   }
   Notify();
@@ -677,7 +677,7 @@ void ConsoleModel::SwitchToRealTime() {
   LastMinuteSeen.reset();
   DisplayTimes();
   DisplayInfo();
-  LBLQ = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
+  ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
   Notify();
   SetTimerEnabled(true);
 }
@@ -700,48 +700,48 @@ JisRecordInput ConsoleModel::JisRecord() const {
 
 const std::vector<LabelInfo>& SunLabels() {
   static const std::vector<LabelInfo> labels = {
-      {"Label4", "Sun Coordinates", &ConsoleModel::Label4},
-      {"LBLSunAlt", "Sun Elevation", &ConsoleModel::LBLSunAlt},
-      {"LbLSunAz", "Sun Azimuth", &ConsoleModel::LbLSunAz},
-      {"LBLSunHA", "Sun Hour Angle", &ConsoleModel::LBLSunHA},
-      {"LbLSunRA", "Sun Right Ascension", &ConsoleModel::LbLSunRA},
-      {"LBLSunDec", "Sun Declination", &ConsoleModel::LBLSunDec},
-      {"LbLSunRise", "Sun Rise", &ConsoleModel::LbLSunRise},
-      {"LbLSunSet", "Sun Set", &ConsoleModel::LbLSunSet},
+      {"Label4", "Sun Coordinates", &ConsoleModel::SunHeading},
+      {"LBLSunAlt", "Sun Elevation", &ConsoleModel::SunElevationCaption},
+      {"LbLSunAz", "Sun Azimuth", &ConsoleModel::SunAzimuthCaption},
+      {"LBLSunHA", "Sun Hour Angle", &ConsoleModel::SunHourAngleCaption},
+      {"LbLSunRA", "Sun Right Ascension", &ConsoleModel::SunRightAscensionCaption},
+      {"LBLSunDec", "Sun Declination", &ConsoleModel::SunDeclinationCaption},
+      {"LbLSunRise", "Sun Rise", &ConsoleModel::SunRiseCaption},
+      {"LbLSunSet", "Sun Set", &ConsoleModel::SunSetCaption},
   };
   return labels;
 }
 
 const std::vector<LabelInfo>& JupiterLabels() {
   static const std::vector<LabelInfo> labels = {
-      {"Label1", "Jupiter Coordinates", &ConsoleModel::Label1},
-      {"LBLJupAlt", "Jupiter Elevation", &ConsoleModel::LBLJupAlt},
-      {"LblJUPAZ", "Jupiter Azimuth", &ConsoleModel::LblJUPAZ},
-      {"LBLJupHA", "Jupiter Hour Angle", &ConsoleModel::LBLJupHA},
-      {"LblJupRA", "Jupiter Right Ascension", &ConsoleModel::LblJupRA},
-      {"LblJupDEC", "Jupiter Declination", &ConsoleModel::LblJupDEC},
-      {"LbLJupRise", "Jupiter Rise", &ConsoleModel::LbLJupRise},
-      {"LbLJupSet", "Jupiter Set", &ConsoleModel::LbLJupSet},
-      {"LbLSGC", "Jupiter I O Phase", &ConsoleModel::LbLSGC},
-      {"LBlCMIII", "Jupiter Cental Meridian", &ConsoleModel::LBlCMIII},
+      {"Label1", "Jupiter Coordinates", &ConsoleModel::JupiterHeading},
+      {"LBLJupAlt", "Jupiter Elevation", &ConsoleModel::JupiterElevationCaption},
+      {"LblJUPAZ", "Jupiter Azimuth", &ConsoleModel::JupiterAzimuthCaption},
+      {"LBLJupHA", "Jupiter Hour Angle", &ConsoleModel::JupiterHourAngleCaption},
+      {"LblJupRA", "Jupiter Right Ascension", &ConsoleModel::JupiterRightAscensionCaption},
+      {"LblJupDEC", "Jupiter Declination", &ConsoleModel::JupiterDeclinationCaption},
+      {"LbLJupRise", "Jupiter Rise", &ConsoleModel::JupiterRiseCaption},
+      {"LbLJupSet", "Jupiter Set", &ConsoleModel::JupiterSetCaption},
+      {"LbLSGC", "Jupiter I O Phase", &ConsoleModel::IoPhaseCaption},
+      {"LBlCMIII", "Jupiter Cental Meridian", &ConsoleModel::CentralMeridianCaption},
   };
   return labels;
 }
 
 const std::vector<BoxInfo>& DateBoxes() {
   static const std::vector<BoxInfo> boxes = {
-      {"txtY", "Year", &ConsoleModel::txtY},
-      {"txtM", "Month", &ConsoleModel::txtM},
-      {"txtD", "Day", &ConsoleModel::txtD},
+      {"txtY", "Year", &ConsoleModel::YearText},
+      {"txtM", "Month", &ConsoleModel::MonthText},
+      {"txtD", "Day", &ConsoleModel::DayText},
   };
   return boxes;
 }
 
 const std::vector<BoxInfo>& TimeBoxes() {
   static const std::vector<BoxInfo> boxes = {
-      {"txtH", "Hour", &ConsoleModel::txtH},
-      {"txtN", "Minutes", &ConsoleModel::txtN},
-      {"txtS", "Seconds", &ConsoleModel::txtS},
+      {"txtH", "Hour", &ConsoleModel::HourText},
+      {"txtN", "Minutes", &ConsoleModel::MinuteText},
+      {"txtS", "Seconds", &ConsoleModel::SecondText},
   };
   return boxes;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window (Form1) as a model: its state, the captions of its labels and boxes, and
+// The main window as a model: its state, the captions of its labels and boxes, and
 // its procedures: start-up and shutdown, speech, the command box, the clock tick, the display
 // and the activity alert. The Qt window (console_window.h) renders what this holds and
 // forwards keys and ticks; it decides nothing.
@@ -52,14 +52,14 @@ inline constexpr const char* kNoStormAt = "No storm predicted at ";
 using DateBox = DateField;
 
 // What the model asks of its window. Every call is a notice; none of them calls back.
-class Form1View {
+class ConsoleView {
  public:
-  virtual ~Form1View() = default;
+  virtual ~ConsoleView() = default;
   // Captions, boxes, the activity picture or the window caption changed.
   virtual void Refresh() = 0;
-  // Timer1Enabled or Timer1Interval changed.
+  // ClockRunning or ClockInterval changed.
   virtual void TimerChanged() = 0;
-  // txtIn was set by the model (the caret goes after the last character).
+  // CommandText was set by the model (the caret goes after the last character).
   virtual void CommandBoxChanged() = 0;
   virtual void FocusCommandBox() = 0;
   // Makes the main window the active window again.
@@ -79,7 +79,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   ConsoleModel(const ConsoleModel&) = delete;
   ConsoleModel& operator=(const ConsoleModel&) = delete;
 
-  void SetView(Form1View* view) { view_ = view; }
+  void SetView(ConsoleView* view) { view_ = view; }
   // The command interpreter the command box's Enter runs, and the state it holds.
   CommandInterpreter& Interpreter() { return interpreter_; }
   CommandBoxState& Box() { return interpreter_.Box(); }
@@ -114,7 +114,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void UseSite(const NamedSite& site);
   void UseStoredSite();
   std::string SiteInUse;  // the named site in use; empty: the stored site
-  std::optional<NamedSite> StartSite;  // the site Form_Load takes (velmora --site)
+  std::optional<NamedSite> StartSite;  // the site Load takes (velmora --site)
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 
@@ -136,49 +136,49 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void StepStorms();
 
   // ---- Controls: texts as the window shows them ----
-  std::string txtIn;               // the command box
-  std::string txtY, txtM, txtD, txtH, txtN, txtS;  // date and time boxes
-  std::string LBLLMST;             // sidereal time (the read-out's caption, DisplayTimes)
-  std::string LBLOB;               // site (two lines, CR LF)
-  std::string LBLQ;                // activity
-  bool PicJupIconVisible = false;  // the activity picture
-  std::string Label4 = "Sun";
-  std::string Label1 = "Jupiter";
+  std::string CommandText;               // the command box
+  std::string YearText, MonthText, DayText, HourText, MinuteText, SecondText;  // date and time boxes
+  std::string SiderealTimeCaption;             // sidereal time (the read-out's caption, DisplayTimes)
+  std::string SiteCaption;               // site (two lines, CR LF)
+  std::string ActivityCaption;                // activity
+  bool ActivityPictureVisible = false;  // the activity picture
+  std::string SunHeading = "Sun";
+  std::string JupiterHeading = "Jupiter";
   // The quantities' captions, the read-out's (DisplayInfo); before the first reading the
   // labels' names ("SUN ALT:", "JUP RA:" ...).
-  std::string LBLSunAlt;
-  std::string LbLSunAz;
-  std::string LBLSunHA;
-  std::string LbLSunRA;
-  std::string LBLSunDec;
-  std::string LbLSunRise;
-  std::string LbLSunSet;
-  std::string LBLJupAlt;
-  std::string LblJUPAZ;
-  std::string LBLJupHA;
-  std::string LblJupRA;
-  std::string LblJupDEC;
-  std::string LbLJupRise;
-  std::string LbLJupSet;
-  std::string LbLSGC;
-  std::string LBlCMIII;
-  std::string Label5 = "Time";
-  std::string LBLDate = "Date";
-  std::string Label6 = "HH  MM  SS";
-  std::string LBLDateFormat = "YYYY  MM  DD";  // above the date boxes (ArrangeDateBoxes)
+  std::string SunElevationCaption;
+  std::string SunAzimuthCaption;
+  std::string SunHourAngleCaption;
+  std::string SunRightAscensionCaption;
+  std::string SunDeclinationCaption;
+  std::string SunRiseCaption;
+  std::string SunSetCaption;
+  std::string JupiterElevationCaption;
+  std::string JupiterAzimuthCaption;
+  std::string JupiterHourAngleCaption;
+  std::string JupiterRightAscensionCaption;
+  std::string JupiterDeclinationCaption;
+  std::string JupiterRiseCaption;
+  std::string JupiterSetCaption;
+  std::string IoPhaseCaption;
+  std::string CentralMeridianCaption;
+  std::string TimeHeading = "Time";
+  std::string DateHeading = "Date";
+  std::string TimeFieldsCaption = "HH  MM  SS";
+  std::string DateFormatCaption = "YYYY  MM  DD";  // above the date boxes (ArrangeDateBoxes)
   std::array<DateBox, 3> DateBoxOrder{DateBox::Year, DateBox::Month, DateBox::Day};
   std::string WindowCaption;       // the caption the window shows
   bool Minimized = false;          // set by the window
-  bool Timer1Enabled = false;
-  int Timer1Interval = 0;          // milliseconds
+  bool ClockRunning = false;
+  int ClockInterval = 0;          // milliseconds
 
   // ---- Start-up and shutdown ----
-  void Form_Load();
-  void Form_Unload();
+  void Load();
+  void Unload();
   void DisplayCaption();
-  void Form_Resize();
-  void Form_Activate();
-  void Form_GotFocus();
+  void Resized();
+  void Activated();
+  void GotFocus();
   void ArrangeDateBoxes();
   bool Unloaded() const override { return unloaded_; }
 
@@ -206,7 +206,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void LoadPredictHelp();
   // A key released: Escape stops what is spoken and sets StopSpeech; Help (F1) reads the help
   // of the current mode.
-  void Form_KeyUp(Key key);
+  void KeyReleased(Key key);
 
   // ---- Speaker ----
   void Speak(const std::string& text) override { SpeakThis(text); }
@@ -222,9 +222,9 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void Spell(std::string_view text);
   // A key pressed in the command box: Enter runs the box (Execute), Spell spells it. Other
   // keys are typed into the box by the window.
-  void txtIn_KeyPress(Key key);
+  void CommandBoxKey(Key key);
   // Removes a backquote that reached the box.
-  void txtIn_KeyUp();
+  void CommandBoxKeyReleased();
   // Closes the main window, which ends the program.
   void CloseProgram() override;
   // The greeting, and the reply to "P", naming the help key of this console.
@@ -234,7 +234,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   }
 
   // ---- Clock, display and alert ----
-  void Timer1_Timer();
+  void Tick();
   // True while a command, the help or the clock's announcement is being answered: what it
   // says is one reply until it has ended.
   bool Answering() const { return interpreter_.Running() || readingHelp_ || ticking_; }
@@ -260,7 +260,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // ---- ConsoleControl, for the interpreter and the prediction screen ----
   void SetTimerEnabled(bool enabled) override;
   // Reads the help of the current mode, as F1 does.
-  void ReadHelp() override { Form_KeyUp(Key::Help); }
+  void ReadHelp() override { KeyReleased(Key::Help); }
   void ClearCommandBox() override { SetCommandBox(""); }
   // What the settings store has to tell after a command (a value it could not save).
   void CommandAnswered() override { TellSettingsStore(false); }
@@ -299,7 +299,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Session& session_;
-  Form1View* view_ = nullptr;
+  ConsoleView* view_ = nullptr;
   bool loaded_ = false;
   bool unloaded_ = false;
   bool readingHelp_ = false;
@@ -327,8 +327,8 @@ struct BoxInfo {
   const char* toolTip;
   std::string ConsoleModel::*text;
 };
-const std::vector<BoxInfo>& DateBoxes();  // txtY, txtM, txtD
-const std::vector<BoxInfo>& TimeBoxes();  // txtH, txtN, txtS
+const std::vector<BoxInfo>& DateBoxes();  // the boxes named txtY, txtM, txtD
+const std::vector<BoxInfo>& TimeBoxes();  // the boxes named txtH, txtN, txtS
 
 // GMT from a local clock time and an offset in hours east (exact, then to the whole second).
 DateTime LocalToGmt(DateTime local, double tzOffsetHours);

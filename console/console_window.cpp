@@ -137,10 +137,10 @@ void JupiterPicture::paintEvent(QPaintEvent*) {
   p.drawEllipse(disc);
 }
 
-Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
   setObjectName(QStringLiteral("Form1"));
   timer_.setObjectName(QStringLiteral("Timer1"));
-  connect(&timer_, &QTimer::timeout, this, [this] { model_.Timer1_Timer(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { model_.Tick(); });
 
   auto* central = new QWidget(this);
   setCentralWidget(central);
@@ -149,15 +149,15 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   // The command box.
   auto* commandRow = new QHBoxLayout;
   auto* commandLabel = new QLabel(QStringLiteral("&Command:"), this);
-  txtIn_ = new QLineEdit(this);
-  txtIn_->setObjectName(QStringLiteral("txtIn"));
-  txtIn_->setAccessibleName(QString::fromUtf8(kCommandName));
-  txtIn_->setAccessibleDescription(QString::fromUtf8(kCommandHelp));
-  txtIn_->setToolTip(QString::fromUtf8(kCommandHelp));
-  txtIn_->setMaxLength(32767);
-  commandLabel->setBuddy(txtIn_);
+  commandBox_ = new QLineEdit(this);
+  commandBox_->setObjectName(QStringLiteral("txtIn"));
+  commandBox_->setAccessibleName(QString::fromUtf8(kCommandName));
+  commandBox_->setAccessibleDescription(QString::fromUtf8(kCommandHelp));
+  commandBox_->setToolTip(QString::fromUtf8(kCommandHelp));
+  commandBox_->setMaxLength(32767);
+  commandLabel->setBuddy(commandBox_);
   commandRow->addWidget(commandLabel);
-  commandRow->addWidget(txtIn_, 1);
+  commandRow->addWidget(commandBox_, 1);
   outer->addLayout(commandRow);
 
   // Date and time boxes, sidereal time, site, activity.
@@ -291,10 +291,10 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
 
   // Tab or Shift+Tab, in any window of the program, ends what is being said: the screen
   // reader reads the control the focus goes to at once, not after the rest of a reply.
-  appWatch_ = new AppWatch(this, windowsChanged_, [this] { model_.Form_KeyUp(Key::Escape); });
+  appWatch_ = new AppWatch(this, windowsChanged_, [this] { model_.KeyReleased(Key::Escape); });
 
   // The window sees the key events of its controls first.
-  txtIn_->installEventFilter(this);
+  commandBox_->installEventFilter(this);
   for (auto& [name, box] : boxes_) box->installEventFilter(this);
   for (auto& [name, label] : labels_) label->installEventFilter(this);
   installEventFilter(this);
@@ -310,9 +310,9 @@ Form1::Form1(ConsoleModel& model, QWidget* parent) : QMainWindow(parent), model_
   resize(sizeHint().expandedTo(QSize(640, 380)));
 }
 
-Form1::~Form1() { model_.SetView(nullptr); }
+ConsoleWindow::~ConsoleWindow() { model_.SetView(nullptr); }
 
-QLabel* Form1::AddLabel(const std::string& name, const char* toolTip, bool quantity) {
+QLabel* ConsoleWindow::AddLabel(const std::string& name, const char* toolTip, bool quantity) {
   auto* label = new QLabel(this);
   label->setObjectName(Q(name));
   if (toolTip != nullptr) {
@@ -330,12 +330,12 @@ QLabel* Form1::AddLabel(const std::string& name, const char* toolTip, bool quant
   return label;
 }
 
-int Form1::DateBoxGap() const {
+int ConsoleWindow::DateBoxGap() const {
   const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   return std::max(1, static_cast<int>(std::lround(kDateBoxGapTwips * dpi / kTwipsPerInch)));
 }
 
-void Form1::ArrangeBoxes() {
+void ConsoleWindow::ArrangeBoxes() {
   if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
   for (int i = 0; i < 3; ++i) {
     QLabel* box = boxes_[DateBoxName(model_.DateBoxOrder[static_cast<size_t>(i)])];
@@ -347,8 +347,8 @@ void Form1::ArrangeBoxes() {
   SetTabOrder();
 }
 
-void Form1::SetTabOrder() {
-  std::vector<QWidget*> order = {txtIn_};
+void ConsoleWindow::SetTabOrder() {
+  std::vector<QWidget*> order = {commandBox_};
   for (DateBox b : model_.DateBoxOrder) order.push_back(boxes_[DateBoxName(b)]);
   for (const BoxInfo& b : TimeBoxes()) order.push_back(boxes_[b.name]);
   for (const char* name : {"LBLLMST", "LBLOB", "LBLQ"}) order.push_back(labels_[name]);
@@ -360,23 +360,23 @@ void Form1::SetTabOrder() {
   }
 }
 
-QLabel* Form1::Label(const std::string& name) const {
+QLabel* ConsoleWindow::Label(const std::string& name) const {
   auto it = labels_.find(name);
   return it == labels_.end() ? nullptr : it->second;
 }
 
-QLabel* Form1::Box(const std::string& name) const {
+QLabel* ConsoleWindow::Box(const std::string& name) const {
   auto it = boxes_.find(name);
   return it == boxes_.end() ? nullptr : it->second;
 }
 
-void Form1::Name(QWidget* w, const std::string& name, const std::string& caption) {
+void ConsoleWindow::Name(QWidget* w, const std::string& name, const std::string& caption) {
   if (TicksWithTheClock(name) && w->hasFocus()) return;
   const QString n = Q(ConsoleAccessibleName(name, caption));
   if (w->accessibleName() != n) w->setAccessibleName(n);
 }
 
-void Form1::Refresh() {
+void ConsoleWindow::Refresh() {
   // The accessible name is set before the text: a label with a name of its own does not tell a
   // screen reader that its text changed.
   auto set = [this](const std::string& name, const std::string& text, bool named) {
@@ -392,13 +392,13 @@ void Form1::Refresh() {
       heading = false;
     }
   }
-  set("LBLLMST", model_.LBLLMST, true);
-  set("LBLOB", model_.LBLOB, true);
-  set("LBLQ", model_.LBLQ, true);
-  set("LBLDate", model_.LBLDate, false);
-  set("LBLDateFormat", model_.LBLDateFormat, false);
-  set("Label5", model_.Label5, false);
-  set("Label6", model_.Label6, false);
+  set("LBLLMST", model_.SiderealTimeCaption, true);
+  set("LBLOB", model_.SiteCaption, true);
+  set("LBLQ", model_.ActivityCaption, true);
+  set("LBLDate", model_.DateHeading, false);
+  set("LBLDateFormat", model_.DateFormatCaption, false);
+  set("Label5", model_.TimeHeading, false);
+  set("Label6", model_.TimeFieldsCaption, false);
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
       QLabel* box = boxes_[b.name];
@@ -408,14 +408,14 @@ void Form1::Refresh() {
     }
   }
   ArrangeBoxes();
-  if (picture_->isVisibleTo(this) != model_.PicJupIconVisible) {
-    picture_->setVisible(model_.PicJupIconVisible);
+  if (picture_->isVisibleTo(this) != model_.ActivityPictureVisible) {
+    picture_->setVisible(model_.ActivityPictureVisible);
   }
   const QString caption = Q(model_.WindowCaption);
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void Form1::AnnounceToScreenReader(const std::string& text) {
+void ConsoleWindow::AnnounceToScreenReader(const std::string& text) {
   const QString t = Shown(text).simplified();
   if (t.isEmpty()) return;
   if (!pendingReply_.isEmpty()) pendingReply_ += QLatin1Char(' ');
@@ -423,39 +423,39 @@ void Form1::AnnounceToScreenReader(const std::string& text) {
   if (!replyTimer_.isActive()) replyTimer_.start(0);
 }
 
-void Form1::WithdrawFromScreenReader() {
+void ConsoleWindow::WithdrawFromScreenReader() {
   pendingReply_.clear();
   replyTimer_.stop();
 }
 
-void Form1::ShowVoiceStatus(const std::string& text) {
+void ConsoleWindow::ShowVoiceStatus(const std::string& text) {
   voiceStatus_->setText(Q(text));
   voiceStatus_->setVisible(!text.empty());
 }
 
-void Form1::TimerChanged() {
-  if (model_.Timer1Enabled) {
-    timer_.start(model_.Timer1Interval > 0 ? model_.Timer1Interval : kTimerInterval);
+void ConsoleWindow::TimerChanged() {
+  if (model_.ClockRunning) {
+    timer_.start(model_.ClockInterval > 0 ? model_.ClockInterval : kTimerInterval);
   } else {
     timer_.stop();
   }
 }
 
-void Form1::CommandBoxChanged() {
-  const QString t = Q(model_.txtIn);
-  if (txtIn_->text() != t) txtIn_->setText(t);
-  txtIn_->setCursorPosition(static_cast<int>(txtIn_->text().size()));
+void ConsoleWindow::CommandBoxChanged() {
+  const QString t = Q(model_.CommandText);
+  if (commandBox_->text() != t) commandBox_->setText(t);
+  commandBox_->setCursorPosition(static_cast<int>(commandBox_->text().size()));
 }
 
-void Form1::FocusCommandBox() { txtIn_->setFocus(Qt::OtherFocusReason); }
+void ConsoleWindow::FocusCommandBox() { commandBox_->setFocus(Qt::OtherFocusReason); }
 
-void Form1::ActivateMainWindow() {
+void ConsoleWindow::ActivateMainWindow() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
 }
 
-void Form1::CloseOtherWindows() {
+void ConsoleWindow::CloseOtherWindows() {
   // Dialogs first (the most recently opened), then the other windows, newest last in the list.
   for (int guard = 0; guard < 16; ++guard) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -469,29 +469,29 @@ void Form1::CloseOtherWindows() {
   }
 }
 
-void Form1::CloseMainWindow() { close(); }
+void ConsoleWindow::CloseMainWindow() { close(); }
 
-void Form1::SyncCommandBox() { model_.txtIn = txtIn_->text().toStdString(); }
+void ConsoleWindow::SyncCommandBox() { model_.CommandText = commandBox_->text().toStdString(); }
 
-bool Form1::IsOwnWidget(QObject* object) const {
+bool ConsoleWindow::IsOwnWidget(QObject* object) const {
   auto* w = qobject_cast<QWidget*>(object);
   return w != nullptr && (w == this || isAncestorOf(w));
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!IsOwnWidget(watched)) return QMainWindow::eventFilter(watched, event);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == txtIn_) {
+    if (watched == commandBox_) {
       if (enter) {
         SyncCommandBox();
-        model_.Interpreter().Execute(model_.txtIn);
+        model_.Interpreter().Execute(model_.CommandText);
         return true;
       }
       if (key->text() == QStringLiteral("`")) {
         SyncCommandBox();
-        model_.txtIn_KeyPress(Key::Spell);
+        model_.CommandBoxKey(Key::Spell);
         return true;
       }
       return false;
@@ -500,58 +500,58 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     const QString text = key->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
     if ((enter || printable) && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-      txtIn_->setFocus(Qt::OtherFocusReason);
+      commandBox_->setFocus(Qt::OtherFocusReason);
       QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                      static_cast<ushort>(key->count()));
-      QCoreApplication::sendEvent(txtIn_, &copy);
+      QCoreApplication::sendEvent(commandBox_, &copy);
       return true;
     }
     return false;
   }
   if (event->type() == QEvent::KeyRelease) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == txtIn_) {
+    if (watched == commandBox_) {
       SyncCommandBox();
-      model_.txtIn_KeyUp();
+      model_.CommandBoxKeyReleased();
     }
     if (key->isAutoRepeat()) return false;
     if (key->key() == Qt::Key_Escape) {
-      model_.Form_KeyUp(Key::Escape);
+      model_.KeyReleased(Key::Escape);
       return true;
     }
     if (key->key() == Qt::Key_F1) {
-      model_.Form_KeyUp(Key::Help);
+      model_.KeyReleased(Key::Help);
       return true;
     }
   }
   return false;
 }
 
-bool Form1::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) model_.Form_Activate();
+bool ConsoleWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) model_.Activated();
   return QMainWindow::event(event);
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void ConsoleWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  model_.Form_Resize();
+  model_.Resized();
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void ConsoleWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  model_.Form_Resize();
+  model_.Resized();
 }
 
-void Form1::changeEvent(QEvent* event) {
+void ConsoleWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     model_.Minimized = isMinimized();
-    model_.Form_Resize();
+    model_.Resized();
   }
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
-  model_.Form_Unload();
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+  model_.Unload();
   timer_.stop();
   event->accept();
 }

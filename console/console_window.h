@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window (Form1) on Qt Widgets. It shows what ConsoleModel holds and forwards the
+// The main window (object name Form1) on Qt Widgets. It shows what ConsoleModel holds and forwards the
 // keys of the command box, the window's key-up events, its activation, resizing, minimizing
 // and closing, and the one-second clock timer to the model; it decides nothing.
 #pragma once
@@ -31,14 +31,14 @@ class JupiterPicture : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-class Form1 : public QMainWindow, public Form1View {
+class ConsoleWindow : public QMainWindow, public ConsoleView {
  public:
-  explicit Form1(ConsoleModel& model, QWidget* parent = nullptr);
-  ~Form1() override;
-  Form1(const Form1&) = delete;
-  Form1& operator=(const Form1&) = delete;
+  explicit ConsoleWindow(ConsoleModel& model, QWidget* parent = nullptr);
+  ~ConsoleWindow() override;
+  ConsoleWindow(const ConsoleWindow&) = delete;
+  ConsoleWindow& operator=(const ConsoleWindow&) = delete;
 
-  // Form1View
+  // ConsoleView
   void Refresh() override;
   void TimerChanged() override;
   void CommandBoxChanged() override;
@@ -62,13 +62,13 @@ class Form1 : public QMainWindow, public Form1View {
   void ShowVoiceStatus(const std::string& text);
   QLabel* VoiceStatus() const { return voiceStatus_; }
 
-  QLineEdit* txtIn() const { return txtIn_; }
+  QLineEdit* CommandBox() const { return commandBox_; }
   // A label or box by its control name (LBLSunAlt, txtY, ...); null when there is none.
   QLabel* Label(const std::string& name) const;
   // The clock boxes are framed labels: read-only values that a screen reader reads by name.
   QLabel* Box(const std::string& name) const;
-  QWidget* PicJupIcon() const { return picture_; }
-  const QTimer& Timer1() const { return timer_; }
+  QWidget* ActivityPicture() const { return picture_; }
+  const QTimer& ClockTimer() const { return timer_; }
   ConsoleModel& Model() { return model_; }
   // Pixels of the 50-twip gap between the date label and the boxes.
   int DateBoxGap() const;
@@ -93,7 +93,7 @@ class Form1 : public QMainWindow, public Form1View {
 
   ConsoleModel& model_;
   QTimer timer_;
-  QLineEdit* txtIn_ = nullptr;
+  QLineEdit* commandBox_ = nullptr;
   QGridLayout* dateGrid_ = nullptr;
   JupiterPicture* picture_ = nullptr;
   QLabel* voiceStatus_ = nullptr;

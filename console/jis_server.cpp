@@ -166,11 +166,11 @@ void JisServer::LoadJISSettings(const SettingsStore& settings) {
 }
 
 void JisServer::StartJIS() {
-  // 1. A connected client is dropped.
+  // A connected client is dropped.
   DropClient();
   impl_->retry.stop();
   retrying_ = false;
-  // 2. and 3. Listen on JISIP:JISPort. The connection socket needs no address of its own.
+  // Listen on JISIP:JISPort. The connection socket needs no address of its own.
   const std::string where = JISIP + ":" + std::to_string(JISPort);
   auto fail = [&](const std::string& why) {
     JISRunning = false;
@@ -207,7 +207,6 @@ void JisServer::StartJIS() {
       return;
     }
   }
-  // 4.
   JISRunning = true;
 }
 

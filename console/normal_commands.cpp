@@ -355,7 +355,7 @@ constexpr NormalCommandRow kNormalCommands[] = {
     // Reads the help, as F1 does.
     {{"HELP"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.Form_KeyUp(Key::Help);
+       m.KeyReleased(Key::Help);
        return std::string();
      }},
     // Ends the program; the closing sentence is spoken by the unload.

@@ -362,12 +362,12 @@ void TerminalConsole::RunLine(const std::string& line) {
   HidePrompt();
   switch (ClassifyLine(line)) {
     case TerminalLineKind::Help:
-      model_.Form_KeyUp(Key::Help);
+      model_.KeyReleased(Key::Help);
       break;
     case TerminalLineKind::Spell:
       model_.Spell(line);
       // The spelled text stays in the box, as in the window: the next line starts with it.
-      if (options_.editing) prefill_ = model_.txtIn;
+      if (options_.editing) prefill_ = model_.CommandText;
       break;
     case TerminalLineKind::Command:
       model_.Interpreter().Execute(line);
@@ -391,17 +391,17 @@ void TerminalConsole::RunLine(const std::string& line) {
 // ---------------------------------------------------------------- clock
 
 void TerminalConsole::TimerChanged() {
-  if (model_.Timer1Enabled) {
-    timer_.start(model_.Timer1Interval > 0 ? model_.Timer1Interval : kTimerInterval);
+  if (model_.ClockRunning) {
+    timer_.start(model_.ClockInterval > 0 ? model_.ClockInterval : kTimerInterval);
   } else {
     timer_.stop();
   }
 }
 
 void TerminalConsole::TickOnce() {
-  model_.Timer1_Timer();
+  model_.Tick();
   // The window shows the alert; the terminal says it when it changes.
-  if (auto sentence = activity_.AfterTick(model_.LBLQ)) voice_.Speak(*sentence, SpeakMode::Background);
+  if (auto sentence = activity_.AfterTick(model_.ActivityCaption)) voice_.Speak(*sentence, SpeakMode::Background);
   voice_.Flush();
 }
 
@@ -424,7 +424,7 @@ void TerminalConsole::Interrupt() {
     return;
   }
   // The Escape key: what is being read, spoken or written stops.
-  if (busy_ > 0) model_.Form_KeyUp(Key::Escape);
+  if (busy_ > 0) model_.KeyReleased(Key::Escape);
   voice_.Stop();
   if (screen_ != nullptr) screen_->Interrupt();
   if (second) {
@@ -459,7 +459,7 @@ void TerminalConsole::OnSignal() {
       case TerminalSignal::HangUp:
         // Within a second whatever runs: a report or a help reading stops as with the Escape
         // key (a report keeps what it wrote under its partial name), then the program ends.
-        if (busy_ > 0 && !quitting_) model_.Form_KeyUp(Key::Escape);
+        if (busy_ > 0 && !quitting_) model_.KeyReleased(Key::Escape);
         voice_.Stop();
         if (screen_ != nullptr) screen_->Interrupt();
         RequestQuit();
@@ -523,7 +523,7 @@ void TerminalConsole::Quit() {
     HidePrompt();
     std::fputs("\r\033[K", out_);
   }
-  model_.Form_Unload();
+  model_.Unload();
   voice_.Flush();
   timer_.stop();
   --busy_;
@@ -562,12 +562,12 @@ int TerminalConsole::Run() {
   model_.SetView(this);
 
   ++busy_;
-  model_.Form_Load();
+  model_.Load();
   voice_.Flush();
   if (options_.hint) PrintLine(kTerminalHint);
   // The first tick at once rather than a second later: commands piped in are read as soon as
   // the loop runs, and they must find the sky state of the moment, not the empty captions.
-  if (model_.Timer1Enabled && !model_.Unloaded()) TickOnce();
+  if (model_.ClockRunning && !model_.Unloaded()) TickOnce();
   --busy_;
 
   if (!IsOpenDescriptor(input_)) {

@@ -67,7 +67,7 @@ inline constexpr std::size_t kMaxEditedLine = 1024;
 inline constexpr const char* kLineTooLongNote =
     "That line was longer than 1024 characters and was not run.";
 
-class TerminalConsole : public Form1View {
+class TerminalConsole : public ConsoleView {
  public:
   // input: the file descriptor of the typed lines; out: where lines are printed. The voice
   // is the program's voice (the model speaks through it); its lines come here.
@@ -87,7 +87,7 @@ class TerminalConsole : public Form1View {
   // Quits as soon as the running line or tick has ended (SIGTERM, SIGHUP).
   void RequestQuit();
 
-  // Form1View
+  // ConsoleView
   void Refresh() override {}
   void TimerChanged() override;
   void CommandBoxChanged() override {}

@@ -93,7 +93,7 @@ inline constexpr const char* kActivityEndedText =
 
 class ActivityWatch {
  public:
-  // The activity label (LBLQ) after a tick. Returns the label when a mode became active or the
+  // The activity label (ActivityCaption) after a tick. Returns the label when a mode became active or the
   // active modes changed, kActivityEndedText when none is active any more, and nothing when
   // the label is as at the last tick (the first tick speaks only an activity).
   std::optional<std::string> AfterTick(const std::string& label);

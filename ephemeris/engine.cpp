@@ -99,24 +99,24 @@ void Engine::ComputeSiderealTime() {
     ComputePreciseSiderealTime();
     return;
   }
-  // 1. Seconds of the GMT day.
+  // Seconds of the GMT day.
   double UTSeconds = 0;
   if (const auto p = sky.Moment.Parts()) {
     UTSeconds = 3600.0 * p->hour + 60.0 * p->minute + p->second;
   }
-  // 2. Day numbers.
+  // Day numbers.
   SetDayNumbers();
-  // 3. Julian centuries of 0h GMT from J2000.0.
+  // Julian centuries of 0h GMT from J2000.0.
   double T = 0;
   Set(T, (sky.JD0 - kJ2000) / kDaysPerCentury);
-  // 4. Sidereal seconds gained since J2000.0; brought up to non-negative, never down.
+  // Sidereal seconds gained since J2000.0; brought up to non-negative, never down.
   double G = 0;
   Set(G, kGmstB * T + kGmstC * T * T - kGmstD * T * T * T);
   steps::AddWhileBelow(G, 0.0, 86400.0);
-  // 5. Greenwich mean sidereal time at 0h UT, seconds (not reduced).
+  // Greenwich mean sidereal time at 0h UT, seconds (not reduced).
   double G0 = 0;
   Set(G0, G + kGmstA);
-  // 6. Local sidereal time at 0h GMT, single precision.
+  // Local sidereal time at 0h GMT, single precision.
   float st = sky.SiderealTimeAt0h;
   Set(st, G0 / 3600.0);
   steps::SubtractWhileAbove(st, 24.0f, 24.0f);
@@ -124,12 +124,12 @@ void Engine::ComputeSiderealTime() {
   steps::AddWhileBelow(st, 0.0f, 24.0f);
   steps::SubtractWhileAbove(st, 24.0f, 24.0f);
   sky.SiderealTimeAt0h = st;
-  // 7. Greenwich mean sidereal time at Moment, hours.
+  // Greenwich mean sidereal time at Moment, hours.
   double X = 0;
   Set(X, (G0 + kSiderealPerSolar * UTSeconds) / 3600.0);
   steps::SubtractWhileAbove(X, 24.0, 24.0);
   steps::AddWhileBelow(X, 0.0, 24.0);
-  // 8. Local mean sidereal time, single precision.
+  // Local mean sidereal time, single precision.
   float lmst = sky.LMST;
   Set(lmst, X - static_cast<double>(site_.Longitude) / 15.0);
   steps::AddWhileBelow(lmst, 0.0f, 24.0f);
@@ -361,34 +361,34 @@ void Engine::ComputeRiseSet() {
 // ---------------------------------------------------------------- CML III and Io
 
 void Engine::ComputeCML3(const DateTime& t) {
-  // 1. Julian day of the instant from its calendar fields.
+  // Julian day of the instant from its calendar fields.
   CalendarJD jd;
   if (const auto p = t.Parts()) {
     jd = CalendarToJD(p->year, p->month,
                       p->day + p->hour / 24.0 + p->minute / 1440.0 + p->second / 86400.0);
   }
-  // 2. Days from J2000.0.
+  // Days from J2000.0.
   double d = 0;
   Set(d, (jd.JDw - 2451545) + jd.JDf);
-  // 3. Jupiter's series position; T in centuries from J2000.0.
+  // Jupiter's series position; T in centuries from J2000.0.
   const SeriesPosition pos = JupiterSeriesPosition(d);
   const double alpha = pos.alpha, delta = pos.delta, Delta = pos.distance;
   double T = 0;
   Set(T, pos.T - 1);
-  // 4. Jupiter's north pole.
+  // Jupiter's north pole.
   double a0 = 0, d0 = 0;
   Set(a0, Norm360(268.05 + 0.107 * T) * kDegToRad);
   Set(d0, Norm360(64.49 - 0.015 * T) * kDegToRad);
-  // 5.-6. Planetocentric declination of the Earth's direction, as an angle K.
+  // Planetocentric declination of the Earth's direction, as an angle K.
   double den = 0, num = 0, K = 0;
   Set(den, std::cos(delta) * std::sin(a0 - alpha));
   Set(num, std::sin(d0) * std::cos(delta) * std::cos(a0 - alpha) - std::cos(d0) * std::sin(delta));
   Set(K, kRadToDeg * std::atan(Div(num, den)));
   if (den < 0) Set(K, K + 180);
-  // 7. System III rotation, with the light time.
+  // System III rotation, with the light time.
   double W = 0;
   Set(W, 284.894 + 870.536 * (d - kLightTimeDaysPerAU * Delta) + 1.291 * T);
-  // 8.-9. Central meridian, rounded to 0.01 degree.
+  // Central meridian, rounded to 0.01 degree.
   double C = 0;
   Set(C, Norm360(W - K));
   Set(C, std::floor(100 * C + 0.5) / 100);

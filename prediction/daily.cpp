@@ -33,7 +33,7 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
                          float sunAltMax, bool reportRunning, float reportMinDuration,
                          ActivityFlags& flags) {
   const int count = modes.PredictedModeCount();
-  // 1. Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
+  // Window test, then the altitude rule on the minutes where Jupiter is too low or the Sun
   // too high (met becomes -1), in one pass over the minutes. Each mode's test is two tables over
   // the whole degrees 0..360 of the minute table.
   std::array<ModeWindow, kFlagModes> windows{};
@@ -62,7 +62,7 @@ void ComputeReportEvents(const MinuteTable& minutes, const ModeTable& modes, flo
       flag[m] = active ? met : int16_t{0};
     }
   }
-  // 2. Minimum duration, during a report only.
+  // Minimum duration, during a report only.
   if (!reportRunning || !(reportMinDuration > 0)) return;
   for (int m = 1; m <= count; ++m) {
     int i = 1;
@@ -101,13 +101,13 @@ std::string MinuteText(int minute) {
 void ExtractEvents(const ActivityFlags& flags, int m, EventTable& table, int row) {
   auto active = [&](int i) { return flags.Get(m, i) == 1; };
   int i = 0;
-  // 1. The first active minute; one that would begin at minute 1440 is not reported.
+  // The first active minute; one that would begin at minute 1440 is not reported.
   while (i < kMinutesPerDay && !active(i)) ++i;
   if (i >= kMinutesPerDay) {
     table.SetCell(row, 1, kNoEventText);
     return;
   }
-  // 2.-4. Up to three begin/end pairs.
+  // Up to three begin/end pairs.
   for (int column = 1; column <= 5; column += 2) {
     if (column > 1) {
       if (i >= kMinutesPerDay) return;
@@ -166,13 +166,13 @@ std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
 }
 
 DayLimits DailyPrediction::LimitsOfBoxes() const {
-  return {LimitValue(txtJupAltMin), LimitValue(txtSunAltMax), ReportRunning,
+  return {LimitValue(JupiterMinimumText), LimitValue(SunMaximumText), ReportRunning,
           report_.ReportMinDuration};
 }
 
 void DailyPrediction::StoreLimits() {
-  JupAltMin = LimitValue(txtJupAltMin);
-  SunAltMax = LimitValue(txtSunAltMax);
+  JupAltMin = LimitValue(JupiterMinimumText);
+  SunAltMax = LimitValue(SunMaximumText);
   // A limit is stored when it changed: a report computes day after day with the same two.
   for (const auto& [key, value] : {std::pair{&keys::ReportJupAltMin, JupAltMin},
                                    std::pair{&keys::ReportSunAltMax, SunAltMax}}) {
@@ -201,10 +201,10 @@ void DailyPrediction::DrawTables(const DayResult& result) {
 void DailyPrediction::ReadLimitsBack() {
   SunAltMax = 0.0f;
   steps::Set(SunAltMax, settings_.Number(keys::ReportSunAltMax));
-  txtSunAltMax = PlainSingle(SunAltMax);
+  SunMaximumText = PlainSingle(SunAltMax);
   JupAltMin = 0.0f;
   steps::Set(JupAltMin, settings_.Number(keys::ReportJupAltMin));
-  txtJupAltMin = PlainSingle(JupAltMin);
+  JupiterMinimumText = PlainSingle(JupAltMin);
 }
 
 void DailyPrediction::Show(const DayResult& result) {
@@ -221,8 +221,8 @@ void DailyPrediction::ShowReportDay(const DayResult& result, bool firstDay, bool
   if (firstDay) {
     StoreLimits();
   } else {
-    JupAltMin = LimitValue(txtJupAltMin);
-    SunAltMax = LimitValue(txtSunAltMax);
+    JupAltMin = LimitValue(JupiterMinimumText);
+    SunAltMax = LimitValue(SunMaximumText);
   }
   ShowTables(result);
   if (draw) DrawTables(result);
@@ -230,9 +230,9 @@ void DailyPrediction::ShowReportDay(const DayResult& result, bool firstDay, bool
     ReadLimitsBack();
   } else {
     SunAltMax = LimitAsShown(SunAltMax);
-    txtSunAltMax = PlainSingle(SunAltMax);
+    SunMaximumText = PlainSingle(SunAltMax);
     JupAltMin = LimitAsShown(JupAltMin);
-    txtJupAltMin = PlainSingle(JupAltMin);
+    JupiterMinimumText = PlainSingle(JupAltMin);
   }
   if (draw) drawing_->HideWaitAndSolidLines();
   PredictedDate = result.Day;

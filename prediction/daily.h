@@ -153,8 +153,8 @@ class DailyPrediction {
                   PredictionDrawing& drawing);
 
   DateTime PredictionDate;            // the day predicted (only its date counts)
-  std::string txtJupAltMin = "0";     // text of the Jupiter altitude limit box
-  std::string txtSunAltMax = "0";     // text of the Sun altitude limit box
+  std::string JupiterMinimumText = "0";     // text of the Jupiter altitude limit box
+  std::string SunMaximumText = "0";     // text of the Sun altitude limit box
   float JupAltMin = 0.0f;             // degrees: minutes with Jupiter below are excluded
   float SunAltMax = 0.0f;             // degrees: minutes with the Sun above are excluded
   bool ReportRunning = false;         // true only while a report is written

@@ -68,17 +68,17 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
     return;
   }
   SkyState& sky = engine.sky;
-  // 1. Clear the columns: every element from 1 to 1440 is written below, so only element 0
+  // Clear the columns: every element from 1 to 1440 is written below, so only element 0
   // (and the angle columns, when the angles cannot be used) needs clearing.
   table.CML[0] = table.Io[0] = table.SunAlt[0] = table.JupAlt[0] = 0;
   table.JupHA[0] = 0.0f;
   table.Precise = false;  // a table reused from the precise model: its real columns are unused
-  // 2. Remember the sidereal time and the moment.
+  // Remember the sidereal time and the moment.
   const float rememberedLMST = sky.LMST;
   engine.SaveMoment();
-  // 3. The start instant: 0h 00m GMT of the date.
+  // The start instant: 0h 00m GMT of the date.
   sky.Moment = DateTime(day.Date().Days() + kMinuteTableStart);
-  // 4. Positions, CML III, Io phase and rise/set for the start instant.
+  // Positions, CML III, Io phase and rise/set for the start instant.
   engine.ComputeSiderealTime();
   engine.ComputeSunJupiterPositions();
   engine.ComputeCML3(sky.Moment);
@@ -102,7 +102,7 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
   // right ascensions are finite and every step of the day below is too: the minutes are taken
   // without the per-step checks. Should that ever not hold, the engine's checked steps are used.
   const bool finite = std::isfinite(sky.LMST) && std::isfinite(jupRA) && std::isfinite(sunRA);
-  // 5. Minute by minute, the right ascensions and declinations of the start instant.
+  // Minute by minute, the right ascensions and declinations of the start instant.
   float lst = sky.LMST;
   double jupAlt = sky.JupAlt, sunAlt = sky.SunAlt;
   for (int i = 1; i <= kMinutesPerDay; ++i) {
@@ -135,7 +135,7 @@ void ComputeMinuteTable(Engine& engine, MinuteTable& table, DateTime day) {
       FillAngle(Io0, i - 1, kIoPerMinute, table.Io[i]);
     }
   }
-  // 6. Put the sidereal time and the moment back.
+  // Put the sidereal time and the moment back.
   sky.LMST = rememberedLMST;
   engine.RestoreMoment();
 }

@@ -116,10 +116,10 @@ std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagMo
                           const ReportSettings& settings, const std::string& yearText,
                           const std::string& monthText, const std::string& dayText,
                           const std::function<void()>& rowDone) {
-  // 1. The day line.
+  // The day line.
   std::string block = "< Year " + Trim(yearText) + "   Month " + Trim(monthText) + "   Day " +
                       Trim(dayText) + " >" + kCRLF + kCRLF;
-  // 2. The rows of the grid.
+  // The rows of the grid.
   for (int r = 0; r < grid.Rows(); ++r) {
     std::string rowText, haText;
     for (int c = 0; c < EventTable::kColumns; ++c) {
@@ -153,7 +153,7 @@ std::string BuildDayBlock(const EventTable& grid, const std::array<bool, kFlagMo
       block += haText + kCRLF + kCRLF;
     }
   }
-  // 3. The underline.
+  // The underline.
   block += std::string(kReportUnderline) + kCRLF;
   return block;
 }

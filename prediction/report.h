@@ -48,7 +48,7 @@ class ReportWindow {
  public:
   virtual ~ReportWindow() = default;
   virtual void SetPredictionDate(DateTime day) = 0;
-  // The date boxes txtYear, txtMonth, txtDay.
+  // The date boxes (year, month, day).
   virtual void SetDateBoxes(const std::string& year, const std::string& month,
                             const std::string& day) = 0;
   // Clears the graph picture (before each day).
@@ -132,7 +132,7 @@ class PredictionReport {
   // ReportHeader, nothing spoken except an error.
   ReportOutcome WriteReport(const ReportRequest& request);
   // The cancel button: the running report stops at the start of the next day.
-  void CmdCancelReport_Click() { ReportCanceled = true; }
+  void CancelReport() { ReportCanceled = true; }
 
   // Full path of the last report's file.
   std::string ReportPath() const;

@@ -6,6 +6,6 @@
 namespace velmora {
 
 Program::Program(ProgramPlatform platform, ProgramVersion version, std::string programFolder)
-    : session(std::move(platform), version, std::move(programFolder)), Form1(session) {}
+    : session(std::move(platform), version, std::move(programFolder)), console(session) {}
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ class Program {
   // What both windows share.
   Session session;
   // The main window.
-  ConsoleModel Form1;
+  ConsoleModel console;
 };
 
 }  // namespace velmora

@@ -30,7 +30,7 @@ std::string GraphCursorText(const MinuteTable& minutes, double x) {
   const PointerReadOut shown = ReadOutAt(minutes, x);
   // Minute 0 is never computed: the first computed minute stands for it.
   const auto k = static_cast<std::size_t>(std::max(1, PointerMinute(x)));
-  const std::string time = shown.LBLTime.size() > 5 ? shown.LBLTime.substr(5) : shown.LBLTime;
+  const std::string time = shown.TimeAxisCaption.size() > 5 ? shown.TimeAxisCaption.substr(5) : shown.TimeAxisCaption;
   return time + ": Jupiter hour angle " +
          FormatSingle(minutes.JupHA[k], "0.0") + ", Jupiter altitude " +
          FormatNumber(minutes.JupAlt[k], "0") + " degrees, Sun altitude " +

@@ -132,10 +132,10 @@ PointerReadOut ReadOutAt(const MinuteTable& minutes, double x) {
   if (!std::isfinite(x) || x < 0) x = 0;
   const int k = PointerMinute(x);
   PointerReadOut r;
-  r.LBLTime = "GMT: " + FormatDate(DateTime(x / kSecondsWide), "HH:nn");
-  r.LBLJupHA = "Jup HA " + FormatSingle(minutes.JupHA[static_cast<size_t>(k)], "00.0");
-  r.LBLJupAlt = "Jup Alt " + FormatNumber(minutes.JupAlt[static_cast<size_t>(k)], "00") + " deg.";
-  r.LBLSunAlt = "Sun Alt " + FormatNumber(minutes.SunAlt[static_cast<size_t>(k)], "00") + " deg";
+  r.TimeAxisCaption = "GMT: " + FormatDate(DateTime(x / kSecondsWide), "HH:nn");
+  r.JupiterHourAngleCaption = "Jup HA " + FormatSingle(minutes.JupHA[static_cast<size_t>(k)], "00.0");
+  r.JupiterElevationCaption = "Jup Alt " + FormatNumber(minutes.JupAlt[static_cast<size_t>(k)], "00") + " deg.";
+  r.SunElevationCaption = "Sun Alt " + FormatNumber(minutes.SunAlt[static_cast<size_t>(k)], "00") + " deg";
   return r;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction graph as data: the boxes, lines and texts of the day picture (Picture1) and of
+// The prediction graph as data: the boxes, lines and texts of the day picture (object name Picture1) and of
 // the Sun visibility strip (PicSunAlt), in the coordinates they were drawn in. The window paints
 // them at whatever size it has, so the drawing survives covering and resizing; tests read them.
 #pragma once
@@ -127,10 +127,10 @@ class PredictionGraph : public PredictionDrawing {
 
 // The pointer read-outs for the pointer at x seconds after 0h GMT (the seconds space).
 struct PointerReadOut {
-  std::string LBLTime;    // "GMT: hh:nn"
-  std::string LBLJupHA;   // "Jup HA " + hour angle "00.0"
-  std::string LBLJupAlt;  // "Jup Alt " + altitude "00" + " deg."
-  std::string LBLSunAlt;  // "Sun Alt " + altitude "00" + " deg"
+  std::string TimeAxisCaption;    // "GMT: hh:nn"
+  std::string JupiterHourAngleCaption;   // "Jup HA " + hour angle "00.0"
+  std::string JupiterElevationCaption;  // "Jup Alt " + altitude "00" + " deg."
+  std::string SunElevationCaption;  // "Sun Alt " + altitude "00" + " deg"
 };
 // Minute k = x / 60 rounded half to even (0..1440); minute 0 is the table's never-filled element.
 int PointerMinute(double x);

@@ -8,7 +8,7 @@
 #include "ephemeris/units.h"
 #include "platform/pending_events.h"
 #include "platform/program_path.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "session/datetime_entry.h"
 #include "session/session.h"
 
@@ -32,7 +32,7 @@ std::optional<bool> OptionValue(const std::string& C) {
 }  // namespace
 
 PredictionModeTable::PredictionModeTable(Session& session, ConsolePorts console,
-                                         Form3Model& screen, ScreenHost& host)
+                                         PredictionWindowModel& screen, ScreenHost& host)
     : session_(session), interpreter_(console.interpreter), speaker_(console.speaker),
       console_(console.console), box_(console.interpreter.Box()), screen_(screen), host_(host) {
   interpreter_.SetPredictionDay(this);
@@ -237,13 +237,13 @@ std::string PredictionModeTable::SpeakPredictions() {
   const DateTime S = StartDate();
   // The grid is spoken as the screen shows it: a day typed into the boxes but not yet
   // predicted is predicted first, so the first day's sentence and rows belong together.
-  if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.CmdPredict_Click();
+  if (screen_.PredictionDate().WholeDays() != S.WholeDays()) screen_.PredictEvents();
   const DateTime E = S.AddDays(box_.PredictDays - 1);
   // The grid's times are GMT: said once, before the first day.
   speaker_.Speak(kPredictedTimesGmt);
   DateTime P = S;
   while (!box_.StopSpeech && !console_.Unloaded() && P <= E) {
-    speaker_.SpeakDay(P, screen_.Grid1());
+    speaker_.SpeakDay(P, screen_.EventGrid());
     // Events run once a day also when the day has no mode rows to speak, so that Escape can
     // end a long duration.
     session_.Pending.RunPending();
@@ -285,7 +285,7 @@ std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTabl
   if (entry && entry->hasDate && value) {
     t.screen_.PredictDay(*value);
   } else {
-    t.screen_.CmdPredict_Click();  // a time alone: the day of the boxes again
+    t.screen_.PredictEvents();  // a time alone: the day of the boxes again
   }
   t.console_.ReturnFocusToMainWindow();
   const std::string text = value ? FormatDate(*value, kDateMask) : std::string();
@@ -296,7 +296,7 @@ std::optional<std::string> PredictionModeTable::TakeStartDate(PredictionModeTabl
 
 std::string PredictionModeTable::LimitReply(bool jupiter, const char* is) {
   EnsureScreen();
-  const std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  const std::string& box = jupiter ? screen_.JupiterMinimumText() : screen_.SunMaximumText();
   return is + box + kDegreesEnd;
 }
 
@@ -306,12 +306,12 @@ std::optional<std::string> PredictionModeTable::TakeLimit(const std::string& C, 
   EnsureScreen();
   if (screen_.ReportRunning()) return std::string(kReportBusy);
   const float limit = static_cast<float>(v);
-  std::string& box = jupiter ? screen_.txtJupAltMin() : screen_.txtSunAltMax();
+  std::string& box = jupiter ? screen_.JupiterMinimumText() : screen_.SunMaximumText();
   box = PlainSingle(limit);
   // Stored as the window's prediction stores it, also when the boxes hold no day to predict.
   session_.Settings.SetPlainSingle(
       jupiter ? keys::ReportJupAltMin : keys::ReportSunAltMax, limit);
-  screen_.CmdPredict_Click();
+  screen_.PredictEvents();
   return (jupiter ? kJupiterMinimumChanged : kSunMaximumChanged) + box + kDegreesEnd;
 }
 

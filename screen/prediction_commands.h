@@ -20,7 +20,7 @@
 
 namespace velmora {
 
-class Form3Model;
+class PredictionWindowModel;
 class Session;
 class ScreenHost;
 
@@ -85,7 +85,7 @@ class PredictionModeTable : public PredictionDay {
   // Prediction mode's commands, in lookup order (no menu prefix applies in this mode).
   static std::span<const PredictionCommandRow> Commands();
 
-  PredictionModeTable(Session& session, ConsolePorts console, Form3Model& screen,
+  PredictionModeTable(Session& session, ConsolePorts console, PredictionWindowModel& screen,
                       ScreenHost& host);
   ~PredictionModeTable() override;
   PredictionModeTable(const PredictionModeTable&) = delete;
@@ -123,7 +123,7 @@ class PredictionModeTable : public PredictionDay {
   Speaker& speaker_;
   ConsoleControl& console_;
   CommandBoxState& box_;  // the interpreter's command box
-  Form3Model& screen_;
+  PredictionWindowModel& screen_;
   ScreenHost& host_;
 };
 

@@ -26,12 +26,12 @@ PredictionScreen::PredictionScreen(Session& session, ConsolePorts console, Print
 PredictionScreen::~PredictionScreen() {
   model_.SetView(nullptr);
   delete window_.data();
-  for (const QPointer<Form3Window>& w : closing_) delete w.data();
+  for (const QPointer<PredictionWindow>& w : closing_) delete w.data();
 }
 
 void PredictionScreen::OpenScreen() {
   if (!window_) {
-    window_ = new Form3Window(model_);
+    window_ = new PredictionWindow(model_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     model_.SetView(window_.data());
     window_->SetTypeToConsole([this](const QKeyEvent& key) { TypeToConsole(key); });
@@ -39,7 +39,7 @@ void PredictionScreen::OpenScreen() {
       console_.speaker.Speak(ReportResultText(model_.ReportCanceled(), model_.ReportFileName()));
     });
   }
-  if (!model_.Loaded()) model_.Form_Load();
+  if (!model_.Loaded()) model_.Load();
   window_->Refresh();
   window_->GraphChanged();
   window_->show();
@@ -76,7 +76,7 @@ void PredictionScreen::CloseScreen() {
     std::string resumed = kNormalModeResumed;
     console_.speaker.SpeakReply(resumed);
   }
-  model_.Form_Unload();
+  model_.Unload();
   model_.SetView(nullptr);
   if (window_) {
     window_->hide();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction screen's owner in the program: the Form3 model, its Qt window while it is
+// The prediction screen's owner in the program: the prediction window's model, its Qt window while it is
 // loaded, and prediction mode's table, which is the command interpreter's prediction day.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/form3_model.h"
-#include "screen/form3_window.h"
+#include "screen/prediction_window_model.h"
+#include "screen/prediction_window.h"
 #include "screen/prediction_commands.h"
 
 namespace velmora {
@@ -32,10 +32,10 @@ class PredictionScreen : public ScreenHost {
   void CloseScreen() override;
   bool ScreenLoaded() const override { return model_.Loaded(); }
 
-  Form3Model& Model() { return model_; }
+  PredictionWindowModel& Model() { return model_; }
   PredictionModeTable& ModeTable() { return table_; }
   // The window while the screen is loaded, else null.
-  Form3Window* Window() const { return window_.data(); }
+  PredictionWindow* Window() const { return window_.data(); }
 
  private:
   // A letter typed on the prediction window's grid, graph or buttons goes to the console's
@@ -44,12 +44,12 @@ class PredictionScreen : public ScreenHost {
 
   Session& session_;
   ConsolePorts console_;
-  Form3Model model_;
+  PredictionWindowModel model_;
   PredictionModeTable table_;
-  QPointer<Form3Window> window_;
+  QPointer<PredictionWindow> window_;
   // Windows closed and waiting for the event loop to delete them: deleted with the screen if
   // it goes first, since a window's destructor still reaches the model.
-  std::vector<QPointer<Form3Window>> closing_;
+  std::vector<QPointer<PredictionWindow>> closing_;
 };
 
 }  // namespace velmora

@@ -11,11 +11,11 @@ namespace velmora {
 
 bool PrintPredictionPage(Printer& printer, PendingEvents& pending, const PrintoutTexts& t,
                          const EventTable& grid) {
-  // 1. The printer dialog; cancelled, nothing is printed.
+  // The printer dialog; cancelled, nothing is printed.
   if (!printer.ShowPrinterDialog()) return false;
-  // 2.-3. From here a failed printer statement is skipped; the dialog leaves the screen first.
+  // From here a failed printer statement is skipped; the dialog leaves the screen first.
   pending.RunPending();
-  // 4. Page set-up and the heading lines.
+  // Page set-up and the heading lines.
   using Item = PrintItem;
   printer.SetScaleMode(PrinterUnit::Inches);
   printer.SetCurrentX(kPrintLeftInches);
@@ -37,7 +37,7 @@ bool PrintPredictionPage(Printer& printer, PendingEvents& pending, const Printou
   printer.PrintLine(
       {Item::Tab(kPrintFirstColumn), Item::Text("Velmora Software Version " + t.VersionText)});
   printer.PrintLine({});
-  // 5. The grid, row 0 first; the line buffer keeps its entries from row to row.
+  // The grid, row 0 first; the line buffer keeps its entries from row to row.
   std::array<std::string, kPrintLineCells> buffer;
   for (int r = 0; r < grid.Rows(); ++r) {
     for (int c = 0; c < EventTable::kColumns; ++c) buffer[static_cast<size_t>(c)] = grid.Cell(r, c);
@@ -48,7 +48,7 @@ bool PrintPredictionPage(Printer& printer, PendingEvents& pending, const Printou
     }
     printer.PrintLine(line);
   }
-  // 6. The page goes to the printer.
+  // The page goes to the printer.
   printer.EndDoc();
   return true;
 }

@@ -81,15 +81,14 @@ ReportOptionsModel::ReportOptionsModel(SettingsStore& settings, ReportSettings& 
       now_(now),
       boxes_(boxes) {}
 
-void ReportOptionsModel::Form_Load() {
+void ReportOptionsModel::Load() {
   unloaded_ = false;
-  // 1. The default start: the window's day, else now.
+  // The default start: the window's day, else now.
   DateTime D = predictionDate_.Days() > 0 && predictionDate_.Parts() ? predictionDate_ : now_;
-  // 2.
-  txtSYear = FormatDate(D, "YYYY");
-  txtSMonth = FormatDate(D, "MM");
-  txtSDay = FormatDate(D, "DD");
-  // 3. The end: the first day of the following month.
+  StartYearText = FormatDate(D, "YYYY");
+  StartMonthText = FormatDate(D, "MM");
+  StartDayText = FormatDate(D, "DD");
+  // The end: the first day of the following month.
   if (const auto start = D.Parts()) {
     const int month = start->month;
     for (int guard = 0; guard < 32; ++guard) {
@@ -98,28 +97,25 @@ void ReportOptionsModel::Form_Load() {
       D = D.AddDays(1);
     }
   }
-  txtEYear = FormatDate(D, "YYYY");
-  txtEMonth = FormatDate(D, "MM");
-  txtEDay = FormatDate(D, "DD");
-  // 4.-6. The stored options.
+  EndYearText = FormatDate(D, "YYYY");
+  EndMonthText = FormatDate(D, "MM");
+  EndDayText = FormatDate(D, "DD");
+  // The stored options.
   chkIoOnly = CheckBoxValue(settings_, keys::ReportIoOnly);
   report_.ReportIoOnly = chkIoOnly == 1;
   chkNoNONE = CheckBoxValue(settings_, keys::ReportNoNONE);
   report_.ReportNoNONE = chkNoNONE == 1;
   chkHeader = CheckBoxValue(settings_, keys::ReportHeader);
   report_.ReportHeader = chkHeader == 1;
-  // 7.
   reportCanceled_ = true;
-  // 8.
   chkHA = report_.ReportIncludeHA ? 1 : 0;
-  // 9.
-  txtMin = settings_.Text(keys::ReportMinDuration);
+  MinimumDurationText = settings_.Text(keys::ReportMinDuration);
   float minDuration = 0.0f;
-  steps::Set(minDuration, ReadNumber(txtMin));
+  steps::Set(minDuration, ReadNumber(MinimumDurationText));
   report_.ReportMinDuration = minDuration;
 }
 
-void ReportOptionsModel::cmdOK_Click() {
+void ReportOptionsModel::Accept() {
   // The six checks in their order; the first that fails ends the click.
   const struct {
     const std::string& text;
@@ -127,12 +123,12 @@ void ReportOptionsModel::cmdOK_Click() {
     const char* message;
     const char* box;
   } checks[] = {
-      {txtSYear, kFirstYear, kLastYear, kInvalidStartYear, "txtSYear"},
-      {txtEYear, kFirstYear, kLastYear, kInvalidEndYear, "txtEYear"},
-      {txtEMonth, kFirstMonth, kLastMonth, kInvalidEndMonth, "txtEMonth"},
-      {txtSMonth, kFirstMonth, kLastMonth, kInvalidStartMonth, "txtSMonth"},
-      {txtEDay, kFirstDay, kLastDay, kInvalidEndDay, "txtEDay"},
-      {txtSDay, kFirstDay, kLastDay, kInvalidStartDay, "txtSDay"},
+      {StartYearText, kFirstYear, kLastYear, kInvalidStartYear, "txtSYear"},
+      {EndYearText, kFirstYear, kLastYear, kInvalidEndYear, "txtEYear"},
+      {EndMonthText, kFirstMonth, kLastMonth, kInvalidEndMonth, "txtEMonth"},
+      {StartMonthText, kFirstMonth, kLastMonth, kInvalidStartMonth, "txtSMonth"},
+      {EndDayText, kFirstDay, kLastDay, kInvalidEndDay, "txtEDay"},
+      {StartDayText, kFirstDay, kLastDay, kInvalidStartDay, "txtSDay"},
   };
   faultyBox_.clear();
   for (const auto& check : checks) {
@@ -142,39 +138,36 @@ void ReportOptionsModel::cmdOK_Click() {
       return;
     }
   }
-  // 1. A negative minimum duration becomes 0.
-  if (ReadNumber(txtMin) < 0) {
-    txtMin.clear();
-    txtMin.push_back('0');
+  // A negative minimum duration becomes 0.
+  if (ReadNumber(MinimumDurationText) < 0) {
+    MinimumDurationText.clear();
+    MinimumDurationText.push_back('0');
   }
-  // 2. The dates, rounded, with roll-over.
-  report_.ReportStartDate = DateOfBoxes(txtSYear, txtSMonth, txtSDay);
-  report_.ReportEndDate = DateOfBoxes(txtEYear, txtEMonth, txtEDay);
-  // 3.
+  // The dates, rounded, with roll-over.
+  report_.ReportStartDate = DateOfBoxes(StartYearText, StartMonthText, StartDayText);
+  report_.ReportEndDate = DateOfBoxes(EndYearText, EndMonthText, EndDayText);
   if (report_.ReportStartDate > report_.ReportEndDate) {
     faultyBox_ = "txtEYear";
     boxes_.Show(kEndBeforeStart, kSettingsApplication, MessageIcon::None);
     return;
   }
-  // 4.-5.
   reportCanceled_ = false;
   report_.ReportIncludeHA = chkHA == 1;
   report_.ReportIoOnly = chkIoOnly == 1;
   report_.ReportNoNONE = chkNoNONE == 1;
   report_.ReportHeader = chkHeader == 1;
   float minDuration = 0.0f;
-  steps::Set(minDuration, ReadNumber(txtMin));
+  steps::Set(minDuration, ReadNumber(MinimumDurationText));
   report_.ReportMinDuration = minDuration;
-  // 6. The settings, in this order.
-  settings_.SetText(keys::ReportMinDuration, txtMin);
+  // The settings, in this order.
+  settings_.SetText(keys::ReportMinDuration, MinimumDurationText);
   settings_.SetNumber(keys::ReportHeader, chkHeader);
   settings_.SetNumber(keys::ReportIncludeHA, chkHA);
   settings_.SetNumber(keys::ReportIoOnly, chkIoOnly);
   settings_.SetNumber(keys::ReportNoNONE, chkNoNONE);
-  // 7.
   unloaded_ = true;
 }
 
-void ReportOptionsModel::cmdCancel_Click() { unloaded_ = true; }
+void ReportOptionsModel::Cancel() { unloaded_ = true; }
 
 }  // namespace velmora

@@ -41,26 +41,26 @@ class ReportOptionsModel {
                      DateTime predictionDate, DateTime now, MessageBoxes& boxes);
 
   // ---- Controls ----
-  std::string txtSYear, txtSMonth, txtSDay;
-  std::string txtEYear, txtEMonth, txtEDay;
-  std::string txtMin;
+  std::string StartYearText, StartMonthText, StartDayText;
+  std::string EndYearText, EndMonthText, EndDayText;
+  std::string MinimumDurationText;
   int chkHA = 0;  // check boxes: 0 unticked, 1 ticked
   int chkIoOnly = 0;
   int chkNoNONE = 0;
   int chkHeader = 0;
-  std::string LBLDateFormat = "YYYY      MM     DD";
+  std::string DateFormatCaption = "YYYY      MM     DD";
 
   // Loading: the default range (the window's day to the first day of the following month) and
   // the stored options; sets ReportCanceled.
-  void Form_Load();
+  void Load();
   // Checks the boxes and, when they pass, stores the settings and unloads the dialog.
-  void cmdOK_Click();
-  void cmdCancel_Click();
+  void Accept();
+  void Cancel();
   // The window's close box: unloads without storing anything.
-  void Form_Close() { unloaded_ = true; }
+  void CloseBoxPressed() { unloaded_ = true; }
 
   bool Unloaded() const { return unloaded_; }
-  // The box the last refused OK found wrong (txtSYear ... txtEDay; txtEYear when the end is
+  // The box the last refused OK found wrong (by object name: txtSYear ... txtEDay; txtEYear when the end is
   // before the start); empty after an OK that passed.
   const std::string& FaultyBox() const { return faultyBox_; }
 

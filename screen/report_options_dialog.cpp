@@ -82,13 +82,13 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* par
   dates->setHorizontalSpacing(6);
   dates->addWidget(label("LBLDateFormat"), 0, 1, 1, 3);
   dates->addWidget(label("LBLstart"), 1, 0);
-  dates->addWidget(box("txtSYear", QStringLiteral("Report starts, year"), 6, &ReportOptionsModel::txtSYear), 1, 1);
-  dates->addWidget(box("txtSMonth", QStringLiteral("Report starts, month"), 4, &ReportOptionsModel::txtSMonth), 1, 2);
-  dates->addWidget(box("txtSDay", QStringLiteral("Report starts, day"), 4, &ReportOptionsModel::txtSDay), 1, 3);
+  dates->addWidget(box("txtSYear", QStringLiteral("Report starts, year"), 6, &ReportOptionsModel::StartYearText), 1, 1);
+  dates->addWidget(box("txtSMonth", QStringLiteral("Report starts, month"), 4, &ReportOptionsModel::StartMonthText), 1, 2);
+  dates->addWidget(box("txtSDay", QStringLiteral("Report starts, day"), 4, &ReportOptionsModel::StartDayText), 1, 3);
   dates->addWidget(label("Label5"), 2, 0);
-  dates->addWidget(box("txtEYear", QStringLiteral("Report ends, year"), 6, &ReportOptionsModel::txtEYear), 2, 1);
-  dates->addWidget(box("txtEMonth", QStringLiteral("Report ends, month"), 4, &ReportOptionsModel::txtEMonth), 2, 2);
-  dates->addWidget(box("txtEDay", QStringLiteral("Report ends, day"), 4, &ReportOptionsModel::txtEDay), 2, 3);
+  dates->addWidget(box("txtEYear", QStringLiteral("Report ends, year"), 6, &ReportOptionsModel::EndYearText), 2, 1);
+  dates->addWidget(box("txtEMonth", QStringLiteral("Report ends, month"), 4, &ReportOptionsModel::EndMonthText), 2, 2);
+  dates->addWidget(box("txtEDay", QStringLiteral("Report ends, day"), 4, &ReportOptionsModel::EndDayText), 2, 3);
   dates->setColumnStretch(4, 1);
   outer->addLayout(dates);
 
@@ -96,7 +96,7 @@ ReportOptionsDialog::ReportOptionsDialog(ReportOptionsModel& model, QWidget* par
   QLabel* label2 = label("Label2");
   duration->addWidget(label2);
   QLineEdit* min = box("txtMin", QStringLiteral("Report events that are at least, minutes"), 6,
-                       &ReportOptionsModel::txtMin);
+                       &ReportOptionsModel::MinimumDurationText);
   label2->setBuddy(min);
   duration->addWidget(min);
   duration->addWidget(label("Label3"));
@@ -150,13 +150,13 @@ QPushButton* ReportOptionsDialog::Button(const std::string& name) const {
 }
 
 void ReportOptionsDialog::Refresh() {
-  for (auto [name, field] : {std::pair{"txtSYear", &ReportOptionsModel::txtSYear},
-                             std::pair{"txtSMonth", &ReportOptionsModel::txtSMonth},
-                             std::pair{"txtSDay", &ReportOptionsModel::txtSDay},
-                             std::pair{"txtEYear", &ReportOptionsModel::txtEYear},
-                             std::pair{"txtEMonth", &ReportOptionsModel::txtEMonth},
-                             std::pair{"txtEDay", &ReportOptionsModel::txtEDay},
-                             std::pair{"txtMin", &ReportOptionsModel::txtMin}}) {
+  for (auto [name, field] : {std::pair{"txtSYear", &ReportOptionsModel::StartYearText},
+                             std::pair{"txtSMonth", &ReportOptionsModel::StartMonthText},
+                             std::pair{"txtSDay", &ReportOptionsModel::StartDayText},
+                             std::pair{"txtEYear", &ReportOptionsModel::EndYearText},
+                             std::pair{"txtEMonth", &ReportOptionsModel::EndMonthText},
+                             std::pair{"txtEDay", &ReportOptionsModel::EndDayText},
+                             std::pair{"txtMin", &ReportOptionsModel::MinimumDurationText}}) {
     const QString text = Q(model_.*field);
     if (Box(name)->text() != text) Box(name)->setText(text);
     NameBox(Box(name));
@@ -198,7 +198,7 @@ bool ReportOptionsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReportOptionsDialog::OK() {
-  model_.cmdOK_Click();
+  model_.Accept();
   Refresh();
   if (model_.Unloaded()) {
     accept();
@@ -213,13 +213,13 @@ void ReportOptionsDialog::OK() {
 }
 
 void ReportOptionsDialog::Cancel() {
-  model_.cmdCancel_Click();
+  model_.Cancel();
   QDialog::reject();
 }
 
 void ReportOptionsDialog::reject() {
   // Escape and the close box: unloaded, nothing stored.
-  model_.Form_Close();
+  model_.CloseBoxPressed();
   QDialog::reject();
 }
 

@@ -17,7 +17,7 @@
 #include "prediction/modes.h"
 #include "prediction/report.h"
 #include "program/program.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "tests/console/terminal_fixture.h"
 #include "tests/support/memory_settings_backend.h"
@@ -33,9 +33,9 @@ const std::string kClosing = kClosingText;
 // The console's terminal with the prediction screen wired as `velmora console` wires it.
 struct PredictionTerminal : Terminal {
   NoPrinter printer;
-  Form3Model model{program->session, program->Form1, printer, folder.Path()};
+  PredictionWindowModel model{program->session, program->console, printer, folder.Path()};
   app::TerminalPredictionScreen screen{model};
-  PredictionModeTable table{program->session, program->Form1.Ports(), model, screen};
+  PredictionModeTable table{program->session, program->console.Ports(), model, screen};
   PredictionTerminal() {
     // A time of day without activity (the first tick's alert would come between the lines).
     clock.now = *DateTime::FromParts(2024, 3, 15, 10, 0, 0);

@@ -14,7 +14,7 @@ namespace velmora::testing_console {
 namespace {
 
 std::string Boxes(const ConsoleModel& c) {
-  return c.txtY + "-" + c.txtM + "-" + c.txtD + " " + c.txtH + ":" + c.txtN + ":" + c.txtS;
+  return c.YearText + "-" + c.MonthText + "-" + c.DayText + " " + c.HourText + ":" + c.MinuteText + ":" + c.SecondText;
 }
 
 TEST(Tick, StepsRunInOrder) {
@@ -23,10 +23,10 @@ TEST(Tick, StepsRunInOrder) {
   ConsoleModel& c = f.Load();
   f.Enter("AS");
   f.log.clear();
-  c.Timer1_Timer();
+  c.Tick();
   std::vector<std::string> expected = {"timer off"};
   // The announcement speaks the labels this tick has just filled.
-  expected.push_back("speak Sun  elevation  " + c.LBLSunAlt.substr(4));
+  expected.push_back("speak Sun  elevation  " + c.SunElevationCaption.substr(4));
   ASSERT_GE(f.log.size(), 9u);
   EXPECT_EQ(f.log[0], expected[0]);
   EXPECT_EQ(f.log[1], expected[1]);
@@ -46,23 +46,23 @@ TEST(Tick, EachStepSeesWhatTheEarlierStepsOfTheSameTickSet) {
   Fixture f(Local(2006, 6, 1, 23, 59, 0));
   f.ModeFile(always);
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
-  const std::string lmstBefore = c.LBLLMST, jupBefore = c.LblJupRA + c.LBLJupAlt;
+  c.Tick();
+  const std::string lmstBefore = c.SiderealTimeCaption, jupBefore = c.JupiterRightAscensionCaption + c.JupiterElevationCaption;
   // Yesterday's flags cleared: only a refresh before the alert can show the mode at 00:01.
   c.TodayFlags.Clear();
   f.clock.Advance(120);
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Always");
 
   Fixture later(Local(2006, 6, 2, 0, 1, 0));
   later.ModeFile(always);
   ConsoleModel& fresh = later.Load();
-  fresh.Timer1_Timer();
-  ASSERT_NE(fresh.LBLLMST, lmstBefore);
-  EXPECT_EQ(c.LBLLMST, fresh.LBLLMST);
-  ASSERT_NE(fresh.LblJupRA + fresh.LBLJupAlt, jupBefore);
-  EXPECT_EQ(c.LblJupRA + c.LBLJupAlt, fresh.LblJupRA + fresh.LBLJupAlt);
-  EXPECT_EQ(c.LbLSunAz, fresh.LbLSunAz);
+  fresh.Tick();
+  ASSERT_NE(fresh.SiderealTimeCaption, lmstBefore);
+  EXPECT_EQ(c.SiderealTimeCaption, fresh.SiderealTimeCaption);
+  ASSERT_NE(fresh.JupiterRightAscensionCaption + fresh.JupiterElevationCaption, jupBefore);
+  EXPECT_EQ(c.JupiterRightAscensionCaption + c.JupiterElevationCaption, fresh.JupiterRightAscensionCaption + fresh.JupiterElevationCaption);
+  EXPECT_EQ(c.SunAzimuthCaption, fresh.SunAzimuthCaption);
 }
 
 TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
@@ -70,20 +70,20 @@ TEST(Tick, MomentFollowsTheClockAndTheLabelsFill) {
   f.systemTZ = -2.0;  // two hours east
   ConsoleModel& c = f.Load();
   Session& p = f.program->session;
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 21:59:58");
   EXPECT_EQ(Boxes(c), "2006-06-01 21:59:58");  // GMT shown
   f.clock.Advance(3);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2006-06-01 22:00:01");
   // The labels are the engine's values for this moment.
-  EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
-  EXPECT_EQ(c.LBLSunDec, "DEC: " + p.Observing.engine.sky.SunDecText);
-  EXPECT_EQ(c.LBLJupAlt, "EL: " + FormatNumber(p.Observing.engine.sky.JupAlt, "00.0"));
-  EXPECT_EQ(c.LbLSGC, "Io Phase: " + FormatSingle(p.Observing.engine.sky.IoPhase, "000.00"));
+  EXPECT_EQ(c.JupiterRightAscensionCaption, "RA: " + p.Observing.engine.sky.JupRAText);
+  EXPECT_EQ(c.SunDeclinationCaption, "DEC: " + p.Observing.engine.sky.SunDecText);
+  EXPECT_EQ(c.JupiterElevationCaption, "EL: " + FormatNumber(p.Observing.engine.sky.JupAlt, "00.0"));
+  EXPECT_EQ(c.IoPhaseCaption, "Io Phase: " + FormatSingle(p.Observing.engine.sky.IoPhase, "000.00"));
   // Local time shown: the clock's reading in the operating system's zone.
   p.UseGMT = false;
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2006-06-02 00:00:01");
 }
 
@@ -98,26 +98,26 @@ TEST(Display, LabelTexts) {
     const char* expected;
   };
   const std::vector<Row> rows = {
-      {[&] { s.LMST = 7.999f; }, [&] { return c.LBLLMST; }, " LMST: 07:59:56"},
-      {[&] { s.LMST = 0.0f; }, [&] { return c.LBLLMST; }, " LMST: 00:00:00"},
-      {[&] { s.LMST = 23.9999f; }, [&] { return c.LBLLMST; }, " LMST: 23:59:59"},
-      {[&] { s.LMST = 24.0f; }, [&] { return c.LBLLMST; }, " LMST: 24:00:00"},
-      {[&] { s.JupAlt = -5.26; }, [&] { return c.LBLJupAlt; }, "EL: -05.3"},
-      {[&] { s.JupAlt = 5.26; }, [&] { return c.LBLJupAlt; }, "EL: 05.3"},
-      {[&] { s.SunAlt = -45.04; }, [&] { return c.LBLSunAlt; }, "EL: -45.0"},
-      {[&] { s.JupAz = 359.96; }, [&] { return c.LblJUPAZ; }, "AZ: 360.0"},
-      {[&] { s.SunAz = 5.0; }, [&] { return c.LbLSunAz; }, "AZ: 005.0"},
-      {[&] { s.LMST = 1.0f; s.JupRA = 14.5; }, [&] { return c.LBLJupHA; }, "HA: 10:30"},
-      {[&] { s.LMST = 20.0f; s.JupRA = 6.5; }, [&] { return c.LBLJupHA; }, "HA: 13:30"},
-      {[&] { s.LMST = 1.0f; s.SunRA = 2.25; }, [&] { return c.LBLSunHA; }, "HA: -01:15"},
-      {[&] { s.CML3 = 200.5f; }, [&] { return c.LBlCMIII; }, "CML:  200.5"},
-      {[&] { s.CML3 = 0.0f; }, [&] { return c.LBlCMIII; }, "CML:  0"},
-      {[&] { s.IoPhase = 5.256f; }, [&] { return c.LbLSGC; }, "Io Phase: 005.26"},
-      {[&] { s.JupRAText = "12:34"; }, [&] { return c.LblJupRA; }, "RA: 12:34"},
-      {[&] { s.SunDecText = "-13:45"; }, [&] { return c.LBLSunDec; }, "DEC: -13:45"},
-      {[&] { s.SunRise = 3.0; }, [&] { return c.LbLSunRise; }, "Rise: 03:00"},
-      {[&] { s.JupSet = 23.5; }, [&] { return c.LbLJupSet; }, "Set: 23:30"},
-      {[&] { s.JupRise = -1.0; }, [&] { return c.LbLJupRise; }, "Rise: -01:00"},
+      {[&] { s.LMST = 7.999f; }, [&] { return c.SiderealTimeCaption; }, " LMST: 07:59:56"},
+      {[&] { s.LMST = 0.0f; }, [&] { return c.SiderealTimeCaption; }, " LMST: 00:00:00"},
+      {[&] { s.LMST = 23.9999f; }, [&] { return c.SiderealTimeCaption; }, " LMST: 23:59:59"},
+      {[&] { s.LMST = 24.0f; }, [&] { return c.SiderealTimeCaption; }, " LMST: 24:00:00"},
+      {[&] { s.JupAlt = -5.26; }, [&] { return c.JupiterElevationCaption; }, "EL: -05.3"},
+      {[&] { s.JupAlt = 5.26; }, [&] { return c.JupiterElevationCaption; }, "EL: 05.3"},
+      {[&] { s.SunAlt = -45.04; }, [&] { return c.SunElevationCaption; }, "EL: -45.0"},
+      {[&] { s.JupAz = 359.96; }, [&] { return c.JupiterAzimuthCaption; }, "AZ: 360.0"},
+      {[&] { s.SunAz = 5.0; }, [&] { return c.SunAzimuthCaption; }, "AZ: 005.0"},
+      {[&] { s.LMST = 1.0f; s.JupRA = 14.5; }, [&] { return c.JupiterHourAngleCaption; }, "HA: 10:30"},
+      {[&] { s.LMST = 20.0f; s.JupRA = 6.5; }, [&] { return c.JupiterHourAngleCaption; }, "HA: 13:30"},
+      {[&] { s.LMST = 1.0f; s.SunRA = 2.25; }, [&] { return c.SunHourAngleCaption; }, "HA: -01:15"},
+      {[&] { s.CML3 = 200.5f; }, [&] { return c.CentralMeridianCaption; }, "CML:  200.5"},
+      {[&] { s.CML3 = 0.0f; }, [&] { return c.CentralMeridianCaption; }, "CML:  0"},
+      {[&] { s.IoPhase = 5.256f; }, [&] { return c.IoPhaseCaption; }, "Io Phase: 005.26"},
+      {[&] { s.JupRAText = "12:34"; }, [&] { return c.JupiterRightAscensionCaption; }, "RA: 12:34"},
+      {[&] { s.SunDecText = "-13:45"; }, [&] { return c.SunDeclinationCaption; }, "DEC: -13:45"},
+      {[&] { s.SunRise = 3.0; }, [&] { return c.SunRiseCaption; }, "Rise: 03:00"},
+      {[&] { s.JupSet = 23.5; }, [&] { return c.JupiterSetCaption; }, "Set: 23:30"},
+      {[&] { s.JupRise = -1.0; }, [&] { return c.JupiterRiseCaption; }, "Rise: -01:00"},
   };
   for (const Row& row : rows) {
     row.set();
@@ -144,7 +144,7 @@ TEST(Display, RiseAndSetInLocalTime) {
     f.program->session.Observing.Site.TZOffset = row.tz;
     f.program->session.Observing.engine.sky.SunRise = row.gmtHours;
     c.DisplayInfo();
-    EXPECT_EQ(c.LbLSunRise, row.expected) << row.gmtHours << " GMT at " << row.tz;
+    EXPECT_EQ(c.SunRiseCaption, row.expected) << row.gmtHours << " GMT at " << row.tz;
   }
 }
 
@@ -167,24 +167,24 @@ TEST(Display, FixedSnapshotForms) {
   s.SunRise = 3.0;
   c.DisplayTimes();
   c.DisplayInfo();
-  EXPECT_EQ(c.LBLLMST, " LMST: 07:59:56");
-  EXPECT_EQ(c.LblJupRA, "RA: 12:30");
-  EXPECT_EQ(c.LblJupDEC, "DEC: -13:45");
-  EXPECT_EQ(c.LbLSunRA, "RA: 00:15");
-  EXPECT_EQ(c.LBLSunDec, "DEC: 21:45");
-  EXPECT_EQ(c.LBlCMIII, "CMIII:  200.5");
-  EXPECT_EQ(c.LbLSGC, "Io SGC: 005.26");
-  EXPECT_EQ(c.LBLJupAlt, "EL: -05.3");
-  EXPECT_EQ(c.LblJUPAZ, "AZ: 123.4");
-  EXPECT_EQ(c.LBLJupHA, "HA: -04:30");
-  EXPECT_EQ(c.LbLSunRise, "Rise: 03:00");
+  EXPECT_EQ(c.SiderealTimeCaption, " LMST: 07:59:56");
+  EXPECT_EQ(c.JupiterRightAscensionCaption, "RA: 12:30");
+  EXPECT_EQ(c.JupiterDeclinationCaption, "DEC: -13:45");
+  EXPECT_EQ(c.SunRightAscensionCaption, "RA: 00:15");
+  EXPECT_EQ(c.SunDeclinationCaption, "DEC: 21:45");
+  EXPECT_EQ(c.CentralMeridianCaption, "CMIII:  200.5");
+  EXPECT_EQ(c.IoPhaseCaption, "Io SGC: 005.26");
+  EXPECT_EQ(c.JupiterElevationCaption, "EL: -05.3");
+  EXPECT_EQ(c.JupiterAzimuthCaption, "AZ: 123.4");
+  EXPECT_EQ(c.JupiterHourAngleCaption, "HA: -04:30");
+  EXPECT_EQ(c.SunRiseCaption, "Rise: 03:00");
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
   p.UseGMT = false;
   p.Observing.Site.TZOffset = -5;
   c.DisplayTimes();
   c.DisplayInfo();
   EXPECT_EQ(Boxes(c), "2006-03-05 07:00:00");
-  EXPECT_EQ(c.LbLSunRise, "Rise: 22:00");
+  EXPECT_EQ(c.SunRiseCaption, "Rise: 22:00");
 }
 
 // Mode bounds that are always met, never met, or met in part of each day.
@@ -195,18 +195,18 @@ TEST(Alert, OneActiveMode) {
   Fixture f;
   f.ModeFile(std::string(kAlways) + kNever);
   ConsoleModel& c = f.Load();
-  c.Form_Resize();
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
-  EXPECT_TRUE(c.PicJupIconVisible);
+  c.Resized();
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Always");
+  EXPECT_TRUE(c.ActivityPictureVisible);
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
   c.Minimized = true;
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(c.WindowCaption, "   Always");
   EXPECT_EQ(f.Reply("M"), "Jupiter Possible Activity:     Always");
   // Restored: the resize puts the caption back.
   c.Minimized = false;
-  c.Form_Resize();
+  c.Resized();
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
 }
 
@@ -238,10 +238,10 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     if (!k.modes.empty()) f.ModeFile(k.modes);
     ConsoleModel& c = f.Load();
     f.program->session.UseGMT = k.useGmt;
-    c.Timer1_Timer();
+    c.Tick();
     for (const char* t : k.typed) f.Enter(t);
     // The label holds the activity, or says that there are no modes.
-    EXPECT_EQ(c.LBLQ.empty(), k.modes == kNever) << k.name;
+    EXPECT_EQ(c.ActivityCaption.empty(), k.modes == kNever) << k.name;
     for (const char* word : {"M", "JS", "MODE", "m"}) {
       EXPECT_EQ(f.Reply(word), k.said) << k.name << ": " << word;
     }
@@ -257,7 +257,7 @@ TEST(Alert, NoActiveModeIsSaidInWords) {
     f.Enter("AJ");
     f.clock.Advance(61);
     f.voice.heard.clear();
-    c.Timer1_Timer();
+    c.Tick();
     const std::vector<std::string> announced = f.voice.Texts();
     ASSERT_EQ(announced.size(), 9u) << k.name;
     EXPECT_EQ(announced[6], k.said) << k.name;
@@ -269,12 +269,12 @@ TEST(Alert, TwoActiveModes) {
   f.ModeFile("Io-A,0,360,0,360\r\nNever,0,360,400,500\r\nIo-B,0,360,0,360\r\n");
   ConsoleModel& c = f.Load();
   c.Minimized = true;
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     Io-A   Io-B");
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Io-A   Io-B");
   EXPECT_EQ(c.WindowCaption, "   Io-A   Io-B");
   JisRecordInput r = c.JisRecord();
   EXPECT_EQ(r.ActiveNames, "   Io-A   Io-B");
-  EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
+  EXPECT_EQ(r.LMSTCaption, c.SiderealTimeCaption);
   EXPECT_EQ(r.Moment, f.program->session.Observing.engine.sky.Moment);
   EXPECT_EQ(r.Sky.CML3, f.program->session.Observing.engine.sky.CML3);
 }
@@ -286,7 +286,7 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
   f.settings.SetText(keys::Latitude, " 40.5");
   f.settings.SetText(keys::Longitude, " 81.5");
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   const JisRecordInput r = c.JisRecord();
   ObserverSite site = f.program->session.Observing.Site;
   ASSERT_EQ(site.Latitude, 40.5f);
@@ -304,7 +304,7 @@ TEST(JisRecord, EveryValueIsThatOfTheMoment) {
     for (size_t j = i + 1; j < want.size(); ++j) ASSERT_NE(want[i], want[j]) << i << " " << j;
   }
   EXPECT_EQ(r.Moment, s.Moment);
-  EXPECT_EQ(r.LMSTCaption, c.LBLLMST);
+  EXPECT_EQ(r.LMSTCaption, c.SiderealTimeCaption);
 }
 
 TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
@@ -314,23 +314,23 @@ TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
   f.ModeFile(kAlways);
   ConsoleModel& c = f.Load();
   c.Minimized = true;
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
-  EXPECT_TRUE(c.PicJupIconVisible);
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Always");
+  EXPECT_TRUE(c.ActivityPictureVisible);
   EXPECT_EQ(c.WindowCaption, "   Always");
   EXPECT_EQ(c.JisRecord().ActiveNames, "   Always");
   f.clock.Advance(30);
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     Always");
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Always");
   // Without a mode file nothing is ever flagged, and the activity label says why.
   Fixture g;
   ConsoleModel& d = g.Load();
   for (int i = 0; i < 3; ++i) {
-    d.Timer1_Timer();
+    d.Tick();
     g.clock.Advance(60);
   }
-  EXPECT_EQ(d.LBLQ, "No modes loaded: the mode file could not be read.");
-  EXPECT_FALSE(d.PicJupIconVisible);
+  EXPECT_EQ(d.ActivityCaption, "No modes loaded: the mode file could not be read.");
+  EXPECT_FALSE(d.ActivityPictureVisible);
   EXPECT_EQ(d.FlagsDay, 0);
 }
 
@@ -340,16 +340,16 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   ConsoleModel& c = f.Load();
   Session& p = f.program->session;
   EXPECT_EQ(c.FlagsDay, 1);
-  c.Timer1_Timer();
+  c.Tick();
   // A tick in the same day does not recompute: a cleared table stays cleared.
   c.TodayFlags.Clear();
   f.clock.Advance(1);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(c.TodayFlags, ActivityFlags{});
   EXPECT_EQ(c.FlagsDay, 1);
   // 00:00:00 of June 2: the new day's flags.
   f.clock.Advance(1);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(c.FlagsDay, 2);
   ObserverSite site = p.Observing.Site;
   Engine other(site);
@@ -367,7 +367,7 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   // The rest of the new day: no further refresh.
   c.TodayFlags.Clear();
   f.clock.Advance(60);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(c.TodayFlags, ActivityFlags{});
 }
 
@@ -379,7 +379,7 @@ std::vector<int> SunAnnouncements(Fixture& f, int seconds,
   for (int t = 0; t < seconds; ++t) {
     if (atSecond) atSecond(t);
     const size_t before = f.voice.heard.size();
-    c.Timer1_Timer();
+    c.Tick();
     for (size_t i = before; i < f.voice.heard.size(); ++i) {
       if (f.voice.heard[i].text.rfind("Sun  elevation", 0) == 0) at.push_back(t);
     }
@@ -430,22 +430,22 @@ TEST(Announcements, JupiterReportAndStopSpeechCleared) {
   f.Enter("AJ");
   // An Escape before the announcement does not mute it; one during it stops the rest, and the
   // switch is cleared after it.
-  c.Form_KeyUp(Key::Escape);
+  c.KeyReleased(Key::Escape);
   f.pending.onRun = [&](int) {
-    if (f.voice.heard.size() == 1) c.Form_KeyUp(Key::Escape);
+    if (f.voice.heard.size() == 1) c.KeyReleased(Key::Escape);
   };
   f.voice.heard.clear();
-  c.Timer1_Timer();
+  c.Tick();
   f.pending.onRun = {};
   EXPECT_EQ(f.voice.heard.size(), 1u);
   EXPECT_FALSE(c.Box().StopSpeech);
   f.voice.heard.clear();
   f.clock.Advance(601);
-  c.Timer1_Timer();
+  c.Tick();
   std::vector<std::string> texts = f.voice.Texts();
   ASSERT_EQ(texts.size(), 9u);
   EXPECT_EQ(texts[6], "Jupiter Possible Activity:     Always");
-  EXPECT_EQ(texts[7], c.LbLSGC);
+  EXPECT_EQ(texts[7], c.IoPhaseCaption);
 }
 
 // A typed zone, latitude or longitude is in the very next reply, before any clock tick, both at
@@ -474,14 +474,14 @@ TEST(Changes, ZoneAndSiteTakeEffectForTheVeryNextReply) {
       changed.settings.SetText(keys::Longitude, " 75");
       changed.settings.SetText(keys::UseGMT, "False");  // rise and set in local time
       changed.Load();
-      changed.console().Timer1_Timer();
+      changed.console().Tick();
       Fixture started(Local(2006, 6, 1, 17, 0, 0));
       started.systemTZ = r.systemTZ;
       started.settings.SetText(keys::Latitude, r.latitude);
       started.settings.SetText(keys::Longitude, r.longitude);
       started.settings.SetText(keys::UseGMT, "False");
       started.Load();
-      started.console().Timer1_Timer();
+      started.console().Tick();
       if (fixed) {
         for (Fixture* f : {&changed, &started}) {
           f->Enter("FT");
@@ -506,24 +506,24 @@ TEST(Changes, ZoneAndSiteTakeEffectForTheVeryNextReply) {
 TEST(FixedTime, FreezesTheDisplayAndRealTimeResumesIt) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2006-06-01 12:00:00");
   f.Enter("FT");
-  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_FALSE(c.ClockRunning);
   f.Enter("14:30");
   EXPECT_EQ(Boxes(c), "2006-06-01 14:30:00");
-  const std::string cml = c.LBlCMIII;
+  const std::string cml = c.CentralMeridianCaption;
   // The clock goes on; the stopped console shows the fixed moment.
   f.clock.Advance(600);
   EXPECT_EQ(Boxes(c), "2006-06-01 14:30:00");
   EXPECT_EQ(f.Reply("T"), "Fixed Time Mode.  Current Time 06/01/2006 14:30:00 GMT");
   f.Enter("REAL");
-  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_TRUE(c.ClockRunning);
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:00");
-  EXPECT_NE(c.LBlCMIII, cml);
-  EXPECT_EQ(c.LBLQ, "No modes loaded: the mode file could not be read.");  // no mode file
+  EXPECT_NE(c.CentralMeridianCaption, cml);
+  EXPECT_EQ(c.ActivityCaption, "No modes loaded: the mode file could not be read.");  // no mode file
   f.clock.Advance(5);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2006-06-01 12:10:05");
 }
 
@@ -535,19 +535,19 @@ TEST(FixedTime, PickedMomentStaysShownWhileTheClockRuns) {
   p.Observing.RealTimeDisplay = false;
   p.Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 5, 12, 0, 0);
   c.SwitchToFixedTime();
-  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_FALSE(c.ClockRunning);
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
-  EXPECT_EQ(c.LBlCMIII.rfind("CMIII: ", 0), 0u);
-  EXPECT_EQ(c.LbLSGC.rfind("Io SGC: ", 0), 0u);
-  const std::string ra = c.LblJupRA;
+  EXPECT_EQ(c.CentralMeridianCaption.rfind("CMIII: ", 0), 0u);
+  EXPECT_EQ(c.IoPhaseCaption.rfind("Io SGC: ", 0), 0u);
+  const std::string ra = c.JupiterRightAscensionCaption;
   EXPECT_EQ(ra, "RA: " + FormatHourMin(p.Observing.FixedSnapshot.JupRA));
   // Activation no longer restarts the clock; ticks that run show the fixed values.
-  c.Form_Activate();
-  EXPECT_FALSE(c.Timer1Enabled);
+  c.Activated();
+  EXPECT_FALSE(c.ClockRunning);
   f.clock.Advance(86400);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2006-03-05 12:00:00");
-  EXPECT_EQ(c.LblJupRA, ra);
+  EXPECT_EQ(c.JupiterRightAscensionCaption, ra);
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD"), "2006-06-02");
   EXPECT_EQ(f.Reply("T").rfind("Fixed Time Mode.  Current Time 06/02/2006", 0), 0u);
 }
@@ -564,9 +564,9 @@ TEST(FixedTime, SetWhileATickLetsEventsRunKeepsTheClockStopped) {
     typed = true;
     f.Enter("FT");  // typed while the announcement is spoken
   };
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_TRUE(typed);
-  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_FALSE(c.ClockRunning);
 }
 
 
@@ -579,11 +579,11 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   ConsoleModel& c = f.Load();
   Session& p = f.program->session;
   p.UseGMT = false;
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2026-03-08 01:59:58");
   f.clock.Advance(4);
   f.systemTZ = 4.0;  // the operating system is in daylight time now
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2026-03-08 07:00:02");
   EXPECT_EQ(Boxes(c), "2026-03-08 03:00:02");
   EXPECT_EQ(p.Observing.Site.TZOffset, -4.0);
@@ -593,7 +593,7 @@ TEST(Zone, FollowsTheSystemAcrossADaylightSavingChangeUntilTyped) {
   f.Enter("-6");
   f.systemTZ = 5.0;
   f.clock.Advance(1);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(p.Observing.Site.TZOffset, -6.0);
   EXPECT_EQ(Boxes(c), "2026-03-08 01:00:03");
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "07:00:03");
@@ -608,11 +608,11 @@ TEST(Zone, ATypedZoneNeverMovesTheMomentOrTheSky) {
     f->settings.SetText(keys::Longitude, " 82.3");
     f->Load();
     f->program->session.UseGMT = false;  // local times shown
-    f->console().Timer1_Timer();
+    f->console().Tick();
   }
   zoned.Enter("TZ");
   zoned.Enter("-5");
-  zoned.console().Timer1_Timer();
+  zoned.console().Tick();
   EXPECT_EQ(zoned.Reply("T"), "Real Time Mode.  Current Time 12/18/2026 21:28:21 GMT");
   for (const char* word : {"S3", "JI", "JE", "SE", "JA", "LS", "JRA"}) {
     EXPECT_EQ(zoned.Reply(word), plain.Reply(word)) << word;
@@ -659,10 +659,10 @@ TEST(TodayFlags, AClockSteppedByExactlyAMonthGetsTheNewDaysFlags) {
   Fixture f(Gmt(2026, 12, 18, 4, 50, 0));
   f.ModeFile("CML,200,270,0,360\r\n");
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   // The same day of month and the same minute, one month later.
   f.clock.now = Gmt(2027, 1, 18, 4, 50, 0);
-  c.Timer1_Timer();
+  c.Tick();
   Engine other(f.program->session.Observing.Site);
   MinuteTable minutes;
   ActivityFlags expected;
@@ -688,7 +688,7 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   Fixture f(Gmt(2026, 12, 18, 12, 0, 0));
   f.ModeFile("CML,200,270,0,360\r\n");
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   const ObserverSite site = f.program->session.Observing.Site;
   std::optional<DateTime> activeThen, quietThen;
   for (int m = 0; m < 1440 && !(activeThen && quietThen); m += 7) {
@@ -705,17 +705,17 @@ TEST(FixedTime, ActivityIsTestedForTheFixedMomentOnItsOwnDay) {
   ASSERT_TRUE(activeThen && quietThen);
   f.Enter("FT");
   f.Enter(FormatDate(*activeThen, "MM/DD/YYYY HH:nn"));
-  EXPECT_EQ(c.LBLQ, "Possible Activity:     CML");
+  EXPECT_EQ(c.ActivityCaption, "Possible Activity:     CML");
   EXPECT_EQ(f.Reply("M"), "Jupiter Possible Activity:     CML");
   EXPECT_EQ(c.JisRecord().ActiveNames, "   CML");
   f.Enter("FT");
   f.Enter(FormatDate(*quietThen, "MM/DD/YYYY HH:nn"));
-  EXPECT_EQ(c.LBLQ, "");
+  EXPECT_EQ(c.ActivityCaption, "");
   EXPECT_EQ(c.JisRecord().ActiveNames, "");
   // Back to real time: today's flags again, at the next tick.
   f.Enter("REAL");
-  c.Timer1_Timer();
-  EXPECT_EQ(c.LBLQ.empty(), !CmlModeActiveAt(site, f.clock.now));
+  c.Tick();
+  EXPECT_EQ(c.ActivityCaption.empty(), !CmlModeActiveAt(site, f.clock.now));
 }
 
 
@@ -724,7 +724,7 @@ TEST(FixedTime, LocalBoxesShowTheStoppedMomentNotTheClock) {
   f.systemTZ = 5.0;  // five hours west
   ConsoleModel& c = f.Load();
   f.program->session.UseGMT = false;
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(Boxes(c), "2026-12-18 12:00:00");
   f.Enter("FT");
   f.Enter("12/19/2026 05:21");  // GMT, as the reply says

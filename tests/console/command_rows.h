@@ -41,13 +41,13 @@ inline void SetKnownLabels(ConsoleModel& c) {
   sky.SunRise = shownAt(4.5);
   sky.SunSet = shownAt(19 + 25 / 60.0);
   // The labels only: the date and time boxes keep what they show.
-  std::string* const boxes[] = {&c.txtY, &c.txtM, &c.txtD, &c.txtH, &c.txtN, &c.txtS};
+  std::string* const boxes[] = {&c.YearText, &c.MonthText, &c.DayText, &c.HourText, &c.MinuteText, &c.SecondText};
   std::vector<std::string> shown;
   for (const std::string* box : boxes) shown.push_back(*box);
   c.DisplayTimes();
   for (size_t i = 0; i < shown.size(); ++i) *boxes[i] = shown[i];
   c.DisplayInfo();  // the window shows the boxes as they were again
-  c.LBLQ = "Possible Activity:     Io-B";
+  c.ActivityCaption = "Possible Activity:     Io-B";
 }
 
 struct CommandRow {

@@ -64,7 +64,7 @@ TEST(NormalCommandTable, EveryWordIsACommandInATurkishLocale) {
 TEST(NormalCommandTable, QuitIsTheOneRowThatSaysNothing) {
   Fixture f;
   f.Load();
-  f.console().txtIn = "q";
+  f.console().CommandText = "q";
   const Reply reply = f.console().Execute("q");
   EXPECT_EQ(reply, (Reply{"", ReplyVoice::None}));
   EXPECT_TRUE(f.console().Unloaded());
@@ -97,12 +97,12 @@ TEST(NormalCommandTable, ExecuteReturnsTheReplyAsItIsSpoken) {
     SetKnownLabels(f.console());
     if (*c.before != '\0') f.Enter(c.before);
     f.voice.heard.clear();
-    f.console().txtIn = "left over";
+    f.console().CommandText = "left over";
     EXPECT_EQ(f.console().Execute(c.typed), c.reply) << c.typed;
     ASSERT_EQ(f.voice.heard.size(), 1u) << c.typed;
     EXPECT_EQ(f.voice.heard[0].text, c.reply.text) << c.typed;
     EXPECT_EQ(f.voice.heard[0].mode, c.mode) << c.typed;
-    EXPECT_EQ(f.console().txtIn, "") << c.typed;
+    EXPECT_EQ(f.console().CommandText, "") << c.typed;
   }
 }
 

@@ -36,13 +36,13 @@ TEST_F(CommandFixture, CommandTableReplies) {
   for (const CommandRow& row : rows) {
     c.Box().LastCommand = "";
     f.voice.heard.clear();
-    c.txtIn = row.typed;
-    c.txtIn_KeyPress(Key::Enter);
+    c.CommandText = row.typed;
+    c.CommandBoxKey(Key::Enter);
     ASSERT_EQ(f.voice.heard.size(), 1u) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].text, row.reply) << "typed [" << row.typed << "]";
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Wait) << "typed [" << row.typed << "]";
     EXPECT_EQ(c.Box().LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
-    EXPECT_EQ(c.txtIn, "") << "typed [" << row.typed << "]";
+    EXPECT_EQ(c.CommandText, "") << "typed [" << row.typed << "]";
   }
   EXPECT_TRUE(c.AnnounceJupiter == false && c.AnnounceSun == false);
 }
@@ -67,20 +67,20 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterru
   EXPECT_EQ(f.pending.calls - before, 2);
   // Escape between two commands stops the voice; the next reply is heard.
   const int stops = f.voice.stops;
-  c.Form_KeyUp(Key::Escape);
+  c.KeyReleased(Key::Escape);
   EXPECT_EQ(f.voice.stops, stops + 1);
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   EXPECT_EQ(f.Reply("SE"), "Sun  elevation  -5.3");
   // Escape while a reply is prepared (its events run before it is spoken) mutes that reply,
   // and only that one.
-  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
+  f.pending.onRun = [&](int) { c.KeyReleased(Key::Escape); };
   EXPECT_EQ(f.Reply("JE"), "<nothing>");
-  EXPECT_EQ(c.txtIn, "");
+  EXPECT_EQ(c.CommandText, "");
   f.pending.onRun = {};
   EXPECT_EQ(f.Reply("JE"), "Jupiter  elevation  12.3");
   // Value replies bypass the muting.
   f.Enter("TZ");
-  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Escape); };
+  f.pending.onRun = [&](int) { c.KeyReleased(Key::Escape); };
   EXPECT_EQ(f.Reply("2"), "Time Zone changed to 2");
   f.pending.onRun = {};
   SetKnownLabels(c);  // the new zone refreshed the labels
@@ -89,7 +89,7 @@ TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterru
   f.pending.onRun = [&](int) {
     if (f.voice.heard.size() == 2 && !pressed) {
       pressed = true;
-      c.Form_KeyUp(Key::Escape);
+      c.KeyReleased(Key::Escape);
     }
   };
   f.voice.heard.clear();
@@ -172,7 +172,7 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
   Session& p = f.program->session;
   EXPECT_EQ(f.Reply("FIX"), "Fixed Time Mode.  Current Time 06/01/2006 17:00:00 GMT");
   EXPECT_EQ(c.Box().LastCommand, "FIX");
-  EXPECT_FALSE(c.Timer1Enabled);
+  EXPECT_FALSE(c.ClockRunning);
   EXPECT_EQ(p.Observing.FixedMoment, p.Observing.engine.sky.Moment);
   // The clock moved on; the stopped console keeps its moment.
   f.clock.Advance(3600);
@@ -182,12 +182,12 @@ TEST_F(CommandFixture, FixedAndRealTimeCommands) {
     const std::string now = FormatDate(f.clock.Now(), "MM/DD/YYYY HH:nn:ss");
     EXPECT_EQ(f.Reply(word), "Real Time Mode.  Current Time " + now + " GMT") << word;
     EXPECT_EQ(c.Box().LastCommand, ToUpper(word));
-    EXPECT_TRUE(c.Timer1Enabled);
+    EXPECT_TRUE(c.ClockRunning);
   }
   for (const char* word : {"FT", "FIXED"}) {
     EXPECT_EQ(f.Reply(word).rfind("Fixed Time Mode.  Current Time ", 0), 0u);
     EXPECT_EQ(c.Box().LastCommand, word);
-    EXPECT_FALSE(c.Timer1Enabled);
+    EXPECT_FALSE(c.ClockRunning);
   }
   // A value after a real-time command is not one of its values.
   f.Enter("RT");
@@ -218,7 +218,7 @@ TEST_F(CommandFixture, PredictionModeWithoutAScreen) {
   EXPECT_EQ(f.Reply("P"), "Prediction Moded Entered.  Press F1 for Prediction Mode Help.");
   EXPECT_TRUE(c.Box().PredictMode);
   // P stops the clock, then the focus returns to the main window and starts it again.
-  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_TRUE(c.ClockRunning);
   EXPECT_EQ(f.view.activations, 1);
   EXPECT_EQ(c.Box().PredictDays, 0.0);
   EXPECT_EQ(f.Reply("a"),
@@ -317,14 +317,14 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
   for (const Row& row : rows) {
     f.Enter(row.in.command);
     f.voice.heard.clear();
-    c.txtIn = row.in.value;
-    c.txtIn_KeyPress(Key::Enter);
+    c.CommandText = row.in.value;
+    c.CommandBoxKey(Key::Enter);
     const std::string where = std::string(row.in.command) + " then " + row.in.value;
     ASSERT_EQ(f.voice.heard.size(), 1u) << where;
     EXPECT_EQ(f.voice.heard[0].text, row.in.reply) << where;
     EXPECT_EQ(f.voice.heard[0].mode, SpeakMode::Background) << where;
     EXPECT_EQ(c.Box().LastCommand, "") << where;
-    EXPECT_EQ(c.txtIn, "") << where;
+    EXPECT_EQ(c.CommandText, "") << where;
     row.check();
   }
 }
@@ -355,7 +355,7 @@ TEST_F(CommandFixture, AValuePromptEndsWithAnyOtherInput) {
     c.Box().LastCommand.clear();
     for (const std::string& typed : r.before) {
       if (typed == "<F1>") {
-        c.Form_KeyUp(Key::Help);
+        c.KeyReleased(Key::Help);
       } else {
         f.Enter(typed);
       }
@@ -402,7 +402,7 @@ TEST_F(CommandFixture, SettingsAreWrittenWhereTheCommandsSay) {
   };
   EXPECT_EQ(f.backend.writes, expected);
   // The site label follows at once.
-  EXPECT_EQ(f.console().LBLOB, "Lat : 40:30:00.0\r\nLong: 284:30:00.0 W");
+  EXPECT_EQ(f.console().SiteCaption, "Lat : 40:30:00.0\r\nLong: 284:30:00.0 W");
 }
 
 TEST_F(CommandFixture, NoVoicesMeansNoVoiceValueIsInRange) {
@@ -440,7 +440,7 @@ TEST_F(CommandFixture, FixedTimeValues) {
     } else {
       EXPECT_EQ(p.Observing.engine.sky.Moment, before) << where;
     }
-    EXPECT_FALSE(c.Timer1Enabled) << where;
+    EXPECT_FALSE(c.ClockRunning) << where;
   }
 }
 
@@ -448,11 +448,11 @@ TEST_F(CommandFixture, FixedTimeShowsTheSkyOfThatMoment) {
   ConsoleModel& c = f.console();
   f.Enter("FT");
   f.Enter("06/01/2006 03:12:00");
-  EXPECT_EQ(c.txtY + c.txtM + c.txtD + " " + c.txtH + c.txtN + c.txtS, "20060601 031200");
+  EXPECT_EQ(c.YearText + c.MonthText + c.DayText + " " + c.HourText + c.MinuteText + c.SecondText, "20060601 031200");
   // The labels are those of the engine at that moment.
   Session& p = f.program->session;
-  EXPECT_EQ(c.LblJupRA, "RA: " + p.Observing.engine.sky.JupRAText);
-  EXPECT_EQ(c.LBlCMIII, "CML: " + StrSingle(p.Observing.engine.sky.CML3));
+  EXPECT_EQ(c.JupiterRightAscensionCaption, "RA: " + p.Observing.engine.sky.JupRAText);
+  EXPECT_EQ(c.CentralMeridianCaption, "CML: " + StrSingle(p.Observing.engine.sky.CML3));
   EXPECT_EQ(p.Observing.FixedSnapshot.CML3, p.Observing.engine.sky.CML3);
 }
 
@@ -506,7 +506,7 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
       f.Enter(value);
       const std::string where = command + " then [" + value.substr(0, 20) + "]";
       EXPECT_FALSE(f.voice.heard.empty()) << where;
-      EXPECT_EQ(c.txtIn, "") << where;
+      EXPECT_EQ(c.CommandText, "") << where;
       EXPECT_TRUE(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90) << where;
       EXPECT_TRUE(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360) << where;
       EXPECT_TRUE(p.Observing.Site.TZOffset >= -24 && p.Observing.Site.TZOffset <= 24) << where;
@@ -516,9 +516,9 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
   }
   // The clock still ticks and the display still fills.
   f.Enter("REAL");
-  c.Timer1_Timer();
-  EXPECT_FALSE(c.txtY.empty());
-  EXPECT_EQ(c.LBLSunAlt.rfind("EL: ", 0), 0u);
+  c.Tick();
+  EXPECT_FALSE(c.YearText.empty());
+  EXPECT_EQ(c.SunElevationCaption.rfind("EL: ", 0), 0u);
   // Commands in prediction mode too.
   f.Enter("P");
   for (const std::string& value : values) {
@@ -534,16 +534,16 @@ TEST_F(CommandFixture, ZoneFractionsApplyExactlyToTheWholeSecond) {
   p.UseGMT = false;  // local time shown
   f.Enter("TZ");
   f.Enter("5.5");
-  c.Timer1_Timer();
+  c.Tick();
   // The zone moves only what is shown: 17:00 GMT is 22:30 at 5.5 hours east.
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
-  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "22:30:00");
+  EXPECT_EQ(c.HourText + ":" + c.MinuteText + ":" + c.SecondText, "22:30:00");
   f.Enter("TZ");
   f.Enter("-3.123456");
-  c.Timer1_Timer();
+  c.Tick();
   // 3.123456 hours is 3 h 7 min 24.4416 s: 13:52:35.5584, shown to the whole second.
   EXPECT_EQ(FormatDate(p.Observing.engine.sky.Moment, "HH:nn:ss"), "17:00:00");
-  EXPECT_EQ(c.txtH + ":" + c.txtN + ":" + c.txtS, "13:52:36");
+  EXPECT_EQ(c.HourText + ":" + c.MinuteText + ":" + c.SecondText, "13:52:36");
   const double seconds = p.Observing.engine.sky.Moment.Days() * 86400.0;
   EXPECT_NEAR(seconds, std::round(seconds), 1e-4);
 }
@@ -566,9 +566,9 @@ TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
     ConsoleModel& c = f.Load();
     ASSERT_FALSE(f.program->session.Modes.ModesLoaded);
     f.program->session.Modes.ProblemLine = r.problemLine;
-    c.Timer1_Timer();
-    EXPECT_EQ(c.LBLQ, r.said) << "the activity label, which the terminal says as its alert";
-    EXPECT_FALSE(c.PicJupIconVisible);
+    c.Tick();
+    EXPECT_EQ(c.ActivityCaption, r.said) << "the activity label, which the terminal says as its alert";
+    EXPECT_FALSE(c.ActivityPictureVisible);
     for (const char* word : {"M", "JS", "MODE", "NS"}) EXPECT_EQ(f.Reply(word), r.said) << word;
     const std::vector<std::string> all = f.Say("J*");
     ASSERT_EQ(all.size(), 9u);
@@ -577,9 +577,9 @@ TEST(NoModes, EveryStormAnswerSaysThatNoModesAreLoaded) {
     f.Enter("FT");
     f.Enter("14:30");
     EXPECT_EQ(f.Reply("M"), r.said);
-    EXPECT_EQ(c.LBLQ, r.said);
+    EXPECT_EQ(c.ActivityCaption, r.said);
     f.Enter("RT");
-    EXPECT_EQ(c.LBLQ, r.said);
+    EXPECT_EQ(c.ActivityCaption, r.said);
     // Prediction mode (no screen here) names it as it is entered.
     EXPECT_EQ(f.Reply("P"), std::string(kPredictionEnteredText) + " " + r.said);
   }

@@ -37,12 +37,12 @@ inline DateTime Gmt(int y, int mo, int d, int h, int mi, int s) { return Local(y
 using ProgramFolder = ::velmora::testing::TempFolder;
 
 // Records the model's notices to its window.
-class RecordingView : public Form1View {
+class RecordingView : public ConsoleView {
  public:
   explicit RecordingView(std::vector<std::string>* log = nullptr) : log_(log) {}
   void Refresh() override { ++refreshes; }
   void TimerChanged() override {
-    if (log_ && model) log_->push_back(model->Timer1Enabled ? "timer on" : "timer off");
+    if (log_ && model) log_->push_back(model->ClockRunning ? "timer on" : "timer off");
   }
   void CommandBoxChanged() override { ++boxChanges; }
   void FocusCommandBox() override { ++focusRequests; }
@@ -52,7 +52,7 @@ class RecordingView : public Form1View {
   }
   void CloseMainWindow() override {
     ++closeRequests;
-    if (model) model->Form_Unload();
+    if (model) model->Unload();
   }
   ConsoleModel* model = nullptr;
   int refreshes = 0, boxChanges = 0, focusRequests = 0, activations = 0, closeRequests = 0;
@@ -107,7 +107,7 @@ class LoggingJis : public JisService {
   void StopJIS() override { log_.push_back("jis stop"); }
   void SendJISInfo() override { log_.push_back("jis send"); }
   void PeriodicPush(DateTime) override {
-    const bool timer = model && model->Timer1Enabled;
+    const bool timer = model && model->ClockRunning;
     log_.push_back(timer ? "jis push (timer on)" : "jis push");
   }
 
@@ -128,25 +128,25 @@ struct Fixture {
         ProgramPlatform{settings, voice, clock, boxes, pending, [this] { return -systemTZ; }},
         version, folder.Path());
     program->session.SetJisService(jis);
-    jis.model = &program->Form1;
-    view.model = &program->Form1;
-    program->Form1.SetView(&view);
+    jis.model = &program->console;
+    view.model = &program->console;
+    program->console.SetView(&view);
     return *program;
   }
-  // Creates and loads it (Form_Load), then forgets what the start-up said.
+  // Creates and loads it (Load), then forgets what the start-up said.
   ConsoleModel& Load(ProgramVersion version = {}) {
     Make(version);
-    program->Form1.Form_Load();
+    program->console.Load();
     voice.heard.clear();
     log.clear();
-    return program->Form1;
+    return program->console;
   }
-  ConsoleModel& console() { return program->Form1; }
+  ConsoleModel& console() { return program->console; }
 
   // Types text into the command box and presses Enter: the line goes to the interpreter.
   void Enter(const std::string& text) {
-    console().txtIn = text;
-    console().Interpreter().Execute(console().txtIn);
+    console().CommandText = text;
+    console().Interpreter().Execute(console().CommandText);
   }
   // Types and returns the texts heard meanwhile.
   std::vector<std::string> Say(const std::string& text) {

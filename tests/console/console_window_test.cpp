@@ -30,8 +30,8 @@ class ConsoleWindowTest : public QObject {
       f.ModeFile("Io-B,105,185,80,110\n");  // modes loaded: M speaks the activity label
       if (prepare) prepare(f);
       f.Make();
-      window = std::make_unique<Form1>(f.console());
-      f.console().Form_Load();
+      window = std::make_unique<ConsoleWindow>(f.console());
+      f.console().Load();
       window->show();
       window->FocusCommandBox();
       f.voice.heard.clear();
@@ -39,8 +39,8 @@ class ConsoleWindowTest : public QObject {
     // Types into the command box and presses Enter; returns what was heard meanwhile.
     std::vector<std::string> Type(const QString& text) {
       const size_t before = f.voice.heard.size();
-      QTest::keyClicks(window->txtIn(), text);
-      QTest::keyClick(window->txtIn(), Qt::Key_Return);
+      QTest::keyClicks(window->CommandBox(), text);
+      QTest::keyClick(window->CommandBox(), Qt::Key_Return);
       std::vector<std::string> out;
       for (size_t i = before; i < f.voice.heard.size(); ++i) out.push_back(f.voice.heard[i].text);
       return out;
@@ -50,7 +50,7 @@ class ConsoleWindowTest : public QObject {
       return heard.size() == 1 ? heard[0] : "<" + std::to_string(heard.size()) + " utterances>";
     }
     Fixture f;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<ConsoleWindow> window;
   };
 
  private slots:
@@ -65,7 +65,7 @@ class ConsoleWindowTest : public QObject {
       QVERIFY2(heard.size() == 1, row.typed);
       QCOMPARE(QString::fromStdString(heard[0]), QString::fromUtf8(row.reply));
       QCOMPARE(s.f.voice.heard.back().mode, SpeakMode::Wait);
-      QCOMPARE(s.window->txtIn()->text(), QString());
+      QCOMPARE(s.window->CommandBox()->text(), QString());
       QCOMPARE(QString::fromStdString(s.f.console().Box().LastCommand), QString::fromUtf8(row.lastCommand));
     }
   }
@@ -106,14 +106,14 @@ class ConsoleWindowTest : public QObject {
     Session s;
     SetKnownLabels(s.f.console());
     const int stops = s.f.voice.stops;
-    QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+    QTest::keyClick(s.window->CommandBox(), Qt::Key_Escape);
     QCOMPARE(s.f.voice.stops, stops + 1);
     // The replies typed after it are heard, each of them.
     QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
-    QCOMPARE(s.window->txtIn()->text(), QString());
+    QCOMPARE(s.window->CommandBox()->text(), QString());
     QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
     // Escape while a reply is prepared mutes that one only.
-    s.f.pending.onRun = [&](int) { QTest::keyClick(s.window->txtIn(), Qt::Key_Escape); };
+    s.f.pending.onRun = [&](int) { QTest::keyClick(s.window->CommandBox(), Qt::Key_Escape); };
     QVERIFY(s.Type("je").empty());
     s.f.pending.onRun = {};
     QCOMPARE(s.Reply("je"), std::string("Jupiter  elevation  12.3"));
@@ -141,19 +141,19 @@ class ConsoleWindowTest : public QObject {
       s.f.pending.onRun = [&](int) {
         if (s.f.voice.heard.size() == 2 && !sent) {
           sent = true;
-          boxDuringReply = s.window->txtIn()->text();
-          QTest::keyClick(s.window->txtIn(), row.key);
+          boxDuringReply = s.window->CommandBox()->text();
+          QTest::keyClick(s.window->CommandBox(), row.key);
         }
       };
       const auto heard = s.Type(QString::fromUtf8(row.typed));
       QCOMPARE(heard.size(), size_t{2});
       QVERIFY2(s.f.voice.stops > stops, row.typed);
-      QVERIFY(!s.window->txtIn()->hasFocus());
+      QVERIFY(!s.window->CommandBox()->hasFocus());
       QCOMPARE(boxDuringReply, QString());
-      QCOMPARE(s.window->txtIn()->text(), QString());
+      QCOMPARE(s.window->CommandBox()->text(), QString());
       // The next command is heard again, typed into the emptied box.
       s.f.pending.onRun = {};
-      s.window->txtIn()->setFocus();
+      s.window->CommandBox()->setFocus();
       QCOMPARE(s.Reply("j"), std::string("Jupiter Menu"));
     }
   }
@@ -162,15 +162,15 @@ class ConsoleWindowTest : public QObject {
     Session s([](Fixture& f) {
       f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nFirst line.\r\nSecond line.\r\nThird line.\r\n");
     });
-    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QTest::keyClick(s.window->CommandBox(), Qt::Key_F1);
     QCOMPARE(s.f.voice.Texts(),
              (std::vector<std::string>{"First line.", "Second line.", "Third line."}));
     s.f.voice.heard.clear();
     // Escape pressed while the second line is spoken (the window runs its events between lines).
     s.f.pending.onRun = [&](int) {
-      if (s.f.voice.heard.size() == 2) QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+      if (s.f.voice.heard.size() == 2) QTest::keyClick(s.window->CommandBox(), Qt::Key_Escape);
     };
-    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QTest::keyClick(s.window->CommandBox(), Qt::Key_F1);
     QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"First line.", "Second line."}));
     QVERIFY(!s.f.console().Box().StopSpeech);
     // F1 from another control of the window reads the help too.
@@ -183,12 +183,12 @@ class ConsoleWindowTest : public QObject {
 
   void backquoteSpellsTheBoxWithPunctuation() {
     Session s;
-    QTest::keyClicks(s.window->txtIn(), "1.0");
-    QTest::keyClick(s.window->txtIn(), '`');
+    QTest::keyClicks(s.window->CommandBox(), "1.0");
+    QTest::keyClick(s.window->CommandBox(), '`');
     QCOMPARE(s.f.voice.Texts(), (std::vector<std::string>{"1", ".", "0"}));
     for (const auto& u : s.f.voice.heard) QCOMPARE(u.mode, SpeakMode::Punctuation);
-    QCOMPARE(s.window->txtIn()->text(), QStringLiteral("1.0"));
-    QCOMPARE(s.window->txtIn()->cursorPosition(), 3);
+    QCOMPARE(s.window->CommandBox()->text(), QStringLiteral("1.0"));
+    QCOMPARE(s.window->CommandBox()->cursorPosition(), 3);
     // Typing goes on after the spelling.
     QCOMPARE(s.Reply("0"), std::string("1.00 not recognized."));
   }
@@ -198,10 +198,10 @@ class ConsoleWindowTest : public QObject {
     SetKnownLabels(s.f.console());
     s.window->Box("txtM")->setFocus();
     QTest::keyClicks(s.window->Box("txtM"), "je");
-    QCOMPARE(s.window->txtIn()->text(), QStringLiteral("je"));
+    QCOMPARE(s.window->CommandBox()->text(), QStringLiteral("je"));
     QTest::keyClick(s.window->Box("txtM"), Qt::Key_Return);
     QCOMPARE(s.f.voice.Texts(), std::vector<std::string>{"Jupiter  elevation  12.3"});
-    QCOMPARE(s.window->focusWidget(), s.window->txtIn());
+    QCOMPARE(s.window->focusWidget(), s.window->CommandBox());
     QCOMPARE(s.window->Box("txtM")->text(), QString());
   }
 
@@ -221,15 +221,15 @@ class ConsoleWindowTest : public QObject {
     for (const char* command : {"lat", "lng", "tz", "ad", "vr", "vt", "ft", "long", "", "p"}) {
       for (const QString& value : values) {
         s.Type(QString::fromUtf8(command));
-        s.window->txtIn()->setText(value);  // as pasted
+        s.window->CommandBox()->setText(value);  // as pasted
         const size_t before = s.f.voice.heard.size();
-        QTest::keyClick(s.window->txtIn(), Qt::Key_Return);
+        QTest::keyClick(s.window->CommandBox(), Qt::Key_Return);
         QVERIFY2(s.f.voice.heard.size() > before, command);
-        QCOMPARE(s.window->txtIn()->text(), QString());
+        QCOMPARE(s.window->CommandBox()->text(), QString());
         QVERIFY(s.window->isVisible());
       }
     }
-    s.f.console().Timer1_Timer();
+    s.f.console().Tick();
     QVERIFY(!s.window->Box("txtY")->text().isEmpty());
   }
 
@@ -283,23 +283,23 @@ class ConsoleWindowTest : public QObject {
       QCOMPARE(box->accessibleName(), QString::fromUtf8(row.toolTip));
       QVERIFY(box->focusPolicy() & Qt::TabFocus);
     }
-    QVERIFY(!s.window->txtIn()->accessibleName().isEmpty());
+    QVERIFY(!s.window->CommandBox()->accessibleName().isEmpty());
     // The empty activity label says so to a screen reader.
     QCOMPARE(s.window->Label("LBLQ")->accessibleName(), QStringLiteral("Activity: none"));
-    QVERIFY(!s.window->PicJupIcon()->isVisible());
+    QVERIFY(!s.window->ActivityPicture()->isVisible());
     // After the first tick the labels show values.
-    s.f.console().Timer1_Timer();
+    s.f.console().Tick();
     QVERIFY(s.window->Label("LBLSunAlt")->text().startsWith(QStringLiteral("EL: ")));
     QCOMPARE(s.window->Box("txtY")->text(), QStringLiteral("2006"));
     QCOMPARE(s.window->Box("txtY")->accessibleName(), QStringLiteral("Year 2006"));
     QCOMPARE(s.window->Label("LBLLMST")->text(),
-             QString::fromStdString(s.f.console().LBLLMST));
+             QString::fromStdString(s.f.console().SiderealTimeCaption));
   }
 
   void accessibleNamesSayWhatAndTheValue() {
     Session s;
     SetKnownLabels(s.f.console());
-    s.f.console().txtS = "07";
+    s.f.console().SecondText = "07";
     s.window->Refresh();
     struct Row {
       const char* name;
@@ -342,14 +342,14 @@ class ConsoleWindowTest : public QObject {
     s.window->Box("txtS")->setFocus();
     s.window->Label("LBLSunAlt")->setFocus();
     QVERIFY(s.window->Label("LBLSunAlt")->hasFocus());
-    s.f.console().LBLSunAlt = "EL: -05.4";
-    s.f.console().txtS = "08";
+    s.f.console().SunElevationCaption = "EL: -05.4";
+    s.f.console().SecondText = "08";
     s.window->Refresh();
     QCOMPARE(s.window->Label("LBLSunAlt")->text(), QStringLiteral("EL: -05.4"));
     QCOMPARE(s.window->Label("LBLSunAlt")->accessibleName(),
              QStringLiteral("Sun elevation -05.3 degrees"));
     QCOMPARE(s.window->Box("txtS")->accessibleName(), QStringLiteral("Seconds 08"));
-    s.window->txtIn()->setFocus();
+    s.window->CommandBox()->setFocus();
     s.window->Refresh();
     QCOMPARE(s.window->Label("LBLSunAlt")->accessibleName(),
              QStringLiteral("Sun elevation -05.4 degrees"));
@@ -361,7 +361,7 @@ class ConsoleWindowTest : public QObject {
     });
     SetKnownLabels(s.f.console());
     // The clock would put its own values in the labels.
-    s.f.console().Timer1Enabled = false;
+    s.f.console().ClockRunning = false;
     s.window->TimerChanged();
     // As in the program: the screen reader's route hands every utterance to the window, and a
     // reply lets the window's events run between its parts.
@@ -383,7 +383,7 @@ class ConsoleWindowTest : public QObject {
     for (const Row& row : rows) {
       const size_t before = s.f.voice.heard.size();
       if (std::string(row.typed) == "F1") {
-        QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+        QTest::keyClick(s.window->CommandBox(), Qt::Key_F1);
       } else {
         s.Type(QString::fromUtf8(row.typed));
       }
@@ -414,10 +414,10 @@ class ConsoleWindowTest : public QObject {
     s.f.pending.onRun = [&](int) {
       QCoreApplication::processEvents();
       if (s.f.voice.heard.size() >= 2 && !s.f.console().Box().StopSpeech) {
-        QTest::keyClick(s.window->txtIn(), Qt::Key_Escape);
+        QTest::keyClick(s.window->CommandBox(), Qt::Key_Escape);
       }
     };
-    QTest::keyClick(s.window->txtIn(), Qt::Key_F1);
+    QTest::keyClick(s.window->CommandBox(), Qt::Key_F1);
     QTest::qWait(200);
     QCOMPARE(s.window->ReplyNotice(), last);
     // The next reply is shown as usual.
@@ -434,7 +434,7 @@ class ConsoleWindowTest : public QObject {
     for (const char* typed : {"j*", "s*", "m", "je"}) {
       Session s;
       SetKnownLabels(s.f.console());
-      s.f.console().Timer1Enabled = false;
+      s.f.console().ClockRunning = false;
       s.window->TimerChanged();
       s.f.pending.onRun = [](int) { QCoreApplication::processEvents(); };
       const std::vector<std::string> heard = s.Type(QString::fromUtf8(typed));
@@ -474,7 +474,7 @@ class ConsoleWindowTest : public QObject {
         previousRight = r.right() + 1;
       }
       // Tab follows the order on the screen.
-      QWidget* w = s.window->txtIn();
+      QWidget* w = s.window->CommandBox();
       for (const char* name : row.order) {
         w = w->nextInFocusChain();
         while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
@@ -492,7 +492,7 @@ class ConsoleWindowTest : public QObject {
         "LBLJupHA", "LblJupRA",  "LblJupDEC", "LbLJupRise", "LbLJupSet", "LbLSGC",
         "LBlCMIII", "txtIn"};
     QStringList got;
-    QWidget* w = s.window->txtIn();
+    QWidget* w = s.window->CommandBox();
     for (int i = 0; i < expected.size(); ++i) {
       w = w->nextInFocusChain();
       while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(s.window.get())) {
@@ -508,13 +508,13 @@ class ConsoleWindowTest : public QObject {
       f.ModeFile("Io-A,0,360,0,360\r\nIo-B,0,360,0,360\r\n");
     });
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Velmora Speech Edition.  1.0.1"));
-    s.f.console().Timer1_Timer();
+    s.f.console().Tick();
     QCOMPARE(s.window->Label("LBLQ")->text(), QStringLiteral("Possible Activity:     Io-A   Io-B"));
-    QVERIFY(s.window->PicJupIcon()->isVisible());
+    QVERIFY(s.window->ActivityPicture()->isVisible());
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Velmora Speech Edition.  1.0.1"));
     s.window->setWindowState(Qt::WindowMinimized);
     QVERIFY(s.f.console().Minimized);
-    s.f.console().Timer1_Timer();
+    s.f.console().Tick();
     QCOMPARE(s.window->windowTitle(), QStringLiteral("   Io-A   Io-B"));
     s.window->setWindowState(Qt::WindowNoState);
     QVERIFY(!s.f.console().Minimized);
@@ -523,14 +523,14 @@ class ConsoleWindowTest : public QObject {
 
   void clockTimerFollowsTheModel() {
     Session s;
-    QVERIFY(s.window->Timer1().isActive());
-    QCOMPARE(s.window->Timer1().interval(), 1000);
+    QVERIFY(s.window->ClockTimer().isActive());
+    QCOMPARE(s.window->ClockTimer().interval(), 1000);
     // The real timer ticks the model: the boxes fill within about a second.
     QTRY_VERIFY_WITH_TIMEOUT(!s.window->Box("txtY")->text().isEmpty(), 3000);
     s.Type("fix");
-    QVERIFY(!s.window->Timer1().isActive());
+    QVERIFY(!s.window->ClockTimer().isActive());
     s.Type("real");
-    QVERIFY(s.window->Timer1().isActive());
+    QVERIFY(s.window->ClockTimer().isActive());
   }
 
   void quitClosesTheWindowAndSaysGoodbye() {
@@ -539,7 +539,7 @@ class ConsoleWindowTest : public QObject {
     QVERIFY(s.Type("q") == std::vector<std::string>{"Velmora Speech Edition Closing."});
     QVERIFY(!s.window->isVisible());
     QVERIFY(s.f.program->session.Closing);
-    QVERIFY(!s.window->Timer1().isActive());
+    QVERIFY(!s.window->ClockTimer().isActive());
   }
 
   void ctrlQQuitsFromEveryWindowAndSaysGoodbye() {

@@ -34,7 +34,7 @@ TEST(Help, F1ReadsTheLinesInOrder) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
   // A reading that ran to the end leaves the index at 1; F1 starts from line 0 again.
@@ -43,7 +43,7 @@ TEST(Help, F1ReadsTheLinesInOrder) {
   EXPECT_TRUE(c.SpeakHelp());
   EXPECT_EQ(f.voice.Texts(), std::vector<std::string>{"Two."});
   f.voice.heard.clear();
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
 }
 
@@ -52,9 +52,9 @@ TEST(Help, EscapeStopsAfterTheCurrentLine) {
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
   f.pending.onRun = [&](int) {
-    if (f.voice.heard.size() == 2) c.Form_KeyUp(Key::Escape);
+    if (f.voice.heard.size() == 2) c.KeyReleased(Key::Escape);
   };
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two."}));
   EXPECT_FALSE(c.Box().StopSpeech);  // the help operation that found it set cleared it
   // Replies are heard again.
@@ -66,8 +66,8 @@ TEST(Help, F1AfterAnEscapeReadsTheWholeHelp) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  c.Form_KeyUp(Key::Escape);
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Escape);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   EXPECT_FALSE(c.Box().StopSpeech);
 }
@@ -76,8 +76,8 @@ TEST(Help, F1AgainDuringTheReadingDoesNotStartASecondOne) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", kHelp);
   ConsoleModel& c = f.Load();
-  f.pending.onRun = [&](int) { c.Form_KeyUp(Key::Help); };
-  c.Form_KeyUp(Key::Help);
+  f.pending.onRun = [&](int) { c.KeyReleased(Key::Help); };
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
 }
 
@@ -88,7 +88,7 @@ TEST(Help, PredictionModeReadsThePredictionHelp) {
   ConsoleModel& c = f.Load();
   f.Enter("P");
   f.voice.heard.clear();
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Type R to hear the predictions.",
                                                        "Type N for normal mode."}));
   EXPECT_EQ(c.PredictHelpIndex, 1);
@@ -99,7 +99,7 @@ TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
   Fixture f;
   ConsoleModel& c = f.Load();
   const int before = f.pending.calls;
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_TRUE(f.voice.heard.empty());
   EXPECT_EQ(f.pending.calls - before, 1001);
   EXPECT_EQ(c.HelpIndex, 1);
@@ -128,7 +128,7 @@ TEST(Help, ClosingDuringTheReadingEndsIt) {
   f.pending.onRun = [&](int) {
     if (!c.Unloaded()) f.Enter("Q");
   };
-  c.Form_KeyUp(Key::Help);
+  c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(),
             (std::vector<std::string>{"One.", "Velmora Speech Edition Closing."}));
 }
@@ -151,23 +151,23 @@ TEST(Backquote, SpellsTheBoxWithPunctuation) {
   for (const Row& row : rows) {
     Fixture f;
     ConsoleModel& c = f.Load();
-    c.txtIn = row.box;
-    c.txtIn_KeyPress(Key::Spell);
+    c.CommandText = row.box;
+    c.CommandBoxKey(Key::Spell);
     EXPECT_EQ(f.voice.Texts(), row.heard) << "box [" << row.box << "]";
     for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Punctuation);
-    EXPECT_EQ(c.txtIn, row.after);
+    EXPECT_EQ(c.CommandText, row.after);
   }
 }
 
 TEST(Backquote, KeyUpRemovesABackquoteThatReachedTheBox) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  c.txtIn = "a`b";
+  c.CommandText = "a`b";
   const int before = f.view.boxChanges;
-  c.txtIn_KeyUp();
-  EXPECT_EQ(c.txtIn, "ab");
+  c.CommandBoxKeyReleased();
+  EXPECT_EQ(c.CommandText, "ab");
   EXPECT_EQ(f.view.boxChanges, before + 1);
-  c.txtIn_KeyUp();
+  c.CommandBoxKeyReleased();
   EXPECT_EQ(f.view.boxChanges, before + 1);  // nothing to remove: the caret stays where it is
   EXPECT_TRUE(f.voice.heard.empty());
 }
@@ -228,7 +228,7 @@ TEST(SpeakPrediction, IoOnlyAndEscape) {
   f.voice.heard.clear();
   c.Box().SpeakIoOnly = false;
   f.pending.onRun = [&](int) {
-    if (f.voice.heard.size() == 2) c.Form_KeyUp(Key::Escape);
+    if (f.voice.heard.size() == 2) c.KeyReleased(Key::Escape);
   };
   c.SpeakPrediction(*DateTime::FromDate(2006, 3, 5), DayGrid());
   EXPECT_EQ(f.voice.Texts(),

@@ -93,7 +93,7 @@ TEST_F(NextStormFixture, AFixedTimeSearchesFromTheFixedMoment) {
 
 TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   c.Box().LastCommand = "J";
   const Session& p = f.program->session;
   const DateTime moment = p.Observing.engine.sky.Moment;
@@ -102,7 +102,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   const MinuteTable minutes = p.Minutes;
   const ActivityFlags flags = p.Flags;
   const ActivityFlags today = c.TodayFlags;
-  const std::string lbl = c.LBLJupAlt;
+  const std::string lbl = c.JupiterElevationCaption;
   const size_t writes = f.backend.writes.size();
   ASSERT_EQ(f.Reply("NS").rfind("Next storms", 0), 0u);
   EXPECT_EQ(p.Observing.engine.sky.Moment, moment);
@@ -111,7 +111,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_TRUE(p.Minutes == minutes);
   EXPECT_TRUE(p.Flags == flags);
   EXPECT_TRUE(c.TodayFlags == today);
-  EXPECT_EQ(c.LBLJupAlt, lbl);
+  EXPECT_EQ(c.JupiterElevationCaption, lbl);
   EXPECT_EQ(f.backend.writes.size(), writes) << "nothing stored";
   EXPECT_EQ(c.Box().LastCommand, "J") << "a question leaves the menu as it was";
 }

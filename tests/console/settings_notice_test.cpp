@@ -43,7 +43,7 @@ TEST(SettingsNotice, StoredValuesThatAreNotUsedAreToldAfterTheGreeting) {
   f.settings.SetText(keys::Latitude, "1E300");
   f.settings.SetText(keys::JISPort, "70000");
   f.Make();
-  f.program->Form1.Form_Load();
+  f.program->console.Load();
   std::vector<std::string> heard;
   for (const auto& u : f.voice.heard) heard.push_back(u.text);
   const std::vector<std::string> want = {

@@ -77,10 +77,10 @@ TEST(SkyModelCommand, PreciseAlertNamesTheModesOfTheAnglesReadOut) {
     for (int m = 1; m <= 2; ++m) {
       const EmissionMode& mode = p.Modes.Mode(m);
       const bool boxed = ModeActiveOnAngles(mode, s.CML3, s.IoPhase);
-      const bool alerted = c.LBLQ.find(mode.Name) != std::string::npos;
+      const bool alerted = c.ActivityCaption.find(mode.Name) != std::string::npos;
       active += boxed;
       EXPECT_EQ(alerted, boxed) << mode.Name << " at minute " << minute << ": CML " << s.CML3
-                                << ", Io " << s.IoPhase << ", alert '" << c.LBLQ << "'";
+                                << ", Io " << s.IoPhase << ", alert '" << c.ActivityCaption << "'";
     }
   }
   EXPECT_GT(active, 100);  // the day has storms of both modes to agree on

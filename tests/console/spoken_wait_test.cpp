@@ -33,9 +33,9 @@ class SpokenWaitTest : public QObject {
       program = std::make_unique<Program>(
           ProgramPlatform{f.settings, *voice, f.clock, f.boxes, pending, [] { return 0.0; }},
           ProgramVersion{}, f.folder.Path());
-      window = std::make_unique<Form1>(program->Form1);
-      program->Form1.Form_Load();
-      program->Form1.Timer1_Timer();
+      window = std::make_unique<ConsoleWindow>(program->console);
+      program->console.Load();
+      program->console.Tick();
       window->show();
       window->FocusCommandBox();
       engine->finished.clear();
@@ -50,13 +50,13 @@ class SpokenWaitTest : public QObject {
     velmora::testing::FakeSpeechEngine* engine = nullptr;
     std::unique_ptr<QtVoice> voice;
     std::unique_ptr<Program> program;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<ConsoleWindow> window;
   };
 
  private slots:
   void escapeStopsTheHelpAfterTheLineBeingSpoken() {
     Session s(150);
-    QLineEdit* box = s.window->txtIn();
+    QLineEdit* box = s.window->CommandBox();
     QTimer::singleShot(60, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
     QElapsedTimer t;
     t.start();
@@ -66,12 +66,12 @@ class SpokenWaitTest : public QObject {
     for (const std::string& line : s.engine->said) said += "[" + line + "]";
     QCOMPARE(QString::fromStdString(said), QStringLiteral("[First line of the help.]"));
     QVERIFY2(t.elapsed() < 600, "the help went on after Escape");
-    QVERIFY(!s.program->Form1.Box().StopSpeech);  // the help reading took it
+    QVERIFY(!s.program->console.Box().StopSpeech);  // the help reading took it
   }
 
   void aCommandTypedDuringTheHelpIsAnsweredAfterTheCurrentLine() {
     Session s(150);
-    QLineEdit* box = s.window->txtIn();
+    QLineEdit* box = s.window->CommandBox();
     QTimer::singleShot(60, box, [box] {
       QTest::keyClicks(box, QStringLiteral("ver"));
       QTest::keyClick(box, Qt::Key_Return);
@@ -85,7 +85,7 @@ class SpokenWaitTest : public QObject {
 
   void keysTypedDuringAReplyReachTheBoxAfterItInOrder() {
     Session s(150);
-    QLineEdit* box = s.window->txtIn();
+    QLineEdit* box = s.window->CommandBox();
     QString duringReply = QStringLiteral("<not seen>");
     s.engine->onFinished = [&](const std::string&) {
       if (duringReply == QStringLiteral("<not seen>")) duringReply = box->text();

@@ -22,8 +22,8 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   Fixture f;
   f.systemTZ = 5.0;  // the zone five hours west of Greenwich
   Program& p = f.Make();
-  ConsoleModel& c = p.Form1;
-  c.Form_Load();
+  ConsoleModel& c = p.console;
+  c.Load();
 
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
@@ -39,14 +39,14 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
   EXPECT_TRUE(p.session.Observing.RealTimeDisplay);
   EXPECT_FALSE(p.session.Closing);
-  EXPECT_TRUE(c.Timer1Enabled);
-  EXPECT_EQ(c.Timer1Interval, 1000);
+  EXPECT_TRUE(c.ClockRunning);
+  EXPECT_EQ(c.ClockInterval, 1000);
   EXPECT_EQ(p.session.VersionText, "1.0.1");
   EXPECT_EQ(c.CaptionText, "Velmora Speech Edition.  1.0.1");
   // Moment is the clock's GMT reading, whatever the zone.
   EXPECT_EQ(FormatDate(p.session.Observing.engine.sky.Moment, "YYYY-MM-DD HH:nn:ss"), "2006-06-01 12:00:00");
-  EXPECT_EQ(c.LBLOB, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
-  EXPECT_EQ(c.LBLDateFormat, "YYYY  MM  DD");
+  EXPECT_EQ(c.SiteCaption, "Lat : 0:00:00.0\r\nLong: 0:00:00.0 W");
+  EXPECT_EQ(c.DateFormatCaption, "YYYY  MM  DD");
   EXPECT_EQ(f.view.focusRequests, 1);
   // The welcome is the last thing said, and waited for.
   ASSERT_FALSE(f.voice.heard.empty());
@@ -59,29 +59,29 @@ TEST(StartUp, LabelsKeepTheirFirstCaptionsUntilTheFirstTick) {
   Fixture f;
   ConsoleModel& c = f.Load();
   const std::vector<std::pair<std::string, std::string>> rows = {
-      {c.LBLSunAlt, "SUN ALT:"}, {c.LbLSunAz, "SUN AZ:"},     {c.LBLSunHA, "SUN HA:"},
-      {c.LbLSunRA, "SUN RA:"},   {c.LBLSunDec, "SUN DEC:"},   {c.LbLSunRise, "Sun Rise:"},
-      {c.LbLSunSet, "Sun Set:"}, {c.LBLJupAlt, "JUP ALT:"},   {c.LblJUPAZ, "JUP AZ:"},
-      {c.LBLJupHA, "JUP HA:"},   {c.LblJupRA, "JUP RA:"},     {c.LblJupDEC, "JUP DEC:"},
-      {c.LbLJupRise, "Jup Rise:"}, {c.LbLJupSet, "Jup Set:"}, {c.LbLSGC, "Io Phase:"},
-      {c.LBlCMIII, "CMIII:"},    {c.Label4, "Sun"},           {c.Label1, "Jupiter"},
-      {c.Label5, "Time"},        {c.LBLDate, "Date"},         {c.Label6, "HH  MM  SS"},
-      {c.txtY, ""}, {c.txtM, ""}, {c.txtD, ""}, {c.txtH, ""}, {c.txtN, ""}, {c.txtS, ""},
-      {c.LBLLMST, ""}, {c.LBLQ, ""},
+      {c.SunElevationCaption, "SUN ALT:"}, {c.SunAzimuthCaption, "SUN AZ:"},     {c.SunHourAngleCaption, "SUN HA:"},
+      {c.SunRightAscensionCaption, "SUN RA:"},   {c.SunDeclinationCaption, "SUN DEC:"},   {c.SunRiseCaption, "Sun Rise:"},
+      {c.SunSetCaption, "Sun Set:"}, {c.JupiterElevationCaption, "JUP ALT:"},   {c.JupiterAzimuthCaption, "JUP AZ:"},
+      {c.JupiterHourAngleCaption, "JUP HA:"},   {c.JupiterRightAscensionCaption, "JUP RA:"},     {c.JupiterDeclinationCaption, "JUP DEC:"},
+      {c.JupiterRiseCaption, "Jup Rise:"}, {c.JupiterSetCaption, "Jup Set:"}, {c.IoPhaseCaption, "Io Phase:"},
+      {c.CentralMeridianCaption, "CMIII:"},    {c.SunHeading, "Sun"},           {c.JupiterHeading, "Jupiter"},
+      {c.TimeHeading, "Time"},        {c.DateHeading, "Date"},         {c.TimeFieldsCaption, "HH  MM  SS"},
+      {c.YearText, ""}, {c.MonthText, ""}, {c.DayText, ""}, {c.HourText, ""}, {c.MinuteText, ""}, {c.SecondText, ""},
+      {c.SiderealTimeCaption, ""}, {c.ActivityCaption, ""},
   };
   for (const auto& [got, expected] : rows) EXPECT_EQ(got, expected);
-  c.Timer1_Timer();
-  EXPECT_EQ(c.txtY, "2006");
-  EXPECT_EQ(c.txtH, "12");
-  EXPECT_EQ(c.LBLSunAlt.rfind("EL: ", 0), 0u) << c.LBLSunAlt;
+  c.Tick();
+  EXPECT_EQ(c.YearText, "2006");
+  EXPECT_EQ(c.HourText, "12");
+  EXPECT_EQ(c.SunElevationCaption.rfind("EL: ", 0), 0u) << c.SunElevationCaption;
 }
 
 TEST(StartUp, CaptionShowsFromTheFirstResize) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  // Step 17 applied the caption as it was before it was built.
+  // The start-up applied the caption as it was before it was built.
   EXPECT_EQ(c.WindowCaption, "");
-  c.Form_Resize();
+  c.Resized();
   EXPECT_EQ(c.WindowCaption, "Velmora Speech Edition.  1.0.1");
 }
 
@@ -89,7 +89,7 @@ TEST(StartUp, StepsRunInOrder) {
   Fixture f;
   f.settings.SetText(keys::RunJIS, " 1");
   f.Make();
-  f.console().Form_Load();
+  f.console().Load();
   const std::vector<std::string> expected = {
       "box FILE ERROR!", "jis load", "jis start", "timer on",
       "speak Welcome to Velmora Speech Edition. For Help Press F1."};
@@ -140,7 +140,7 @@ TEST(StartUp, StoredSiteAndDisplaySettings) {
     f.settings.SetText(keys::Longitude, row.longitude);
     f.settings.SetText(keys::DisplayWest, row.displayWest);
     ConsoleModel& c = f.Load();
-    EXPECT_EQ(c.LBLOB, row.site) << "Longitude [" << row.longitude << "] DisplayWest ["
+    EXPECT_EQ(c.SiteCaption, row.site) << "Longitude [" << row.longitude << "] DisplayWest ["
                                  << row.displayWest << "]";
   }
 }
@@ -176,7 +176,7 @@ TEST(StartUp, UseGmtAndDateFormatReadings) {
     Fixture f;
     f.settings.SetText(keys::DFormat, row.dformat);
     ConsoleModel& c = f.Load();
-    EXPECT_EQ(c.LBLDateFormat, row.label) << "DFormat [" << row.dformat << "]";
+    EXPECT_EQ(c.DateFormatCaption, row.label) << "DFormat [" << row.dformat << "]";
     EXPECT_EQ(c.DateBoxOrder, row.order) << "DFormat [" << row.dformat << "]";
   }
 }
@@ -187,10 +187,10 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   f.settings.SetText(keys::Longitude, "1e999");  // does not fit: the step is skipped
   f.settings.SetText(keys::AnnounceDelay, "1e999");
   Program& p = f.Make();
-  p.Form1.Form_Load();
+  p.console.Load();
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
-  EXPECT_EQ(p.Form1.AnnounceDelay, 0.0);
+  EXPECT_EQ(p.console.AnnounceDelay, 0.0);
 }
 
 TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
@@ -209,7 +209,7 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   // Next start-up on the same store.
   f.program.reset();
   f.Make();
-  f.console().Form_Load();
+  f.console().Load();
   EXPECT_EQ(f.program->session.Observing.Site.Latitude, 40.5f);
   EXPECT_EQ(f.program->session.Observing.Site.Longitude, 284.5f);
   EXPECT_EQ(f.console().AnnounceDelay, 15.0);
@@ -220,7 +220,7 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   EXPECT_EQ(f.Reply("SYSTEM"), "Time Zone follows the system, -5");
   f.program.reset();
   f.Make();
-  f.console().Form_Load();
+  f.console().Load();
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, -5.0) << "the system's zone again";
   EXPECT_EQ(f.settings.Text(keys::Latitude), " 40.5");
   EXPECT_EQ(f.settings.Text(keys::Longitude), " 284.5");
@@ -265,8 +265,8 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     f.ModeFile("All,0,360,0,360\r\nIo-B,105,185,80,110\r\n");
     Program& p = f.Make();
     p.session.Zones = &zones;
-    p.Form1.StartSite = r.site;
-    p.Form1.Form_Load();
+    p.console.StartSite = r.site;
+    p.console.Load();
 
     StartOptions options;
     options.site = r.site;
@@ -280,61 +280,61 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     EXPECT_EQ(p.session.Observing.Site.Longitude, sky.Site.Longitude);
     EXPECT_EQ(p.session.Observing.Site.Model, sky.Site.Model);
     EXPECT_EQ(p.session.Observing.Site.TZOffset, sky.Site.TZOffset);
-    EXPECT_EQ(p.Form1.ZoneFollowsSystem, !zone.has_value());
-    EXPECT_EQ(p.Form1.ChosenZone.has_value(), zone.has_value());
-    if (zone && p.Form1.ChosenZone) {
-      EXPECT_EQ(p.Form1.ChosenZone->Text(), zone->Text());
+    EXPECT_EQ(p.console.ZoneFollowsSystem, !zone.has_value());
+    EXPECT_EQ(p.console.ChosenZone.has_value(), zone.has_value());
+    if (zone && p.console.ChosenZone) {
+      EXPECT_EQ(p.console.ChosenZone->Text(), zone->Text());
     }
     EXPECT_EQ(p.session.Modes.ModeCount, modes.ModeCount);
     EXPECT_EQ(p.session.Modes.Mode(2).Name, modes.Mode(2).Name);
-    EXPECT_EQ(p.Form1.SiteInUse, r.site ? r.site->name : "");
+    EXPECT_EQ(p.console.SiteInUse, r.site ? r.site->name : "");
   }
 }
 
 TEST(Shutdown, RunsInOrderAndOnlyOnce) {
   Fixture f;
   Program& p = f.Make();
-  p.Form1.Form_Load();
+  p.console.Load();
   f.log.clear();
-  p.Form1.Form_Unload();
+  p.console.Unload();
   EXPECT_TRUE(p.session.Closing);
-  EXPECT_FALSE(p.Form1.Timer1Enabled);
+  EXPECT_FALSE(p.console.ClockRunning);
   const std::vector<std::string> expected = {"timer off", "jis stop", "close other windows",
                                              "speak Velmora Speech Edition Closing."};
   EXPECT_EQ(f.log, expected);
   EXPECT_EQ(f.voice.heard.back().mode, SpeakMode::Wait);
-  p.Form1.Form_Unload();
+  p.console.Unload();
   EXPECT_EQ(f.log, expected);
   // Nothing starts the clock again.
-  p.Form1.Form_Activate();
-  p.Form1.SwitchToRealTime();
-  EXPECT_FALSE(p.Form1.Timer1Enabled);
+  p.console.Activated();
+  p.console.SwitchToRealTime();
+  EXPECT_FALSE(p.console.ClockRunning);
 }
 
 TEST(Shutdown, QuitClosesWithoutAReply) {
   Fixture f;
   ConsoleModel& c = f.Load();
-  c.txtIn = " q ";
-  c.txtIn_KeyPress(Key::Enter);
+  c.CommandText = " q ";
+  c.CommandBoxKey(Key::Enter);
   EXPECT_EQ(f.view.closeRequests, 1);
   EXPECT_TRUE(f.program->session.Closing);
   ASSERT_EQ(f.voice.heard.size(), 1u);
   EXPECT_EQ(f.voice.heard[0].text, "Velmora Speech Edition Closing.");
-  EXPECT_EQ(c.txtIn, "");  // taken as every command is: the box is empty
+  EXPECT_EQ(c.CommandText, "");  // taken as every command is: the box is empty
 }
 
 TEST(Activation, RestartsTheClockOnlyInRealTimeDisplay) {
   Fixture f;
   ConsoleModel& c = f.Load();
   c.SwitchToFixedTime();
-  EXPECT_FALSE(c.Timer1Enabled);
-  c.Form_Activate();
-  EXPECT_TRUE(c.Timer1Enabled);
+  EXPECT_FALSE(c.ClockRunning);
+  c.Activated();
+  EXPECT_TRUE(c.ClockRunning);
   c.SwitchToFixedTime();
   f.program->session.Observing.RealTimeDisplay = false;
-  c.Form_Activate();
-  c.Form_GotFocus();
-  EXPECT_FALSE(c.Timer1Enabled);
+  c.Activated();
+  c.GotFocus();
+  EXPECT_FALSE(c.ClockRunning);
 }
 
 }  // namespace

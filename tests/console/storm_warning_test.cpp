@@ -57,7 +57,7 @@ struct StormClockFixture : ::testing::Test {
     const size_t before = f.voice.heard.size();
     for (int k = 0; k < minutes; ++k) {
       f.clock.Advance(kMinute);
-      f.console().Timer1_Timer();
+      f.console().Tick();
     }
     std::vector<std::string> out;
     for (size_t i = before; i < f.voice.heard.size(); ++i) out.push_back(f.voice.heard[i].text);
@@ -74,7 +74,7 @@ TEST_F(StormClockFixture, TheWarningComesOnceAtItsLeadTime) {
   // The clock 15 minutes before the warning time of the first storm beginning after 01:00.
   f.clock.now = first.begin.AddDays(-25.0 / 1440).RoundedToSecond();
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   f.voice.heard.clear();
   const std::string warning = first.mode + " in 10 minutes, at " + Hm(first.begin) + " GMT, for " +
                               std::to_string(first.DurationMinutes()) + " minutes.";
@@ -92,7 +92,7 @@ TEST_F(StormClockFixture, TheWarningInLocalTimeAndTheLeadTyped) {
   const PredictedStorm first = storms.front();
   f.clock.now = first.begin.AddDays(-40.0 / 1440).RoundedToSecond();
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   // A lead of 30 minutes, typed and remembered.
   f.Enter("SW");
   EXPECT_EQ(f.Reply("30"), "Storm warning 30 minutes before.");
@@ -113,7 +113,7 @@ TEST_F(StormClockFixture, AStormRunningAtStartUpIsToldWithItsEnd) {
   ASSERT_GE(first.DurationMinutes(), 2);
   f.clock.now = first.begin.AddDays(1.0 / 1440).RoundedToSecond();
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   const std::string said = first.mode + " in progress until " + Hm(first.end) + " GMT.";
   int times = 0;
   for (const auto& u : f.voice.heard) times += u.text == said;
@@ -127,7 +127,7 @@ TEST_F(StormClockFixture, NoWarningWithTheLeadAtZero) {
   ASSERT_FALSE(storms.empty());
   f.clock.now = storms.front().begin.AddDays(-15.0 / 1440).RoundedToSecond();
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(f.Reply("SW"), "Storm warning off.");
   f.voice.heard.clear();
   EXPECT_EQ(TickMinutes(15), std::vector<std::string>{});
@@ -168,8 +168,8 @@ TEST_F(StormClockFixture, TheStormProgramRunsAtBeginAndEndWithTheStormInItsEnvir
   f.Make();
   f.program->session.StormRunner = &runner;
   ConsoleModel& c = f.console();
-  c.Form_Load();
-  c.Timer1_Timer();
+  c.Load();
+  c.Tick();
   f.voice.heard.clear();
   EXPECT_EQ(TickMinutes(2), std::vector<std::string>{"Recorder started for " + first.mode + "."});
   ASSERT_EQ(runner.requests.size(), 1u);
@@ -249,7 +249,7 @@ TEST_F(StormClockFixture, TonightIsTheNightOfTheConsolesSiteInTheShownZone) {
   f.settings.SetText(keys::ReportSunAltMax, "0");
   f.clock.now = Gmt(2027, 1, 8, 10, 0, 0);
   ConsoleModel& c = f.Load();
-  c.Timer1_Timer();
+  c.Tick();
   ObserverSite site;
   site.Latitude = -31.95f;
   site.Longitude = -115.86f;
@@ -288,13 +288,13 @@ TEST_F(StormClockFixture, TheWarningGoesToTheScreenReaderWhenRepliesGoThere) {
   Program program(ProgramPlatform{f.settings, route, f.clock, f.boxes, f.pending, [] { return 0.0; }},
                   {}, f.folder.Path());
   program.session.ReaderRoute = &route;
-  program.Form1.Form_Load();
-  program.Form1.Timer1_Timer();
+  program.console.Load();
+  program.console.Tick();
   route.SetThroughScreenReader(true);
   announced.clear();
   const size_t ownBefore = ownVoice->heard.size();
   f.clock.Advance(kMinute);
-  program.Form1.Timer1_Timer();
+  program.console.Tick();
   const std::string warning = first.mode + " in 10 minutes, at " + Hm(first.begin) + " GMT, for " +
                               std::to_string(first.DurationMinutes()) + " minutes.";
   EXPECT_EQ(announced, std::vector<std::string>{warning});

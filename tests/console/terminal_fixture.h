@@ -115,7 +115,7 @@ struct Terminal {
   }
   // Runs the console until it quits (at most `limitMs`); returns its printed lines.
   std::vector<std::string> Run(TerminalScreen* screen = nullptr, int limitMs = 15000) {
-    console = std::make_unique<TerminalConsole>(program->Form1, *voice, screen, TerminalOptions{},
+    console = std::make_unique<TerminalConsole>(program->console, *voice, screen, TerminalOptions{},
                                                 fds[0], out);
     bool timedOut = false;
     QTimer limit;

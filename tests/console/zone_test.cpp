@@ -22,7 +22,7 @@ struct ZoneFixture : ::testing::Test {
   ConsoleModel& Start() {
     f.Make();
     f.program->session.Zones = &zones;
-    f.console().Form_Load();
+    f.console().Load();
     f.voice.heard.clear();
     return f.console();
   }
@@ -45,13 +45,13 @@ TEST_F(ZoneFixture, AZoneByNameIsFollowedAcrossItsChangeAndKept) {
   };
   for (const Row& r : rows) EXPECT_EQ(f.Reply(r.typed), r.reply) << r.typed;
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "America/New_York");
-  c.Timer1_Timer();
-  EXPECT_EQ(c.txtH, "01") << "06:58 GMT is 01:58 in New York";
+  c.Tick();
+  EXPECT_EQ(c.HourText, "01") << "06:58 GMT is 01:58 in New York";
   // The clock crosses the spring change.
   f.clock.Advance(180);
-  c.Timer1_Timer();
+  c.Tick();
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, -4.0);
-  EXPECT_EQ(c.txtH, "03") << "07:01 GMT is 03:01 daylight time";
+  EXPECT_EQ(c.HourText, "03") << "07:01 GMT is 03:01 daylight time";
   // The next start takes the zone again, with the offset of its rules then.
   f.program.reset();
   ConsoleModel& again = Start();
@@ -64,7 +64,7 @@ TEST_F(ZoneFixture, AZoneByNameIsFollowedAcrossItsChangeAndKept) {
   EXPECT_EQ(f.Reply("system"), "Time Zone follows the system, 0");
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "");
   f.systemTZ = -2.0;
-  again.Timer1_Timer();
+  again.Tick();
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 2.0) << "following the system";
 }
 
@@ -80,8 +80,8 @@ TEST_F(ZoneFixture, TheTimeBaseTypedIsStoredAndShown) {
   f.settings.SetText(keys::ShownZone, "Australia/Perth");
   f.settings.SetText(keys::UseGMT, "False");
   ConsoleModel& c = Start();
-  c.Timer1_Timer();
-  EXPECT_EQ(c.txtH, "14") << "06:58 GMT is 14:58 in Perth";
+  c.Tick();
+  EXPECT_EQ(c.HourText, "14") << "06:58 GMT is 14:58 in Perth";
   struct Row {
     const char* typed;
     const char* reply;
@@ -99,7 +99,7 @@ TEST_F(ZoneFixture, TheTimeBaseTypedIsStoredAndShown) {
     SCOPED_TRACE(r.typed);
     EXPECT_EQ(f.Reply(r.typed), r.reply);
     EXPECT_EQ(f.settings.Text(keys::UseGMT), r.stored);
-    EXPECT_EQ(c.txtH, r.hour);
+    EXPECT_EQ(c.HourText, r.hour);
   }
   // After TZ, UTC is the zone of that name, not the time base.
   zones.Add("UTC", Gmt(2000, 1, 1, 0, 0, 0), 0);
@@ -146,13 +146,13 @@ TEST_F(ZoneFixture, SiteSwitchesToANamedSiteForTheRunAndHomeGoesBack) {
     EXPECT_EQ(f.program->session.Observing.Site.TZOffset, r.tz);
   }
   EXPECT_EQ(f.backend.writes.size(), writes) << "a site for the run stores nothing";
-  EXPECT_EQ(c.LBLOB, "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W");
+  EXPECT_EQ(c.SiteCaption, "Lat : 40:30:00.0\r\nLong: 75:00:00.0 W");
   // A site to start with (velmora --site).
   f.program.reset();
   f.Make();
   f.program->session.Zones = &zones;
   f.console().StartSite = FindSite(f.settings, "perth", &zones);
-  f.console().Form_Load();
+  f.console().Load();
   EXPECT_NEAR(f.program->session.Observing.Site.Latitude, -31.95f, 1e-4);
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 8.0);
 }

@@ -119,7 +119,7 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     const std::string path = c.make(f.folder);
     f.settings.SetText(keys::ModeFileName, path);
     f.Make();
-    f.program->Form1.Form_Load();
+    f.program->console.Load();
     Session& p = f.program->session;
     // The greeting, whatever the file.
     ASSERT_FALSE(f.voice.heard.empty());
@@ -142,18 +142,18 @@ TEST(ModeFileFaults, StartUpGoesOnWithTheErrorShown) {
     }
     EXPECT_EQ(p.Modes.ModeCount, c.modeCount);
     // The clock runs; without modes nothing is ever active, and the answers say why.
-    EXPECT_TRUE(f.console().Timer1Enabled);
+    EXPECT_TRUE(f.console().ClockRunning);
     for (int tick = 0; tick < 3; ++tick) {
       f.clock.Advance(60);
-      f.console().Timer1_Timer();
+      f.console().Tick();
     }
-    EXPECT_TRUE(f.console().Timer1Enabled);
+    EXPECT_TRUE(f.console().ClockRunning);
     if (c.error != 0) {
-      EXPECT_EQ(f.console().LBLQ, NoModesLoadedText(p.Modes));
+      EXPECT_EQ(f.console().ActivityCaption, NoModesLoadedText(p.Modes));
       EXPECT_EQ(f.Reply("M"), NoModesLoadedText(p.Modes));
       EXPECT_EQ(f.Reply("M").rfind("No modes loaded: the mode file ", 0), 0u);
     } else {
-      EXPECT_EQ(f.console().LBLQ, "Possible Activity:     M1   M2" +
+      EXPECT_EQ(f.console().ActivityCaption, "Possible Activity:     M1   M2" +
                                       std::string(c.modeCount > 2 ? "   M3   M4   M5   M6" : ""));
     }
     EXPECT_EQ(f.Reply("TZ"), "Time Zone  0");

@@ -17,7 +17,7 @@
 
 #include "fault_helpers.h"
 #include "platform/printer.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
@@ -35,14 +35,14 @@ struct ReportRig {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile("Io-B,105,185,80,110\nNon-Io-A,230,280,0,360\nIo-Wide,0,360,0,180\n");
     f.Load();
-    screen = std::make_unique<Form3Model>(f.program->session, f.console(), printer, folder);
+    screen = std::make_unique<PredictionWindowModel>(f.program->session, f.console(), printer, folder);
     host = std::make_unique<HeadlessScreen>(*screen);
     table = std::make_unique<PredictionModeTable>(f.program->session, f.console().Ports(), *screen, *host);
   }
 
   testing_console::Fixture f;
   RecordingPrinter printer;
-  std::unique_ptr<Form3Model> screen;
+  std::unique_ptr<PredictionWindowModel> screen;
   std::unique_ptr<HeadlessScreen> host;
   std::unique_ptr<PredictionModeTable> table;
 };
@@ -89,7 +89,7 @@ void ExpectFailureHeard(ReportRig& rig, const std::vector<std::string>& heard,
   EXPECT_FALSE(AnyStartsWith(heard, "Report Generation Finished"));
   EXPECT_FALSE(AnyStartsWith(heard, "Saved Report"));
   EXPECT_FALSE(rig.screen->ReportRunning());
-  EXPECT_FALSE(rig.screen->CmdCancelReportVisible);
+  EXPECT_FALSE(rig.screen->CancelReportVisible);
   // The program goes on: prediction mode answers, and normal mode after "N".
   EXPECT_EQ(rig.f.Reply("NI"), "All storms will be predicted.");
   EXPECT_EQ(rig.f.Reply("N"), "Normal Mode Resumed. ");

@@ -66,7 +66,7 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
   ScriptedPendingEvents pending;
   Program p(ProgramPlatform{store, voice, clock, boxes, pending, [] { return 0.0; }},
             ProgramVersion{}, folder);
-  p.Form1.Form_Load();
+  p.console.Load();
   Started s;
   for (const auto& u : voice.heard) {
     if (s.greeted) s.told.push_back(u.text);
@@ -74,22 +74,22 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
   }
   for (int i = 0; i < 2; ++i) {
     clock.Advance(61);
-    p.Form1.Timer1_Timer();
+    p.console.Tick();
   }
-  s.clockRuns = p.Form1.Timer1Enabled;
+  s.clockRuns = p.console.ClockRunning;
   s.latitude = p.session.Observing.Site.Latitude;
   s.longitude = p.session.Observing.Site.Longitude;
   s.dateFormat = p.session.Dates.DateFormatCode;
   s.useGmt = p.session.UseGMT;
   s.displayWest = p.session.DisplayWest;
-  s.announceDelay = p.Form1.AnnounceDelay;
-  p.Form1.txtIn = "LAT";
-  p.Form1.txtIn_KeyPress(Key::Enter);
+  s.announceDelay = p.console.AnnounceDelay;
+  p.console.CommandText = "LAT";
+  p.console.CommandBoxKey(Key::Enter);
   s.latitudeReply = voice.heard.back().text;
   // A value typed now is stored in the file.
-  p.Form1.txtIn = "40:30";
-  p.Form1.txtIn_KeyPress(Key::Enter);
-  p.Form1.Form_Unload();
+  p.console.CommandText = "40:30";
+  p.console.CommandBoxKey(Key::Enter);
+  p.console.Unload();
   return s;
 }
 

@@ -36,7 +36,7 @@
 #include "platform/settings_store.h"
 #include "platform/voice.h"
 #include "program/program.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/headless_screen.h"
@@ -100,7 +100,7 @@ struct Folder {
   std::string Reports() const { return (scratch.Dir() / "reports").string(); }
 };
 
-class View : public Form1View {
+class View : public ConsoleView {
  public:
   explicit View(ConsoleModel& m) : model_(m) {}
   void Refresh() override {}
@@ -109,7 +109,7 @@ class View : public Form1View {
   void FocusCommandBox() override {}
   void ActivateMainWindow() override {}
   void CloseOtherWindows() override {}
-  void CloseMainWindow() override { model_.Form_Unload(); }
+  void CloseMainWindow() override { model_.Unload(); }
 
  private:
   ConsoleModel& model_;
@@ -130,7 +130,7 @@ class FuzzSession {
   void OnPending();
   void Check(const char* after);
 
-  ConsoleModel& console() { return program_->Form1; }
+  ConsoleModel& console() { return program_->console; }
 
   const Folder& folder_;
   fuzz::Input& in_;
@@ -146,7 +146,7 @@ class FuzzSession {
   std::unique_ptr<Program> program_;
   std::unique_ptr<View> view_;
   RecordingPrinter printer_;
-  std::unique_ptr<Form3Model> screen_;
+  std::unique_ptr<PredictionWindowModel> screen_;
   std::unique_ptr<HeadlessScreen> host_;
   std::unique_ptr<PredictionModeTable> table_;
 
@@ -199,7 +199,7 @@ void FuzzSession::Setup() {
   view_ = std::make_unique<View>(console());
   console().SetView(view_.get());
   if (hooks) {
-    screen_ = std::make_unique<Form3Model>(program_->session, console(), printer_, folder_.Reports());
+    screen_ = std::make_unique<PredictionWindowModel>(program_->session, console(), printer_, folder_.Reports());
     host_ = std::make_unique<HeadlessScreen>(*screen_);
     table_ = std::make_unique<PredictionModeTable>(program_->session, console().Ports(), *screen_, *host_);
   }
@@ -209,13 +209,13 @@ void FuzzSession::OnPending() {
   ++pendingCalls_;
   if (pendingCalls_ >= escapeAfter_) {
     // The user gives up: Escape, and the report's cancel button.
-    console().Form_KeyUp(Key::Escape);
-    if (screen_ && screen_->ReportRunning()) screen_->CmdCancelReport_Click();
+    console().KeyReleased(Key::Escape);
+    if (screen_ && screen_->ReportRunning()) screen_->CancelReport();
   }
-  if (tickEvery_ > 0 && pendingCalls_ % tickEvery_ == 0 && console().Timer1Enabled &&
+  if (tickEvery_ > 0 && pendingCalls_ % tickEvery_ == 0 && console().ClockRunning &&
       !console().Unloaded()) {
     clock_.Advance(1);
-    console().Timer1_Timer();
+    console().Tick();
   }
   if (pendingCalls_ == nestedAt_ && depth_ < 2 && !in_.Empty()) {
     nestedAt_ = -1;
@@ -226,24 +226,24 @@ void FuzzSession::OnPending() {
 
 void FuzzSession::Enter(const std::string& text, int depth) {
   if (Trim(ToUpper(text)) == "SR") reportAsked_ = true;
-  console().txtIn = text;
-  console().txtIn_KeyPress(Key::Enter);
+  console().CommandText = text;
+  console().CommandBoxKey(Key::Enter);
   if (depth == 0 && !console().Unloaded()) {
-    FUZZ_CHECK(console().txtIn.empty(), "after Enter on " + Visible(text) + " the box holds " +
-                                            Visible(console().txtIn));
+    FUZZ_CHECK(console().CommandText.empty(), "after Enter on " + Visible(text) + " the box holds " +
+                                            Visible(console().CommandText));
   }
 }
 
 void FuzzSession::Tick(int depth) {
-  if (!console().Timer1Enabled || console().Unloaded()) return;
+  if (!console().ClockRunning || console().Unloaded()) return;
   const int nestedBefore = nestedRan_;
-  console().Timer1_Timer();
+  console().Tick();
   displayed_ = true;
   if (depth == 0 && nestedRan_ == nestedBefore && !program_->session.Closing) {
-    FUZZ_CHECK(console().Timer1Enabled, "the clock stayed stopped after a tick");
+    FUZZ_CHECK(console().ClockRunning, "the clock stayed stopped after a tick");
   }
   const ConsoleModel& c = console();
-  for (const std::string* box : {&c.txtY, &c.txtM, &c.txtD, &c.txtH, &c.txtN, &c.txtS}) {
+  for (const std::string* box : {&c.YearText, &c.MonthText, &c.DayText, &c.HourText, &c.MinuteText, &c.SecondText}) {
     FUZZ_CHECK(!box->empty() && std::all_of(box->begin(), box->end(),
                                             [](char ch) { return ch >= '0' && ch <= '9'; }),
                "date or time box " + Visible(*box));
@@ -270,14 +270,14 @@ void FuzzSession::Op(int depth) {
     case 4: {
       const uint8_t k = in_.Byte();
       if (k % 4 == 0) {
-        console().Form_KeyUp(Key::Escape);
+        console().KeyReleased(Key::Escape);
       } else if (k % 4 == 1) {
-        console().Form_KeyUp(Key::Help);
+        console().KeyReleased(Key::Help);
       } else {
         // Text typed, a backquote among it, the box spelled.
-        console().txtIn = in_.Line(12) + "`";
-        console().txtIn_KeyPress(Key::Spell);
-        console().txtIn_KeyUp();
+        console().CommandText = in_.Line(12) + "`";
+        console().CommandBoxKey(Key::Spell);
+        console().CommandBoxKeyReleased();
       }
       break;
     }
@@ -305,17 +305,17 @@ void FuzzSession::Op(int depth) {
       const uint8_t w = in_.Byte();
       switch (w % 5) {
         case 0:
-          console().Form_Activate();
+          console().Activated();
           break;
         case 1:
-          console().Form_GotFocus();
+          console().GotFocus();
           break;
         case 2:
           console().Minimized = !console().Minimized;
-          console().Form_Resize();
+          console().Resized();
           break;
         case 3:
-          console().Form_KeyUp(Key::Help);
+          console().KeyReleased(Key::Help);
           break;
         default:
           console().SetTimerEnabled(true);
@@ -329,31 +329,31 @@ void FuzzSession::Op(int depth) {
       const uint8_t w = in_.Byte();
       switch (w % 8) {
         case 0:
-          screen_->Form_Close();
+          screen_->CloseBoxPressed();
           break;
         case 1:
-          screen_->CmdExit_Click();
+          screen_->Exit();
           break;
         case 2:
-          screen_->CmdNextDay_Click();
+          screen_->NextDay();
           break;
         case 3:
-          screen_->CmdPrevious_Click();
+          screen_->PreviousDay();
           break;
         case 4:
-          screen_->CmdCancelReport_Click();
+          screen_->CancelReport();
           break;
         case 5:
-          screen_->txtYear = in_.Line(6);
-          screen_->txtMonth = in_.Line(4);
-          screen_->txtDay = in_.Line(4);
+          screen_->YearText = in_.Line(6);
+          screen_->MonthText = in_.Line(4);
+          screen_->DayText = in_.Line(4);
           break;
         case 6:
-          screen_->txtJupAltMin() = in_.Line(8);
-          screen_->txtSunAltMax() = in_.Line(8);
+          screen_->JupiterMinimumText() = in_.Line(8);
+          screen_->SunMaximumText() = in_.Line(8);
           break;
         default:
-          screen_->cmdNow_Click();
+          screen_->ShowToday();
           break;
       }
       break;
@@ -391,7 +391,7 @@ void FuzzSession::Check(const char* after) {
   if (screen_) FUZZ_CHECK(!screen_->ReportRunning(), "a report is still running" + where);
 
   // Labels: never a non-number; once the display was computed, a value in each.
-  std::vector<std::string> labels = {c.LBLLMST, c.LBLOB, c.LBLQ};
+  std::vector<std::string> labels = {c.SiderealTimeCaption, c.SiteCaption, c.ActivityCaption};
   for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
     for (const LabelInfo& l : *list) labels.push_back(c.*(l.caption));
   }
@@ -401,8 +401,8 @@ void FuzzSession::Check(const char* after) {
                "label " + Visible(l) + where);
   }
   if (displayed_) {
-    for (const std::string* l : {&c.LBLSunAlt, &c.LbLSunAz, &c.LBLJupAlt, &c.LblJUPAZ,
-                                 &c.LBlCMIII, &c.LbLSGC, &c.LBLJupHA, &c.LBLSunHA}) {
+    for (const std::string* l : {&c.SunElevationCaption, &c.SunAzimuthCaption, &c.JupiterElevationCaption, &c.JupiterAzimuthCaption,
+                                 &c.CentralMeridianCaption, &c.IoPhaseCaption, &c.JupiterHourAngleCaption, &c.SunHourAngleCaption}) {
       FUZZ_CHECK(std::any_of(l->begin(), l->end(), [](char ch) { return ch >= '0' && ch <= '9'; }),
                  "label without a value " + Visible(*l) + where);
     }
@@ -447,7 +447,7 @@ void FuzzSession::Check(const char* after) {
 
 void FuzzSession::Run() {
   Setup();
-  console().Form_Load();
+  console().Load();
   Check("start-up");
   for (int step = 0; step < 48 && !in_.Empty() && !console().Unloaded(); ++step) {
     pendingCalls_ = 0;
@@ -456,7 +456,7 @@ void FuzzSession::Run() {
     Op(0);
     Check("a step");
   }
-  if (!console().Unloaded()) console().Form_Unload();
+  if (!console().Unloaded()) console().Unload();
   Check("unload");
 }
 

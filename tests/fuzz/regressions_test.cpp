@@ -18,7 +18,7 @@
 #include "platform/pending_events.h"
 #include "platform/printer.h"
 #include "platform/settings_store.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -110,7 +110,7 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.ModeFile(modes);
     f.Load();
     RecordingPrinter printer;
-    Form3Model screen(f.program->session, f.console(), printer, f.folder.Path());
+    PredictionWindowModel screen(f.program->session, f.console(), printer, f.folder.Path());
     HeadlessScreen host(screen);
     PredictionModeTable table(f.program->session, f.console().Ports(), screen, host);
     f.Enter("P");
@@ -118,7 +118,7 @@ TEST(FuzzRegression, EscapeEndsALongPredictionWithoutModes) {
     f.Enter("50");
     int calls = 0;
     f.pending.onRun = [&](int) {
-      if (++calls == 5) f.console().Form_KeyUp(Key::Escape);
+      if (++calls == 5) f.console().KeyReleased(Key::Escape);
     };
     const auto heard = f.Say("R");
     int days = 0;

@@ -66,7 +66,7 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
   ScriptedPendingEvents pending;
   Program program(ProgramPlatform{store, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, folder);
-  program.Form1.Form_Load();
+  program.console.Load();
   // The greeting, then one sentence for each stored value that was not used.
   std::vector<std::string> afterGreeting;
   bool greeted = false;
@@ -76,15 +76,15 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
   }
   FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
   FUZZ_CHECK(std::isfinite(program.session.Observing.Site.Latitude) && std::isfinite(program.session.Observing.Site.Longitude) &&
-                 std::isfinite(program.session.Observing.Site.TZOffset) && std::isfinite(program.Form1.AnnounceDelay),
+                 std::isfinite(program.session.Observing.Site.TZOffset) && std::isfinite(program.console.AnnounceDelay),
              input);
-  FUZZ_CHECK(program.Form1.Timer1Enabled, input);
+  FUZZ_CHECK(program.console.ClockRunning, input);
   // A few ticks of the clock on whatever site the file gave.
   for (int i = 0; i < 3; ++i) {
     clock.Advance(61);
-    program.Form1.Timer1_Timer();
+    program.console.Tick();
   }
-  program.Form1.Form_Unload();
+  program.console.Unload();
 }
 
 }  // namespace

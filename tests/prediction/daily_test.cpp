@@ -213,8 +213,8 @@ TEST_F(Day, EventsFollowTheAltitudeLimitsOfTheRealDay) {
   } rows[] = {{"10", "-5"}, {"0", "0"}, {"-90", "90"}, {"25.5", "-12"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string("limits ") + r.jup + " / " + r.sun);
-    day.txtJupAltMin = r.jup;
-    day.txtSunAltMax = r.sun;
+    day.JupiterMinimumText = r.jup;
+    day.SunMaximumText = r.sun;
     ASSERT_TRUE(day.DoPredictions());
     const float jmin = static_cast<float>(std::stod(r.jup)), smax = static_cast<float>(std::stod(r.sun));
     std::vector<std::string> want;
@@ -259,13 +259,13 @@ TEST_F(Day, LimitTextsAreReadStoredAndWrittenBack) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.jupText) + " / " + r.sunText);
     backend.writes.clear();
-    day.txtJupAltMin = r.jupText;
-    day.txtSunAltMax = r.sunText;
+    day.JupiterMinimumText = r.jupText;
+    day.SunMaximumText = r.sunText;
     ASSERT_TRUE(day.DoPredictions());
     EXPECT_EQ(day.JupAltMin, r.jup);
     EXPECT_EQ(day.SunAltMax, r.sun);
-    EXPECT_EQ(day.txtJupAltMin, r.jupStored);
-    EXPECT_EQ(day.txtSunAltMax, r.sunStored);
+    EXPECT_EQ(day.JupiterMinimumText, r.jupStored);
+    EXPECT_EQ(day.SunMaximumText, r.sunStored);
     EXPECT_EQ(backend.writes, r.writes);
   }
 }
@@ -274,11 +274,11 @@ TEST_F(Day, LimitTextsAreReadStoredAndWrittenBack) {
 // limits back after every day).
 TEST_F(Day, LimitsThatCannotBeSavedHoldForTheSession) {
   backend.failWrites = "the disk is read-only";
-  day.txtJupAltMin = "12";
-  day.txtSunAltMax = "-7";
+  day.JupiterMinimumText = "12";
+  day.SunMaximumText = "-7";
   ASSERT_TRUE(day.DoPredictions());
-  EXPECT_EQ(day.txtJupAltMin, "12");
-  EXPECT_EQ(day.txtSunAltMax, "-7");
+  EXPECT_EQ(day.JupiterMinimumText, "12");
+  EXPECT_EQ(day.SunMaximumText, "-7");
   EXPECT_EQ(day.JupAltMin, 12.0f);
   EXPECT_EQ(day.SunAltMax, -7.0f);
   EXPECT_TRUE(backend.writes.empty());
@@ -292,7 +292,7 @@ TEST_F(Day, DatesBefore1900AreRefusedAndNothingChanges) {
   drawing.calls.clear();
   backend.writes.clear();
   day.PredictionDate = *DateTime::FromDate(1899, 12, 31);
-  day.txtJupAltMin = "33";
+  day.JupiterMinimumText = "33";
   // The window shows the refusal the prediction returns.
   const Status refused = day.DoPredictions();
   ShowStatus(boxes, refused);
@@ -306,7 +306,7 @@ TEST_F(Day, DatesBefore1900AreRefusedAndNothingChanges) {
   EXPECT_TRUE(minutes == mt);
   EXPECT_TRUE(drawing.calls.empty());
   EXPECT_TRUE(backend.writes.empty());
-  EXPECT_EQ(day.txtJupAltMin, "33");
+  EXPECT_EQ(day.JupiterMinimumText, "33");
   // 1900-01-01 itself is computed.
   day.PredictionDate = *DateTime::FromDate(1900, 1, 1);
   EXPECT_TRUE(day.DoPredictions());
@@ -344,8 +344,8 @@ TEST_F(Day, ModeRowsOfTheTable) {
 TEST_F(Day, MinimumDurationActsOnlyWhileAReportRuns) {
   // With a minimum longer than the day every event goes, but only during a report.
   report.ReportMinDuration = 2000;
-  day.txtJupAltMin = "-90";
-  day.txtSunAltMax = "90";
+  day.JupiterMinimumText = "-90";
+  day.SunMaximumText = "90";
   ASSERT_TRUE(day.DoPredictions());
   EXPECT_EQ(day.Grid.Cell(2, 1), "00:00");
   day.ReportRunning = true;
@@ -372,8 +372,8 @@ TEST_F(Day, PredictedValueShownOnTheWindowEqualsTheWindowsOwnPrediction) {
     SCOPED_TRACE(r.what);
     report.ReportMinDuration = r.minDuration;
     day.ReportRunning = r.reportRunning;
-    day.txtJupAltMin = r.jup;
-    day.txtSunAltMax = r.sun;
+    day.JupiterMinimumText = r.jup;
+    day.SunMaximumText = r.sun;
     const std::string jupStored = settings.Text(keys::ReportJupAltMin);
     const std::string sunStored = settings.Text(keys::ReportSunAltMax);
     backend.writes.clear();
@@ -384,11 +384,11 @@ TEST_F(Day, PredictedValueShownOnTheWindowEqualsTheWindowsOwnPrediction) {
     const ActivityFlags fl = flags;
     const auto calls = drawing.calls;
     const auto writes = backend.writes;
-    const std::string jupShown = day.txtJupAltMin, sunShown = day.txtSunAltMax;
+    const std::string jupShown = day.JupiterMinimumText, sunShown = day.SunMaximumText;
 
     // Back to the typed texts and a clean store, with other tables shown.
-    day.txtJupAltMin = r.jup;
-    day.txtSunAltMax = r.sun;
+    day.JupiterMinimumText = r.jup;
+    day.SunMaximumText = r.sun;
     settings.SetText(keys::ReportJupAltMin, jupStored);
     settings.SetText(keys::ReportSunAltMax, sunStored);
     backend.writes.clear();
@@ -409,8 +409,8 @@ TEST_F(Day, PredictedValueShownOnTheWindowEqualsTheWindowsOwnPrediction) {
     EXPECT_TRUE(flags == fl) << "the shared flags hold the day";
     EXPECT_EQ(drawing.calls, calls);
     EXPECT_EQ(backend.writes, writes);
-    EXPECT_EQ(day.txtJupAltMin, jupShown);
-    EXPECT_EQ(day.txtSunAltMax, sunShown);
+    EXPECT_EQ(day.JupiterMinimumText, jupShown);
+    EXPECT_EQ(day.SunMaximumText, sunShown);
   }
 }
 
@@ -487,8 +487,8 @@ TEST(DailyAgainstTheLiteralAlgorithm, EveryCellOfManyDaysSitesAndLimits) {
     for (int k = 0; k < 40; ++k) {
       const DateTime d = DateTime(38790.0 + 37.0 * k);  // every 37th day from 2006-03-15
       day.PredictionDate = d;
-      day.txtJupAltMin = PlainSingle(s.jup);
-      day.txtSunAltMax = PlainSingle(s.sun);
+      day.JupiterMinimumText = PlainSingle(s.jup);
+      day.SunMaximumText = PlainSingle(s.sun);
       ASSERT_TRUE(day.DoPredictions());
       const auto want = testing::LiteralEventRows(site, d, modes, s.jup, s.sun);
       ASSERT_EQ(day.Grid.Rows(), static_cast<int>(want.size()));
@@ -546,8 +546,8 @@ TEST(ShowReportDay, ShowsTheDaysAsShowDayWithTheStoreReadOnTheFirstDayOnly) {
     DailyPrediction shown(e, modes, mA, fA, report, plainStore, drawA);
     DailyPrediction reported(e, modes, mB, fB, report, countingStore, drawB);
     for (DailyPrediction* d : {&shown, &reported}) {
-      d->txtJupAltMin = l[0];
-      d->txtSunAltMax = l[1];
+      d->JupiterMinimumText = l[0];
+      d->SunMaximumText = l[1];
     }
     for (int k = 0; k < 6; ++k) {
       SCOPED_TRACE(k);
@@ -559,8 +559,8 @@ TEST(ShowReportDay, ShowsTheDaysAsShowDayWithTheStoreReadOnTheFirstDayOnly) {
       shown.ShowDay(*result);
       const bool draw = k == 0 || k == 3;
       reported.ShowReportDay(*result, k == 0, draw);
-      EXPECT_EQ(reported.txtJupAltMin, shown.txtJupAltMin);
-      EXPECT_EQ(reported.txtSunAltMax, shown.txtSunAltMax);
+      EXPECT_EQ(reported.JupiterMinimumText, shown.JupiterMinimumText);
+      EXPECT_EQ(reported.SunMaximumText, shown.SunMaximumText);
       EXPECT_EQ(reported.JupAltMin, shown.JupAltMin);
       EXPECT_EQ(reported.SunAltMax, shown.SunAltMax);
       EXPECT_TRUE(reported.Grid == shown.Grid);

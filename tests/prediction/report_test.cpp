@@ -472,7 +472,7 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
     PredictionReport report = Report(file);
     pending.onRun = [&](int call) {
       EXPECT_TRUE(window.cancelVisible);
-      if (call == r.pressAtCall) report.CmdCancelReport_Click();
+      if (call == r.pressAtCall) report.CancelReport();
     };
     EXPECT_EQ(report.DoReport(Request()), r.outcome);
     // A cancelled report's text is kept under the partial name; a finished one takes the name.
@@ -521,7 +521,7 @@ TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
     pending.calls = 0;
     PredictionReport report = Report(file);
     pending.onRun = [&](int call) {
-      if (call == 1) report.CmdCancelReport_Click();
+      if (call == 1) report.CancelReport();
     };
     settings.ReportHeader = true;
     EXPECT_EQ(console ? report.DoReport(Request()) : report.WriteReport(Request()), ReportOutcome::Canceled);
@@ -546,7 +546,7 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   settings.ReportHeader = false;
   PredictionReport report = Report(file);
   pending.onRun = [&](int call) {
-    if (call == 1) report.CmdCancelReport_Click();
+    if (call == 1) report.CancelReport();
   };
   EXPECT_EQ(report.WriteReport(Request()), ReportOutcome::Canceled);
   EXPECT_TRUE(voice.heard.empty());
@@ -742,8 +742,8 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   RecordingMessageBoxes boxes;
   NoPredictionDrawing drawing;
   DailyPrediction day(engine, modes, minutes, flags, settings, store, drawing);
-  day.txtJupAltMin = "10";
-  day.txtSunAltMax = "-5";
+  day.JupiterMinimumText = "10";
+  day.SunMaximumText = "-5";
   DailyPredictionWindow window(day);
   RecordingVoice voice;
   ScriptedPendingEvents pending;
@@ -760,14 +760,14 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   request.Options = settings;
   request.JupAltMin = 10;
   request.SunAltMax = -5;
-  request.JupAltMinText = day.txtJupAltMin;
-  request.SunAltMaxText = day.txtSunAltMax;
+  request.JupAltMinText = day.JupiterMinimumText;
+  request.SunAltMaxText = day.SunMaximumText;
   request.Header = MakeReportHeaderTexts(site, "W", 0, "1.0.12");
   ASSERT_EQ(report.DoReport(request), ReportOutcome::Finished);
   // The window shows the last day computed, and the day after it as its prediction date.
   EXPECT_EQ(day.ShownDate(), D(2006, 3, 16));
   EXPECT_EQ(day.PredictionDate, D(2006, 3, 17));
-  EXPECT_EQ(window.txtDay, " 16");
+  EXPECT_EQ(window.DayText, " 16");
   const std::string got = dir.Read("20060315JP.TXT");
   // The header is the reference report's, line for line.
   const std::string header = Lines({kReferenceReport.begin(), kReferenceReport.begin() + 9});

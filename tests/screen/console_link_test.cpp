@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "session/interpreter.h"
 #include "session/session.h"
@@ -93,7 +93,7 @@ struct LinkFixture {
   NoCommands normal;
   CommandInterpreter interpreter{session.Observing, normal, console, console};
   RecordingPrinter printer;
-  Form3Model screen{session, console, printer, folder.Path()};
+  PredictionWindowModel screen{session, console, printer, folder.Path()};
   HeadlessScreen host{screen};
   PredictionModeTable table{session, {interpreter, console, console}, screen, host};
 };
@@ -109,20 +109,20 @@ TEST(ConsolePorts, WhatTheScreenAsksOfTheConsole) {
   EXPECT_EQ(FormatIso8601(f.screen.PredictionDate()), "2026-12-18T23:00:00Z");
 
   // "now" is the day of the console's clock, not of the observation's moment.
-  f.screen.cmdNow_Click();
+  f.screen.ShowToday();
   EXPECT_EQ(FormatIso8601(f.screen.PredictionDate()), "2026-12-21T00:00:00Z");
   f.console.Take();
 
   // A moment picked on the graph is handed over: the observation holds it before the console
   // is asked to show it as its fixed time.
   o.RealTimeDisplay = true;
-  f.screen.Picture1_MouseDown(MouseButton::Right, 3 * 3600 + 15 * 60);
-  f.screen.mnuShowForThisTime_Click();
+  f.screen.GraphPressed(MouseButton::Right, 3 * 3600 + 15 * 60);
+  f.screen.ShowForThisTime();
   EXPECT_EQ(f.console.Take(), std::vector<std::string>{"fixed time at 2026-12-21T03:15:00Z"});
   EXPECT_FALSE(o.RealTimeDisplay);
 
   // Exit gives the console its focus back; the screen puts back the moment it found.
-  f.screen.CmdExit_Click();
+  f.screen.Exit();
   EXPECT_EQ(f.console.Take(), std::vector<std::string>{"focus"});
   EXPECT_FALSE(f.screen.Loaded());
   EXPECT_EQ(FormatIso8601(o.Moment()), "2026-12-19T04:00:00Z");

@@ -57,13 +57,13 @@ TEST(AltitudeColour, HorizonToZenith) {
 struct DayGraph : ::testing::Test {
   void SetUp() override {
     s.host->OpenScreen();
-    s.model().txtYear = "2006";
-    s.model().txtMonth = "3";
-    s.model().txtDay = "15";
-    s.model().txtJupAltMin() = "10";
-    s.model().CmdPredict_Click();
+    s.model().YearText = "2006";
+    s.model().MonthText = "3";
+    s.model().DayText = "15";
+    s.model().JupiterMinimumText() = "10";
+    s.model().PredictEvents();
   }
-  const PredictionGraph& g() { return s.model().Picture1(); }
+  const PredictionGraph& g() { return s.model().Graph(); }
   const MinuteTable& t() { return s.program().session.Minutes; }
   ScreenFixture s;
 };
@@ -154,8 +154,8 @@ TEST_F(DayGraph, BarsOfActiveAndExcludedMinutesLieOverTheirOwnMinute) {
 }
 
 TEST_F(DayGraph, BarsTakeTheLegendLabelsColour) {
-  s.model().Picture1().LegendColour[1] = Rgb{1, 2, 3};
-  s.model().CmdPredict_Click();
+  s.model().Graph().LegendColour[1] = Rgb{1, 2, 3};
+  s.model().PredictEvents();
   bool any = false;
   for (const GraphBox& b : Boxes(g(), GraphSpace::Seconds)) {
     if (b.y1 == 2.5) {
@@ -250,7 +250,7 @@ TEST_F(DayGraph, ClearingBeforeAChangeOfDayAndWaitLabel) {
   EXPECT_FALSE(g().WaitVisible) << "hidden at the end of the prediction";
   s.model().ClearGraph();
   EXPECT_TRUE(g().Items().empty());
-  s.model().CmdNextDay_Click();
+  s.model().NextDay();
   EXPECT_EQ(Boxes(g(), GraphSpace::Minutes).size(), 1440u) << "one day's drawing, not two";
 }
 
@@ -268,26 +268,26 @@ TEST_F(DayGraph, PointerReadOuts) {
   };
   for (const auto& c : cases) {
     const PointerReadOut r = ReadOutAt(t(), c.x);
-    EXPECT_EQ(r.LBLTime, c.time) << c.x;
+    EXPECT_EQ(r.TimeAxisCaption, c.time) << c.x;
     EXPECT_EQ(PointerMinute(c.x), c.minute) << c.x;
   }
   // At x = 30 the never-filled minute 0: every value reads 0.
   const PointerReadOut zero = ReadOutAt(t(), 30);
-  EXPECT_EQ(zero.LBLJupHA, "Jup HA 00.0");
-  EXPECT_EQ(zero.LBLJupAlt, "Jup Alt 00 deg.");
-  EXPECT_EQ(zero.LBLSunAlt, "Sun Alt 00 deg");
+  EXPECT_EQ(zero.JupiterHourAngleCaption, "Jup HA 00.0");
+  EXPECT_EQ(zero.JupiterElevationCaption, "Jup Alt 00 deg.");
+  EXPECT_EQ(zero.SunElevationCaption, "Sun Alt 00 deg");
   // At noon the values of minute 720.
   const PointerReadOut noon = ReadOutAt(t(), 43200);
   const int16_t jupAlt = t().JupAlt[720], sunAlt = t().SunAlt[720];
-  EXPECT_EQ(noon.LBLJupAlt,
+  EXPECT_EQ(noon.JupiterElevationCaption,
             std::string("Jup Alt ") + (jupAlt < 0 ? "-" : "") + (std::abs(jupAlt) < 10 ? "0" : "") +
                 std::to_string(std::abs(jupAlt)) + " deg.");
-  EXPECT_EQ(noon.LBLSunAlt,
+  EXPECT_EQ(noon.SunElevationCaption,
             std::string("Sun Alt ") + (sunAlt < 0 ? "-" : "") + (std::abs(sunAlt) < 10 ? "0" : "") +
                 std::to_string(std::abs(sunAlt)) + " deg");
   // "00.0": two integer digits, one decimal, the minus sign in front; the value of minute 720.
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(noon.LBLJupHA, m, std::regex(R"(Jup HA (-?\d\d\.\d))"))) << noon.LBLJupHA;
+  ASSERT_TRUE(std::regex_match(noon.JupiterHourAngleCaption, m, std::regex(R"(Jup HA (-?\d\d\.\d))"))) << noon.JupiterHourAngleCaption;
   EXPECT_NEAR(std::stod(m[1].str()), t().JupHA[720], 0.05 + 1e-6);
 }
 

@@ -64,7 +64,7 @@ TEST(PredictionModeEntry, POpensTheScreenAndSwitchesTheInterpreter) {
   EXPECT_TRUE(s.console().Box().PredictMode);
   EXPECT_TRUE(s.model().Loaded());
   EXPECT_EQ(s.host->opens, 1);
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
   EXPECT_EQ(s.f.Reply("P"), "You are in prediction mode.");
   EXPECT_EQ(s.host->opens, 1);
 }
@@ -99,17 +99,17 @@ TEST_F(Mode, NReturnsToNormalModeAndClosesTheScreen) {
 
 TEST_F(Mode, NxtStepsTheScreenOneDay) {
   EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 03/16/2006");
-  EXPECT_EQ(s.model().txtDay, "16");
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
-  s.model().txtYear = "2006";
-  s.model().txtMonth = "12";
-  s.model().txtDay = "31";
+  EXPECT_EQ(s.model().DayText, "16");
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
+  s.model().YearText = "2006";
+  s.model().MonthText = "12";
+  s.model().DayText = "31";
   EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 01/01/2007");
-  EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2007/1/1");
+  EXPECT_EQ(s.model().YearText + "/" + s.model().MonthText + "/" + s.model().DayText, "2007/1/1");
   // Boxes that roll over: month 13 of 2006 is January 2007.
-  s.model().txtYear = "2006";
-  s.model().txtMonth = "13";
-  s.model().txtDay = "5";
+  s.model().YearText = "2006";
+  s.model().MonthText = "13";
+  s.model().DayText = "5";
   EXPECT_EQ(s.f.Reply("NXT"), "Prediction Start Date is Now. 01/06/2007");
 }
 
@@ -132,8 +132,8 @@ TEST_F(Mode, ROverThreeDaysSpeaksEachDayWithItsOwnGrid) {
   for (const auto& h : heard) sentences += h.rfind(" Predictions for ", 0) == 0;
   EXPECT_EQ(sentences, 3);
   // The screen shows the start day again.
-  EXPECT_EQ(s.model().txtDay, "15");
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+  EXPECT_EQ(s.model().DayText, "15");
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
 }
 
 TEST_F(Mode, DurationBelowOneSpeaksOneDay) {
@@ -159,7 +159,7 @@ TEST_F(Mode, IoOnlySpeaksIoModesWhileTheGridKeepsEveryMode) {
   const auto rows = SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)), true);
   expected.insert(expected.end(), rows.begin(), rows.end());
   EXPECT_EQ(heard, expected);
-  EXPECT_EQ(s.model().Grid1().Rows(), 5);
+  EXPECT_EQ(s.model().EventGrid().Rows(), 5);
 }
 
 TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
@@ -171,7 +171,7 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   s.f.pending.onRun = [&](int) {
     if (s.f.voice.heard.size() >= 4 && texts == 0) {
       texts = static_cast<int>(s.f.voice.heard.size());
-      s.console().Form_KeyUp(Key::Escape);
+      s.console().KeyReleased(Key::Escape);
     }
   };
   const auto heard = s.f.Say("R");
@@ -191,7 +191,7 @@ TEST_F(Mode, EscapeStopsAfterTheCurrentRowAndTheScreenReturnsToTheStart) {
   EXPECT_EQ(spokenRows, std::vector<std::string>(rows.begin(), rows.begin() +
                                                                static_cast<long>(spokenRows.size())));
   EXPECT_LT(spokenRows.size(), rows.size()) << "stopped before the last row";
-  EXPECT_EQ(s.model().txtDay, "15");
+  EXPECT_EQ(s.model().DayText, "15");
 }
 
 // An Escape that stopped one reading, or one pressed between commands, does not cancel the
@@ -200,14 +200,14 @@ TEST_F(Mode, AfterEscapeTheNextReadingIsWhole) {
   s.f.Enter("D");
   s.f.Enter("2");
   s.f.pending.onRun = [&](int) {
-    if (s.f.voice.heard.size() == 2) s.console().Form_KeyUp(Key::Escape);
+    if (s.f.voice.heard.size() == 2) s.console().KeyReleased(Key::Escape);
   };
   s.f.voice.heard.clear();
   EXPECT_EQ(s.f.Say("R").back(), "Prediction Reed canceled.");
   s.f.pending.onRun = nullptr;
-  s.console().Form_KeyUp(Key::Escape);
+  s.console().KeyReleased(Key::Escape);
   EXPECT_EQ(s.f.Reply("P"), "You are in prediction mode.");
-  s.console().Form_KeyUp(Key::Escape);
+  s.console().KeyReleased(Key::Escape);
   std::vector<std::string> expected = {"Predicted times GMT.", " Predictions for 03/15/2006 ."};
   for (const auto& r : SpokenRows(s.ExpectedGrid(Day(2006, 3, 15)))) expected.push_back(r);
   expected.push_back(" Predictions for 03/16/2006 .");
@@ -240,11 +240,11 @@ TEST_F(Mode, TValueSetsTheStartDate) {
     ASSERT_FALSE(t.f.voice.heard.empty()) << c.value;
     EXPECT_EQ(t.f.voice.heard.back().text, c.reply) << c.value;
     EXPECT_EQ(t.f.voice.heard.back().mode, SpeakMode::Background);
-    EXPECT_EQ(t.model().txtYear + "/" + t.model().txtMonth + "/" + t.model().txtDay, c.boxes)
+    EXPECT_EQ(t.model().YearText + "/" + t.model().MonthText + "/" + t.model().DayText, c.boxes)
         << c.value;
     EXPECT_EQ(t.console().Box().LastCommand, "");
     if (c.boxes == "2006/3/5") {
-      EXPECT_EQ(RowTexts(t.model().Grid1()), RowTexts(t.ExpectedGrid(Day(2006, 3, 5))));
+      EXPECT_EQ(RowTexts(t.model().EventGrid()), RowTexts(t.ExpectedGrid(Day(2006, 3, 5))));
     }
   }
 }
@@ -269,7 +269,7 @@ TEST_F(Mode, SrWritesTheReportFileOverTheDuration) {
   EXPECT_EQ(file.substr(file.size() - 17), "End of Report\r\n\r\n");
   EXPECT_EQ(s.f.Reply("F"), "Last Saved Prediction Report was 20060315JP.TXT .");
   // The screen is left on the last day computed.
-  EXPECT_EQ(s.model().txtDay, " 16");
+  EXPECT_EQ(s.model().DayText, " 16");
 }
 
 // "SR" writes the days that "R" reads, for every duration: the day headings of the report
@@ -314,21 +314,21 @@ TEST_F(Mode, AfterAReportPrintAndTheGraphUseTheDayShown) {
   s.f.Enter("D");
   s.f.Enter("2");
   s.f.Say("SR");
-  Form3Model& m = s.model();
-  ASSERT_EQ(m.txtDay, " 16");
+  PredictionWindowModel& m = s.model();
+  ASSERT_EQ(m.DayText, " 16");
   ASSERT_EQ(m.PredictionDate(), Day(2006, 3, 17));
   EXPECT_EQ(m.ShownDate(), Day(2006, 3, 16));
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
-  m.CmdPredictPrint_Click();
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
+  m.PrintPrediction();
   ASSERT_EQ(s.printer.documents.size(), 1u);
   EXPECT_EQ(Trim(s.printer.documents[0][0].text), "JUPITER EVENT PREDICTIONS    2006/03/16    GMT");
-  m.Picture1_MouseDown(MouseButton::Right, 43200);
+  m.GraphPressed(MouseButton::Right, 43200);
   EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-16T12:00:00Z");
   EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/16/2006 12:00:00 UT");
 }
 
 TEST_F(Mode, CommandsThatNeedTheScreenOpenItAgainAfterExit) {
-  s.model().CmdExit_Click();
+  s.model().Exit();
   ASSERT_FALSE(s.model().Loaded());
   EXPECT_TRUE(s.console().Box().PredictMode) << "closing the screen does not leave the mode";
   EXPECT_EQ(s.f.Reply("NXT").rfind("Prediction Start Date is Now. ", 0), 0u);
@@ -488,18 +488,18 @@ TEST(PredictionModeSettings, TheLimitsChangeWhatRReads) {
   EXPECT_EQ(open, SpokenRows(s.ExpectedGrid(day)));
   s.f.Enter("JM");
   s.f.Enter("10");
-  EXPECT_EQ(s.model().txtJupAltMin(), "10");
+  EXPECT_EQ(s.model().JupiterMinimumText(), "10");
   const std::vector<std::string> jupiterHigh = read();
   EXPECT_EQ(jupiterHigh, SpokenRows(s.ExpectedGrid(day, "10", "0")));
   EXPECT_NE(jupiterHigh, open);
   s.f.Enter("SM");
   s.f.Enter("-18");
-  EXPECT_EQ(s.model().txtSunAltMax(), "-18");
+  EXPECT_EQ(s.model().SunMaximumText(), "-18");
   const std::vector<std::string> darkSky = read();
   EXPECT_EQ(darkSky, SpokenRows(s.ExpectedGrid(day, "10", "-18")));
   EXPECT_NE(darkSky, jupiterHigh);
   // The grid the window shows is the day with both limits.
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(day, "10", "-18")));
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(day, "10", "-18")));
   // A refused limit changes nothing.
   s.f.Enter("JM");
   s.f.Enter("91");
@@ -554,12 +554,12 @@ TEST(PredictionModeSettings, TheOptionsAreTheDialogsAndTheReports) {
   bool canceled = false;
   ReportOptionsModel dialog(s.program().session.Settings, s.program().session.Report, canceled,
                             s.model().PredictionDate(), s.model().PredictionDate(), s.f.boxes);
-  dialog.Form_Load();
+  dialog.Load();
   EXPECT_EQ(dialog.chkNoNONE, 1);
   EXPECT_EQ(dialog.chkIoOnly, 1);
   EXPECT_EQ(dialog.chkHA, 1);
   EXPECT_EQ(dialog.chkHeader, 0);
-  EXPECT_EQ(dialog.txtMin, "15");
+  EXPECT_EQ(dialog.MinimumDurationText, "15");
 }
 
 }  // namespace
@@ -575,13 +575,13 @@ TEST(PredictionModeQuit, QClosesWithoutAReply) {
   s.f.Enter("P");
   s.f.voice.heard.clear();
   ConsoleModel& c = s.console();
-  c.txtIn = " q ";
-  c.txtIn_KeyPress(Key::Enter);
+  c.CommandText = " q ";
+  c.CommandBoxKey(Key::Enter);
   EXPECT_EQ(s.f.view.closeRequests, 1);
   EXPECT_TRUE(s.program().session.Closing);
   EXPECT_EQ(s.f.voice.Texts(), std::vector<std::string>{"Velmora Speech Edition Closing."});
   // Taken as every command is: the box is empty.
-  EXPECT_EQ(c.txtIn, "");
+  EXPECT_EQ(c.CommandText, "");
 }
 
 // "HELP" typed reads the help of the mode the console is in, as F1 does.
@@ -594,7 +594,7 @@ TEST(PredictionModeHelp, HelpTypedReadsTheModesHelp) {
   EXPECT_EQ(s.f.Say("help"), (std::vector<std::string>{"Normal one.", "Normal two."}));
   s.f.Enter("P");
   EXPECT_EQ(s.f.Say(" Help "), (std::vector<std::string>{"Predict one.", "Predict two."}));
-  EXPECT_EQ(s.console().txtIn, "");
+  EXPECT_EQ(s.console().CommandText, "");
   EXPECT_EQ(s.f.Reply("N"), "Normal Mode Resumed. ");
 }
 

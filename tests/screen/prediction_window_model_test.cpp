@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ephemeris/numtext.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/report_options.h"
 #include "screen_fixture.h"
 #include "tests/support/recording_prediction_view.h"
@@ -23,46 +23,46 @@ struct BoxesCase {
   std::string message;         // the message shown when not valid
 };
 
-TEST(Form3Load, RealTimeShowsTheConsolesMomentAndPredicts) {
+TEST(PredictionWindowLoad, RealTimeShowsTheConsolesMomentAndPredicts) {
   ScreenFixture s;
-  Form3Model& m = s.model();
+  PredictionWindowModel& m = s.model();
   s.console().SetTimerEnabled(true);
   s.program().session.Observing.engine.sky.Moment = *DateTime::FromParts(2006, 3, 15, 23, 30, 0);
   s.host->OpenScreen();
-  EXPECT_FALSE(s.console().Timer1Enabled) << "opening stops the console's clock";
-  EXPECT_EQ(m.txtYear, "2006");
-  EXPECT_EQ(m.txtMonth, "3");
-  EXPECT_EQ(m.txtDay, "15");
+  EXPECT_FALSE(s.console().ClockRunning) << "opening stops the console's clock";
+  EXPECT_EQ(m.YearText, "2006");
+  EXPECT_EQ(m.MonthText, "3");
+  EXPECT_EQ(m.DayText, "15");
   EXPECT_EQ(m.WindowCaption, "Jupiter Radio Noise Storm Predictions");
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15))));
   // Four modes: four legend labels with their names.
   const std::array<bool, 6> visible{true, true, true, true, false, false};
-  EXPECT_EQ(m.LBLModeVisible, visible);
-  EXPECT_EQ(m.Picture1().LegendCaption[2], "Io-Wide");
+  EXPECT_EQ(m.ModeLabelVisible, visible);
+  EXPECT_EQ(m.Graph().LegendCaption[2], "Io-Wide");
   EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 15, 23, 30, 0));
 }
 
-TEST(Form3Load, FixedTimeShowsTheFixedMoment) {
+TEST(PredictionWindowLoad, FixedTimeShowsTheFixedMoment) {
   ScreenFixture s;
   s.program().session.Observing.RealTimeDisplay = false;
   s.program().session.Observing.FixedMoment = *DateTime::FromParts(2010, 12, 31, 8, 0, 0);
   s.host->OpenScreen();
-  EXPECT_EQ(s.model().txtYear + "/" + s.model().txtMonth + "/" + s.model().txtDay, "2010/12/31");
+  EXPECT_EQ(s.model().YearText + "/" + s.model().MonthText + "/" + s.model().DayText, "2010/12/31");
 }
 
-TEST(Form3Load, LimitBoxesComeFromTheSettingsAndIncludeHAIsRead) {
+TEST(PredictionWindowLoad, LimitBoxesComeFromTheSettingsAndIncludeHAIsRead) {
   ScreenFixture s;
   s.f.settings.SetText(keys::ReportJupAltMin, "10");
   s.f.settings.SetText(keys::ReportSunAltMax, "-5.5");
   s.f.settings.SetText(keys::ReportIncludeHA, " 1");
   s.host->OpenScreen();
-  EXPECT_EQ(s.model().txtJupAltMin(), "10");
-  EXPECT_EQ(s.model().txtSunAltMax(), "-5.5");
+  EXPECT_EQ(s.model().JupiterMinimumText(), "10");
+  EXPECT_EQ(s.model().SunMaximumText(), "-5.5");
   EXPECT_TRUE(s.program().session.Report.ReportIncludeHA);
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), "10", "-5.5")));
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), "10", "-5.5")));
 }
 
-TEST(Form3Unload, RestoresTheSavedMomentUnlessTheProgramCloses) {
+TEST(PredictionWindowUnload, RestoresTheSavedMomentUnlessTheProgramCloses) {
   ScreenFixture s;
   const DateTime opened = s.program().session.Observing.engine.sky.Moment;
   s.host->OpenScreen();
@@ -77,7 +77,7 @@ TEST(Form3Unload, RestoresTheSavedMomentUnlessTheProgramCloses) {
   EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, DateTime(opened.Days() + 2));
 }
 
-TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
+TEST(BoxesHoldValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
   const std::vector<BoxesCase> cases = {
       {"2024", "2", "30", true, "2024-03-01", ""},
       {"2024", "13", "1", true, "2025-01-01", ""},
@@ -96,12 +96,12 @@ TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
   };
   for (const auto& c : cases) {
     ScreenFixture s;
-    Form3Model& m = s.model();
+    PredictionWindowModel& m = s.model();
     m.PredictionDate() = Day(2001, 1, 1);
-    m.txtYear = c.year;
-    m.txtMonth = c.month;
-    m.txtDay = c.day;
-    const bool ok = m.ChkValidDate();
+    m.YearText = c.year;
+    m.MonthText = c.month;
+    m.DayText = c.day;
+    const bool ok = m.BoxesHoldValidDate();
     const std::string label = c.year + "/" + c.month + "/" + c.day;
     EXPECT_EQ(ok, c.valid) << label;
     if (c.valid) {
@@ -120,38 +120,38 @@ TEST(ChkValidDate, RollOverTheYearTestAndDatesThatCannotBeFormed) {
   }
 }
 
-TEST(CmdPredict, PredictsTheRolledOverDayAndLeavesTheBoxesAsTyped) {
+TEST(PredictButton, PredictsTheRolledOverDayAndLeavesTheBoxesAsTyped) {
   ScreenFixture s;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  m.txtYear = "2024";
-  m.txtMonth = "2";
-  m.txtDay = "30";
-  m.CmdPredict_Click();
+  PredictionWindowModel& m = s.model();
+  m.YearText = "2024";
+  m.MonthText = "2";
+  m.DayText = "30";
+  m.PredictEvents();
   EXPECT_EQ(m.PredictionDate(), Day(2024, 3, 1));
-  EXPECT_EQ(m.txtMonth + "/" + m.txtDay, "2/30");
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2024, 3, 1))));
-  m.CmdNextDay_Click();
-  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2024/3/2");
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2024, 3, 2))));
+  EXPECT_EQ(m.MonthText + "/" + m.DayText, "2/30");
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2024, 3, 1))));
+  m.NextDay();
+  EXPECT_EQ(m.YearText + "/" + m.MonthText + "/" + m.DayText, "2024/3/2");
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2024, 3, 2))));
 }
 
-TEST(CmdPredict, Before1900ChangesNothing) {
+TEST(PredictButton, Before1900ChangesNothing) {
   ScreenFixture s;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  const auto grid = RowTexts(m.Grid1());
-  const auto items = m.Picture1().Items().size();
-  m.txtYear = "1899";
-  m.CmdPredict_Click();
+  PredictionWindowModel& m = s.model();
+  const auto grid = RowTexts(m.EventGrid());
+  const auto items = m.Graph().Items().size();
+  m.YearText = "1899";
+  m.PredictEvents();
   ASSERT_EQ(s.f.boxes.shown.size(), 1u);
   EXPECT_EQ(s.f.boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
   EXPECT_EQ(m.PredictionDate().WholeDays(), Day(2006, 3, 15).WholeDays());
-  EXPECT_EQ(RowTexts(m.Grid1()), grid);
-  EXPECT_EQ(m.Picture1().Items().size(), items) << "the graph is not cleared";
+  EXPECT_EQ(RowTexts(m.EventGrid()), grid);
+  EXPECT_EQ(m.Graph().Items().size(), items) << "the graph is not cleared";
 }
 
-TEST(CmdPredict, LimitsOutsideNinetyAreCorrectedAfterThePrediction) {
+TEST(PredictButton, LimitsOutsideNinetyAreCorrectedAfterThePrediction) {
   struct Case {
     std::string jup, sun, jupAfter, sunAfter;
   };
@@ -165,78 +165,78 @@ TEST(CmdPredict, LimitsOutsideNinetyAreCorrectedAfterThePrediction) {
   for (const auto& c : cases) {
     ScreenFixture s;
     s.host->OpenScreen();
-    Form3Model& m = s.model();
-    m.txtJupAltMin() = c.jup;
-    m.txtSunAltMax() = c.sun;
-    m.CmdPredict_Click();
-    EXPECT_EQ(m.txtJupAltMin(), c.jupAfter) << c.jup;
-    EXPECT_EQ(m.txtSunAltMax(), c.sunAfter) << c.sun;
+    PredictionWindowModel& m = s.model();
+    m.JupiterMinimumText() = c.jup;
+    m.SunMaximumText() = c.sun;
+    m.PredictEvents();
+    EXPECT_EQ(m.JupiterMinimumText(), c.jupAfter) << c.jup;
+    EXPECT_EQ(m.SunMaximumText(), c.sunAfter) << c.sun;
     // The prediction itself used the typed values.
-    EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), c.jup, c.sun))) << c.jup;
+    EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 15), c.jup, c.sun))) << c.jup;
   }
 }
 
 TEST(StepDays, NextAndPreviousStepFromTheBoxesOrFromTheShownDay) {
   ScreenFixture s;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  m.CmdPrevious_Click();
-  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2006/3/14");
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 14))));
-  m.txtYear = "2006";
-  m.txtMonth = "12";
-  m.txtDay = "31";
-  m.CmdNextDay_Click();
-  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2007/1/1");
+  PredictionWindowModel& m = s.model();
+  m.PreviousDay();
+  EXPECT_EQ(m.YearText + "/" + m.MonthText + "/" + m.DayText, "2006/3/14");
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 14))));
+  m.YearText = "2006";
+  m.MonthText = "12";
+  m.DayText = "31";
+  m.NextDay();
+  EXPECT_EQ(m.YearText + "/" + m.MonthText + "/" + m.DayText, "2007/1/1");
   // An entry before 1900: the message, then a step from the previous day.
-  m.txtYear = "1800";
-  m.CmdNextDay_Click();
+  m.YearText = "1800";
+  m.NextDay();
   ASSERT_EQ(s.f.boxes.shown.size(), 1u);
   EXPECT_EQ(s.f.boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
-  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2007/1/2");
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2007, 1, 2))));
+  EXPECT_EQ(m.YearText + "/" + m.MonthText + "/" + m.DayText, "2007/1/2");
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2007, 1, 2))));
 }
 
 TEST(StepDays, KeepTheTimeOfDayOfTheShownDay) {
   ScreenFixture s;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  m.txtYear = "abc";  // refused: steps from PredictionDate as it is
+  PredictionWindowModel& m = s.model();
+  m.YearText = "abc";  // refused: steps from PredictionDate as it is
   m.PredictionDate() = *DateTime::FromParts(2006, 3, 15, 18, 0, 0);
-  m.CmdNextDay_Click();
+  m.NextDay();
   EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-16T18:00:00Z");
 }
 
-TEST(CmdNow, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
+TEST(TodayButton, ShowsTheGmtDateEvenWhenTheLocalDateIsTheDayBefore) {
   // 20:30 local at 5 hours west of Greenwich is 01:30 GMT of the next day.
   ScreenFixture s(Local(2006, 3, 16, 1, 30, 0));  // the clock reads GMT
   s.program().session.Observing.Site.TZOffset = -5;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  m.cmdNow_Click();
-  EXPECT_EQ(m.txtYear + "/" + m.txtMonth + "/" + m.txtDay, "2006/3/16");
+  PredictionWindowModel& m = s.model();
+  m.ShowToday();
+  EXPECT_EQ(m.YearText + "/" + m.MonthText + "/" + m.DayText, "2006/3/16");
   EXPECT_EQ(m.PredictionDate(), Day(2006, 3, 16)) << "Predict Events sets the day at 00:00";
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 16))));
 }
 
-TEST(CmdExit, ReturnsToTheConsoleAndUnloads) {
+TEST(ExitButton, ReturnsToTheConsoleAndUnloads) {
   ScreenFixture s;
   s.host->OpenScreen();
   s.program().session.Observing.RealTimeDisplay = true;
   s.console().SetTimerEnabled(false);
   const int activations = s.f.view.activations;
-  s.model().CmdExit_Click();
+  s.model().Exit();
   EXPECT_FALSE(s.model().Loaded());
   EXPECT_EQ(s.f.view.activations, activations + 1);
-  EXPECT_TRUE(s.console().Timer1Enabled) << "the console's clock runs again in real time";
+  EXPECT_TRUE(s.console().ClockRunning) << "the console's clock runs again in real time";
   EXPECT_TRUE(s.console().Box().PredictMode == false) << "Exit alone does not enter or leave a mode";
 }
 
-TEST(Form3KeyPress, SendsTheFocusToTheConsole) {
+TEST(PredictionWindowKeyPress, SendsTheFocusToTheConsole) {
   ScreenFixture s;
   s.host->OpenScreen();
   const int focus = s.f.view.focusRequests;
-  s.model().Form_KeyPress();
+  s.model().KeyReachedWindow();
   EXPECT_EQ(s.f.view.focusRequests, focus + 1);
 }
 
@@ -257,7 +257,7 @@ TEST(ArrangeDateBoxes, LabelAndOrderFollowTheDateFormat) {
   for (const auto& c : cases) {
     s.program().session.Dates.DateFormatCode = c.code;
     s.model().ArrangeDateBoxes();
-    EXPECT_EQ(s.model().LBLDateFormat, c.label) << c.code;
+    EXPECT_EQ(s.model().DateFormatCaption, c.label) << c.code;
     EXPECT_EQ(s.model().DateBoxOrder, c.order) << c.code;
   }
 }
@@ -269,28 +269,28 @@ TEST(GraphMenu, RightPressPicksTheMomentAndHandsItToTheConsole) {
   s.program().session.Observing.RealTimeDisplay = false;
   s.program().session.Observing.FixedMoment = Day(2006, 3, 5);
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  m.Picture1_MouseDown(MouseButton::Left, 43200);
+  PredictionWindowModel& m = s.model();
+  m.GraphPressed(MouseButton::Left, 43200);
   EXPECT_EQ(view.otherScreensMenus, 0);
   EXPECT_EQ(m.WindowCaption, "Jupiter Radio Noise Storm Predictions");
-  m.Picture1_MouseDown(MouseButton::Right, 43200);
+  m.GraphPressed(MouseButton::Right, 43200);
   EXPECT_EQ(view.otherScreensMenus, 1);
   EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-05T12:00:00Z");
   EXPECT_EQ(m.WindowCaption, "Velmora Predictions  03/05/2006 12:00:00 UT");
   // The grid keeps its day.
-  EXPECT_EQ(RowTexts(m.Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 3, 5))));
+  EXPECT_EQ(RowTexts(m.EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 3, 5))));
 
   s.program().session.Observing.RealTimeDisplay = true;
-  m.mnuShowForThisTime_Click();
+  m.ShowForThisTime();
   EXPECT_FALSE(s.program().session.Observing.RealTimeDisplay);
   EXPECT_EQ(s.program().session.Observing.engine.sky.Moment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0));
   EXPECT_EQ(s.program().session.Observing.FixedMoment, *DateTime::FromParts(2006, 3, 5, 12, 0, 0))
       << "the console takes the moment as its fixed time";
   // A second press at 06:00 replaces the time of day, not adds to it.
-  m.Picture1_MouseDown(MouseButton::Right, 21600);
+  m.GraphPressed(MouseButton::Right, 21600);
   EXPECT_EQ(FormatIso8601(m.PredictionDate()), "2006-03-05T06:00:00Z");
   // The next change of day sets the time back to 0h.
-  m.CmdPredict_Click();
+  m.PredictEvents();
   EXPECT_EQ(m.PredictionDate(), Day(2006, 3, 5));
   m.SetView(nullptr);
 }
@@ -300,8 +300,8 @@ TEST(GridMenu, TitleShowsColumnAndRowAndTheMenuOnlyOnEventTimes) {
   RecordingPredictionView view;
   s.model().SetView(&view);
   s.host->OpenScreen();
-  Form3Model& m = s.model();
-  const EventTable& g = m.Grid1();
+  PredictionWindowModel& m = s.model();
+  const EventTable& g = m.EventGrid();
   // Row 4 is the mode that is never active: NONE.
   ASSERT_EQ(g.Cell(4, 1), "NONE");
   ASSERT_FALSE(g.Cell(2, 1).empty()) << "Non-Io-A is active every day";
@@ -321,15 +321,15 @@ TEST(GridMenu, TitleShowsColumnAndRowAndTheMenuOnlyOnEventTimes) {
   };
   for (const auto& c : cases) {
     const int before = view.gridMenus;
-    m.Grid1_MouseDown(c.button, c.row, c.col);
+    m.GridPressed(c.button, c.row, c.col);
     EXPECT_EQ(m.WindowCaption, c.title) << c.row << "," << c.col;
     EXPECT_EQ(view.gridMenus - before, c.menus) << c.row << "," << c.col;
   }
-  m.Grid1_MouseDown(MouseButton::Right, 2, 2);
-  m.mnuAddToPlanner_Click();
+  m.GridPressed(MouseButton::Right, 2, 2);
+  m.AddToPlanner();
   EXPECT_EQ(m.WindowCaption, g.Cell(2, 2));
-  m.Grid1_MouseDown(MouseButton::Left, 0, 2);
-  m.mnuAddToPlanner_Click();
+  m.GridPressed(MouseButton::Left, 0, 2);
+  m.AddToPlanner();
   EXPECT_EQ(m.WindowCaption, "2    0") << "no planner text for the title row";
   m.SetView(nullptr);
 }
@@ -337,22 +337,22 @@ TEST(GridMenu, TitleShowsColumnAndRowAndTheMenuOnlyOnEventTimes) {
 TEST(ReadOuts, PointerAndKeyboardCursor) {
   ScreenFixture s;
   s.host->OpenScreen();
-  Form3Model& m = s.model();
+  PredictionWindowModel& m = s.model();
   const MinuteTable& t = s.program().session.Minutes;
-  m.Picture1_MouseMove(43200);
-  EXPECT_EQ(m.LBLTime, "GMT: 12:00");
-  EXPECT_EQ(m.LBLJupAlt, "Jup Alt " + FormatNumber(t.JupAlt[720], "00") + " deg.");
+  m.GraphPointerMoved(43200);
+  EXPECT_EQ(m.TimeAxisCaption, "GMT: 12:00");
+  EXPECT_EQ(m.JupiterElevationCaption, "Jup Alt " + FormatNumber(t.JupAlt[720], "00") + " deg.");
   m.SetPointerMinute(0);
   m.MovePointerMinutes(-5);
-  EXPECT_EQ(m.LBLTime, "GMT: 00:00");
+  EXPECT_EQ(m.TimeAxisCaption, "GMT: 00:00");
   m.MovePointerMinutes(61);
-  EXPECT_EQ(m.LBLTime, "GMT: 01:01");
-  EXPECT_EQ(m.LBLSunAlt, "Sun Alt " + FormatNumber(t.SunAlt[61], "00") + " deg");
+  EXPECT_EQ(m.TimeAxisCaption, "GMT: 01:01");
+  EXPECT_EQ(m.SunElevationCaption, "Sun Alt " + FormatNumber(t.SunAlt[61], "00") + " deg");
   m.MovePointerMinutes(5000);
-  EXPECT_EQ(m.LBLTime, "GMT: 23:59") << "the keyboard stops at the day's last minute";
-  EXPECT_EQ(m.LBLJupHA, "Jup HA " + FormatSingle(t.JupHA[1439], "00.0"));
+  EXPECT_EQ(m.TimeAxisCaption, "GMT: 23:59") << "the keyboard stops at the day's last minute";
+  EXPECT_EQ(m.JupiterHourAngleCaption, "Jup HA " + FormatSingle(t.JupHA[1439], "00.0"));
   m.SetPointerMinute(kMinutesPerDay);
-  EXPECT_EQ(m.LBLTime, "GMT: 23:59");
+  EXPECT_EQ(m.TimeAxisCaption, "GMT: 23:59");
 }
 
 }  // namespace
@@ -365,14 +365,14 @@ std::string ReportText(ScreenFixture& s, const std::function<void(int)>& duringR
   s.host->OpenScreen();
   RecordingPredictionView view;
   view.answerReportOptions = [](ReportOptionsModel& d) {
-    d.txtEDay = "16";
-    d.txtEMonth = "03";
+    d.EndDayText = "16";
+    d.EndMonthText = "03";
     d.chkHA = 1;
-    d.cmdOK_Click();
+    d.Accept();
   };
   s.model().SetView(&view);
   s.f.pending.onRun = duringRows;
-  s.model().CmdReport_Click();
+  s.model().StartReport();
   s.f.pending.onRun = nullptr;
   s.model().SetView(nullptr);
   std::ifstream in(s.f.folder.File("20060315JP.TXT"), std::ios::binary);
@@ -398,9 +398,9 @@ TEST(ReportButton, DialogNotAcceptedWritesNothing) {
   ScreenFixture s;
   s.host->OpenScreen();
   RecordingPredictionView view;
-  view.answerReportOptions = [](ReportOptionsModel& d) { d.cmdCancel_Click(); };
+  view.answerReportOptions = [](ReportOptionsModel& d) { d.Cancel(); };
   s.model().SetView(&view);
-  s.model().CmdReport_Click();
+  s.model().StartReport();
   s.model().SetView(nullptr);
   EXPECT_FALSE(std::filesystem::exists(s.f.folder.File("20060315JP.TXT")));
   EXPECT_TRUE(s.model().ReportCanceled());
@@ -423,29 +423,29 @@ TEST(ReportButton, TheBoxesDayIsTheDialogsStartAndTheHeaderFollowsItsOption) {
     RecordingPredictionView view;
     ScreenFixture s;
     s.host->OpenScreen();
-    s.model().txtYear = "2006";
-    s.model().txtMonth = "2";
-    s.model().txtDay = "30";  // rolls over into 2006-03-02
+    s.model().YearText = "2006";
+    s.model().MonthText = "2";
+    s.model().DayText = "30";  // rolls over into 2006-03-02
     std::string start;
     s.model().SetView(&view);
     view.answerReportOptions = [&](ReportOptionsModel& d) {
-      start = d.txtSYear + "-" + d.txtSMonth + "-" + d.txtSDay;
-      d.txtEYear = "2006";
-      d.txtEMonth = "03";
-      d.txtEDay = "02";
+      start = d.StartYearText + "-" + d.StartMonthText + "-" + d.StartDayText;
+      d.EndYearText = "2006";
+      d.EndMonthText = "03";
+      d.EndDayText = "02";
       d.chkHeader = r.header;
       if (r.begins) {
-        d.cmdOK_Click();
+        d.Accept();
       } else {
-        d.cmdCancel_Click();
+        d.Cancel();
       }
     };
     s.f.voice.heard.clear();
-    s.model().CmdReport_Click();
+    s.model().StartReport();
     EXPECT_EQ(start, "2006-03-02") << "the dialog's default start is the boxes' day";
     EXPECT_TRUE(s.f.voice.heard.empty()) << "the report button speaks nothing";
     EXPECT_FALSE(s.model().ReportRunning());
-    EXPECT_FALSE(s.model().CmdCancelReportVisible);
+    EXPECT_FALSE(s.model().CancelReportVisible);
     if (!r.begins) {
       EXPECT_FALSE(std::filesystem::exists(s.f.folder.File("20060302JP.TXT")));
       EXPECT_TRUE(s.model().ReportCanceled());

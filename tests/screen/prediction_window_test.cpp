@@ -128,7 +128,7 @@ class ScreenWindowTest : public QObject {
   void limitCommandsFillTheWindowsBoxes() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     r.Type("JM");
     QCOMPARE(Q(r.Type("10").back()), QStringLiteral("Jupiter Minimum Altitude changed to 10 degrees."));
     r.Type("SM");
@@ -144,7 +144,7 @@ class ScreenWindowTest : public QObject {
   void stepDaysWithTheButtonsAndNxt() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     QTest::mouseClick(w->Button("CmdNextDay"), Qt::LeftButton);
     QCOMPARE(w->Box("txtDay")->text(), QStringLiteral("16"));
     QCOMPARE(r.ShownRows(), r.ExpectedRows(Day(2006, 3, 16)));
@@ -359,7 +359,7 @@ class ScreenWindowTest : public QObject {
     r.f.pending.onRun = [&](int) {
       if (checked || !r.model().ReportRunning()) return;
       checked = true;
-      Form3Window* w = r.window();
+      PredictionWindow* w = r.window();
       QVERIFY(w->Button("CmdCancelReport")->isVisible());
       QVERIFY(w->Button("CmdCancelReport")->isEnabled());
       for (const char* name : {"CmdReport", "CmdPredict", "CmdNextDay", "CmdPrevious", "cmdNow",
@@ -453,7 +453,7 @@ class ScreenWindowTest : public QObject {
   void graphSurvivesCoveringAndResizing() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     const MinuteTable& t = r.program().session.Minutes;
     const ActivityFlags& flags = r.program().session.Flags;
     // Minutes well inside a stretch of one colour and without bars of any mode nearby, so
@@ -535,7 +535,7 @@ class ScreenWindowTest : public QObject {
   void graphMenuHandsTheMomentToTheConsole() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     GraphWidget* g = w->Graph();
     QTest::mouseClick(g, Qt::LeftButton, {}, QPoint(g->width() / 2, g->height() / 2));
     QVERIFY(!w->OtherScreensMenu()->isVisible());
@@ -555,7 +555,7 @@ class ScreenWindowTest : public QObject {
   void gridMenuAndTitles() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     QTableWidget* g = w->Grid();
     // Row 2 (Non-Io-A) has an event in column 1; row 4 (Never) is NONE.
     QVERIFY(!g->item(1, 0)->text().isEmpty() && g->item(1, 0)->text() != "NONE");
@@ -591,11 +591,11 @@ class ScreenWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(r.window()->isActiveWindow(), 3000);
     QVERIFY(!r.window()->Grid()->hasFocus());
     QTest::keyClicks(r.window(), QStringLiteral("d"));
-    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("d"));
-    QTRY_VERIFY_WITH_TIMEOUT(r.console->txtIn()->hasFocus(), 3000);
+    QCOMPARE(r.console->CommandBox()->text(), QStringLiteral("d"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.console->CommandBox()->hasFocus(), 3000);
     // The grid does not take the keyboard back from the console afterwards.
     QTest::qWait(1500);
-    QVERIFY(r.console->txtIn()->hasFocus());
+    QVERIFY(r.console->CommandBox()->hasFocus());
   }
 
   void pFocusesTheGridAndALetterThereGoesToTheConsole() {
@@ -608,19 +608,19 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(r.window()->Grid()->currentRow(), 0);  // the first mode's row: Io-A is not skipped
     // "SR" typed there is a command for the console: the box gets it, with the focus.
     QTest::keyClicks(r.window()->Grid(), QStringLiteral("s"));
-    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("s"));
-    QTRY_VERIFY_WITH_TIMEOUT(r.console->txtIn()->hasFocus(), 3000);
+    QCOMPARE(r.console->CommandBox()->text(), QStringLiteral("s"));
+    QTRY_VERIFY_WITH_TIMEOUT(r.console->CommandBox()->hasFocus(), 3000);
     // Digits typed into a date box stay there.
     r.window()->Box("txtDay")->setFocus();
     QTest::keyClicks(r.window()->Box("txtDay"), QStringLiteral("7"));
-    QCOMPARE(r.console->txtIn()->text(), QStringLiteral("s"));
+    QCOMPARE(r.console->CommandBox()->text(), QStringLiteral("s"));
   }
 
   void gridCellsAndTitlesSayModeEventAndBeginOrEnd() {
     WindowRig r;
     r.Type("P");
     QTableWidget* g = r.window()->Grid();
-    const EventTable& t = r.model().Grid1();
+    const EventTable& t = r.model().EventGrid();
     QCOMPARE(g->horizontalHeaderItem(0)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Event 1 begins"));
     QCOMPARE(g->horizontalHeaderItem(5)->data(Qt::AccessibleTextRole).toString(),
@@ -648,7 +648,7 @@ class ScreenWindowTest : public QObject {
     WindowRig r;
     r.Type("P");
     QTableWidget* g = r.window()->Grid();
-    const EventTable& t = r.model().Grid1();
+    const EventTable& t = r.model().EventGrid();
     QVERIFY(g->rowCount() >= 3);
     auto spoken = [&](int row, int col) {
       return g->item(row, col)->data(Qt::AccessibleTextRole).toString();
@@ -718,7 +718,7 @@ class ScreenWindowTest : public QObject {
   void buttonsHaveMnemonicsAndAltXLeavesPredictionMode() {
     WindowRig r;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     const std::pair<const char*, const char*> captions[] = {
         {"cmdNow", "&now"},       {"CmdPredict", "&Predict Events"}, {"CmdNextDay", "Next &Day"},
         {"CmdPrevious", "Pre&vious Day"}, {"CmdReport", "&Report"},
@@ -737,7 +737,7 @@ class ScreenWindowTest : public QObject {
     WindowRig r;
     r.Type("P");
     const DateTime opened = r.program().session.Observing.engine.sky.Moment;
-    QPointer<Form3Window> w = r.window();
+    QPointer<PredictionWindow> w = r.window();
     r.program().session.Observing.engine.sky.Moment = DateTime(opened.Days() + 3);
     QTest::mouseClick(w->Button("CmdExit"), Qt::LeftButton);
     QVERIFY(!w->isVisible());
@@ -750,15 +750,15 @@ class ScreenWindowTest : public QObject {
     QCOMPARE(r.f.voice.heard.back().text, std::string("Normal Mode Resumed. "));
     // Closed and opened again before the old window is gone: the new one is kept up to date.
     r.Type("P");
-    QPointer<Form3Window> old = r.window();
+    QPointer<PredictionWindow> old = r.window();
     QTest::mouseClick(old->Button("CmdExit"), Qt::LeftButton);
     r.Type("P");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(old.isNull());
     QVERIFY(r.window() != nullptr);
     QTest::mouseClick(r.window()->Button("CmdNextDay"), Qt::LeftButton);
-    QCOMPARE(r.window()->Box("txtDay")->text(), Q(r.model().txtDay));
-    QCOMPARE(r.ShownRows(), RowTexts(r.model().Grid1()));
+    QCOMPARE(r.window()->Box("txtDay")->text(), Q(r.model().DayText));
+    QCOMPARE(r.ShownRows(), RowTexts(r.model().EventGrid()));
     // Then the close box.
     QVERIFY(r.window() != nullptr);
     w = r.window();
@@ -778,7 +778,7 @@ class ScreenWindowTest : public QObject {
     r.f.settings.SetText(keys::DFormat, "1");
     r.program().session.Dates.DateFormatCode = 1;
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     QCOMPARE(w->Label("LBLDateFormat")->text(), QStringLiteral("MM  DD  YYYY"));
     QVERIFY(w->Box("txtMonth")->x() < w->Box("txtDay")->x());
     QVERIFY(w->Box("txtDay")->x() < w->Box("txtYear")->x());
@@ -810,11 +810,11 @@ class ScreenWindowTest : public QObject {
     WindowRig r(&printer);
     r.program().session.VersionText = "1.0.1";
     r.Type("P");
-    Form3Window* w = r.window();
+    PredictionWindow* w = r.window();
     SetBox(w->Box("txtJupAltMin"), "10");
     SetBox(w->Box("txtSunAltMax"), "90");
     QTest::mouseClick(w->Button("CmdPredict"), Qt::LeftButton);
-    const EventTable& g = r.model().Grid1();
+    const EventTable& g = r.model().EventGrid();
     QVERIFY2(g.Cell(2, 1) != "NONE", "the fixture day has events to print");
     QTest::mouseClick(w->Button("CmdPredictPrint"), Qt::LeftButton);
     QVERIFY(QFile::exists(pdf));

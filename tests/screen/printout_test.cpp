@@ -22,19 +22,19 @@ struct Printed : ::testing::Test {
     s.program().session.DisplayWest = "W";
     s.program().session.VersionText = "1.0.1";
     s.host->OpenScreen();
-    Form3Model& m = s.model();
-    m.txtYear = "2006";
-    m.txtMonth = "3";
-    m.txtDay = "15";
-    m.txtJupAltMin() = "10";
-    m.CmdPredict_Click();
+    PredictionWindowModel& m = s.model();
+    m.YearText = "2006";
+    m.MonthText = "3";
+    m.DayText = "15";
+    m.JupiterMinimumText() = "10";
+    m.PredictEvents();
   }
   ScreenFixture s;
 };
 
 TEST_F(Printed, PageSetUpHeadingAndLimitLines) {
-  s.model().txtSunAltMax() = "-5.5 ";  // printed as it stands in the box
-  s.model().CmdPredictPrint_Click();
+  s.model().SunMaximumText() = "-5.5 ";  // printed as it stands in the box
+  s.model().PrintPrediction();
   ASSERT_EQ(s.printer.documents.size(), 1u);
   const auto& page = s.printer.documents[0];
   const std::vector<std::string> setUp = {"ShowPrinterDialog()", "SetScaleMode(inches)",
@@ -64,9 +64,9 @@ TEST_F(Printed, PageSetUpHeadingAndLimitLines) {
 }
 
 TEST_F(Printed, GridRowsAtColumnsTenTwentyAndOn) {
-  s.model().CmdPredictPrint_Click();
+  s.model().PrintPrediction();
   const auto& page = s.printer.documents.at(0);
-  const EventTable& g = s.model().Grid1();
+  const EventTable& g = s.model().EventGrid();
   ASSERT_EQ(page.size(), 7u + static_cast<size_t>(g.Rows()));
   for (int r = 0; r < g.Rows(); ++r) {
     const auto& line = page[7 + static_cast<size_t>(r)];
@@ -94,7 +94,7 @@ TEST_F(Printed, GridRowsAtColumnsTenTwentyAndOn) {
 
 TEST_F(Printed, CancelledDialogPrintsNothing) {
   s.printer.dialogAnswer = false;
-  s.model().CmdPredictPrint_Click();
+  s.model().PrintPrediction();
   EXPECT_EQ(s.printer.dialogsShown, 1);
   EXPECT_EQ(s.printer.calls, std::vector<std::string>{"ShowPrinterDialog()"});
   EXPECT_TRUE(s.printer.documents.empty());
@@ -102,22 +102,22 @@ TEST_F(Printed, CancelledDialogPrintsNothing) {
 
 TEST_F(Printed, PrinterFailuresAreSkippedAndPrintingGoesOn) {
   s.printer.failing = {"SetFontSize", "SetCurrentX"};
-  s.model().CmdPredictPrint_Click();
+  s.model().PrintPrediction();
   ASSERT_EQ(s.printer.documents.size(), 1u);
   const auto& page = s.printer.documents[0];
-  EXPECT_EQ(page.size(), 7u + static_cast<size_t>(s.model().Grid1().Rows()));
+  EXPECT_EQ(page.size(), 7u + static_cast<size_t>(s.model().EventGrid().Rows()));
   EXPECT_EQ(Trim(page[0].text).substr(0, 25), "JUPITER EVENT PREDICTIONS");
 }
 
 TEST_F(Printed, AnEmptyLimitBoxAndTheNextDaysDate) {
-  s.model().txtJupAltMin() = "";
-  s.model().CmdPredictPrint_Click();
+  s.model().JupiterMinimumText() = "";
+  s.model().PrintPrediction();
   EXPECT_EQ(Trim(s.printer.documents.at(0)[3].text), "Exclude times when Jupiter is below  deg.");
-  s.model().CmdNextDay_Click();
-  s.model().CmdPredictPrint_Click();
+  s.model().NextDay();
+  s.model().PrintPrediction();
   EXPECT_EQ(Trim(s.printer.documents.at(1)[0].text), "JUPITER EVENT PREDICTIONS    2006/03/16    GMT");
   s.program().session.Dates.DateFormatCode = 1;
-  s.model().CmdPredictPrint_Click();
+  s.model().PrintPrediction();
   EXPECT_EQ(Trim(s.printer.documents.at(2)[0].text), "JUPITER EVENT PREDICTIONS    03/16/2006    GMT");
 }
 
@@ -126,7 +126,7 @@ TEST_F(Printed, PendingEventsRunOnceBeforePrinting) {
   s.f.pending.onRun = [&](int) {
     if (atFirstRun < 0) atFirstRun = static_cast<int>(s.printer.calls.size());
   };
-  s.model().CmdPredictPrint_Click();
+  s.model().PrintPrediction();
   EXPECT_EQ(atFirstRun, 1) << "after the dialog, before the first printer statement";
 }
 

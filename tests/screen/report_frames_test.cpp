@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ephemeris/numtext.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/graph.h"
 #include "screen_fixture.h"
 #include "tests/support/memory_settings_backend.h"
@@ -60,22 +60,22 @@ std::string ExpectedDrawing(ScreenFixture& s, DateTime day, const std::string& j
   SettingsStore settings(backend, s.f.folder.Path());
   DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, graph);
   d.PredictionDate = day;
-  d.txtJupAltMin = jup;
-  d.txtSunAltMax = sun;
+  d.JupiterMinimumText = jup;
+  d.SunMaximumText = sun;
   d.DoPredictions();
   return Drawing(graph);
 }
 
 // A window that has a frame due at the days of its choosing and records the notices.
-struct FrameView : Form3View {
-  explicit FrameView(Form3Model& m) : model(m) {}
+struct FrameView : PredictionWindowView {
+  explicit FrameView(PredictionWindowModel& m) : model(m) {}
   void Refresh() override {
     ++refreshes;
-    shownDays.push_back(Trim(model.txtDay));
+    shownDays.push_back(Trim(model.DayText));
   }
   void GraphChanged() override {
     ++graphChanges;
-    if (model.ReportRunning()) drawnDays.push_back(Trim(model.txtDay));
+    if (model.ReportRunning()) drawnDays.push_back(Trim(model.DayText));
   }
   void FocusPredictButton() override {}
   void HideWindow() override {}
@@ -84,7 +84,7 @@ struct FrameView : Form3View {
   void ShowReportOptions(ReportOptionsModel&) override {}
   bool ReportFrameDue() override { return (++asked % every) == 0; }
 
-  Form3Model& model;
+  PredictionWindowModel& model;
   int every = 10;  // a frame every so many days
   int asked = 0, refreshes = 0, graphChanges = 0;
   std::vector<std::string> shownDays, drawnDays;
@@ -93,8 +93,8 @@ struct FrameView : Form3View {
 // A report of 2006-03-15 to 2006-04-13 (30 days) as the console runs it, limits 10 and -5
 // unless given.
 void RunReport(ScreenFixture& s, const char* jup = "10", const char* sun = "-5") {
-  s.model().txtJupAltMin() = jup;
-  s.model().txtSunAltMax() = sun;
+  s.model().JupiterMinimumText() = jup;
+  s.model().SunMaximumText() = sun;
   s.model().DoReport(Day(2006, 3, 15), Day(2006, 4, 13));
 }
 
@@ -112,9 +112,9 @@ TEST(ReportFrames, OnlyTheDaysOfTheWindowsFramesAreShownAndTheLastIsDrawnAtTheEn
   // Shown: at most a few notices besides the frames (start, cancel button, end).
   EXPECT_LE(view.refreshes, 4 + 6);
   // At the end the window shows the last day: its boxes, its grid and its graph.
-  EXPECT_EQ(s.model().txtDay, " 13");
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 4, 13), "10", "-5")));
-  EXPECT_EQ(Drawing(s.model().Picture1()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
+  EXPECT_EQ(s.model().DayText, " 13");
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 4, 13), "10", "-5")));
+  EXPECT_EQ(Drawing(s.model().Graph()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
   EXPECT_TRUE(std::filesystem::exists(s.f.folder.File("20060315JP.TXT")));
   s.model().SetView(nullptr);
 }
@@ -127,7 +127,7 @@ TEST(ReportFrames, TheLastDayIsDrawnAtTheEndWhenItWasNotAFrame) {
   s.model().SetView(&view);
   RunReport(s);
   EXPECT_EQ(view.drawnDays, (std::vector<std::string>{"15"}));
-  EXPECT_EQ(Drawing(s.model().Picture1()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
+  EXPECT_EQ(Drawing(s.model().Graph()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
   EXPECT_GE(view.graphChanges, 2) << "the window is told of the drawing at the end";
   s.model().SetView(nullptr);
 }
@@ -135,21 +135,21 @@ TEST(ReportFrames, TheLastDayIsDrawnAtTheEndWhenItWasNotAFrame) {
 TEST(ReportFrames, WithoutAWindowNoGraphIsDrawnUntilAWindowComes) {
   ScreenFixture s;
   s.host->OpenScreen();
-  const std::string before = Drawing(s.model().Picture1());
-  const uint64_t revision = s.model().Picture1().Revision();
+  const std::string before = Drawing(s.model().Graph());
+  const uint64_t revision = s.model().Graph().Revision();
   RunReport(s);
-  EXPECT_EQ(s.model().Picture1().Revision(), revision) << "no drawing at all";
-  EXPECT_EQ(Drawing(s.model().Picture1()), before);
-  EXPECT_EQ(RowTexts(s.model().Grid1()), RowTexts(s.ExpectedGrid(Day(2006, 4, 13), "10", "-5")));
+  EXPECT_EQ(s.model().Graph().Revision(), revision) << "no drawing at all";
+  EXPECT_EQ(Drawing(s.model().Graph()), before);
+  EXPECT_EQ(RowTexts(s.model().EventGrid()), RowTexts(s.ExpectedGrid(Day(2006, 4, 13), "10", "-5")));
   // A window that comes afterwards shows the report's last day.
   FrameView view(s.model());
   s.model().SetView(&view);
-  EXPECT_EQ(Drawing(s.model().Picture1()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
+  EXPECT_EQ(Drawing(s.model().Graph()), ExpectedDrawing(s, Day(2006, 4, 13), "10", "-5"));
   s.model().SetView(nullptr);
   // A day predicted after the report is not covered by the report's day when a window comes.
   s.model().PredictDay(Day(2006, 5, 1));
   s.model().SetView(&view);
-  EXPECT_EQ(Drawing(s.model().Picture1()), ExpectedDrawing(s, Day(2006, 5, 1), "10", "-5"));
+  EXPECT_EQ(Drawing(s.model().Graph()), ExpectedDrawing(s, Day(2006, 5, 1), "10", "-5"));
   s.model().SetView(nullptr);
 }
 
@@ -190,7 +190,7 @@ TEST(ReportFrames, CancelAtTheFirstRunStopsAtTheNextDay) {
   s.host->OpenScreen();
   Clock::time_point now{};
   s.model().ReportEvents().SetClock([&] { return now; });
-  s.f.pending.onRun = [&](int) { s.model().CmdCancelReport_Click(); };
+  s.f.pending.onRun = [&](int) { s.model().CancelReport(); };
   RunReport(s, "-90", "90");  // no minute excluded: every day has events, and its block
   s.f.pending.onRun = nullptr;
   std::ifstream in(s.f.folder.File("20060315JP.partial.TXT"), std::ios::binary);

@@ -47,9 +47,9 @@ TEST(ReportOptionsLoad, DefaultRangeRunsToTheFirstDayOfTheNextMonth) {
   };
   for (const auto& c : cases) {
     Dialog d(c.day);
-    d.model.Form_Load();
-    EXPECT_EQ(d.model.txtSYear + " " + d.model.txtSMonth + " " + d.model.txtSDay, c.start);
-    EXPECT_EQ(d.model.txtEYear + " " + d.model.txtEMonth + " " + d.model.txtEDay, c.end);
+    d.model.Load();
+    EXPECT_EQ(d.model.StartYearText + " " + d.model.StartMonthText + " " + d.model.StartDayText, c.start);
+    EXPECT_EQ(d.model.EndYearText + " " + d.model.EndMonthText + " " + d.model.EndDayText, c.end);
   }
 }
 
@@ -60,14 +60,14 @@ TEST(ReportOptionsLoad, StoredOptionsSetTheBoxesAndTheReportSettingsEvenWhenCanc
   d.settings.SetText(keys::ReportHeader, " 0");
   d.settings.SetText(keys::ReportMinDuration, "2.5");
   d.report.ReportIncludeHA = true;
-  d.model.Form_Load();
+  d.model.Load();
   EXPECT_EQ(d.model.chkIoOnly, 1);
   EXPECT_EQ(d.model.chkNoNONE, 1);
   EXPECT_EQ(d.model.chkHeader, 0);
   EXPECT_EQ(d.model.chkHA, 1);
-  EXPECT_EQ(d.model.txtMin, "2.5");
+  EXPECT_EQ(d.model.MinimumDurationText, "2.5");
   EXPECT_TRUE(d.canceled) << "loading sets the cancel request";
-  d.model.cmdCancel_Click();
+  d.model.Cancel();
   EXPECT_TRUE(d.model.Unloaded());
   EXPECT_TRUE(d.report.ReportIoOnly);
   EXPECT_TRUE(d.report.ReportNoNONE);
@@ -79,12 +79,12 @@ TEST(ReportOptionsLoad, StoredOptionsSetTheBoxesAndTheReportSettingsEvenWhenCanc
 
 TEST(ReportOptionsLoad, DefaultsWhenNothingIsStored) {
   Dialog d;
-  d.model.Form_Load();
+  d.model.Load();
   EXPECT_EQ(d.model.chkIoOnly, 0);
   EXPECT_EQ(d.model.chkNoNONE, 0);
   EXPECT_EQ(d.model.chkHeader, 1) << "the header is ticked by default";
   EXPECT_EQ(d.model.chkHA, 0);
-  EXPECT_EQ(d.model.txtMin, "0");
+  EXPECT_EQ(d.model.MinimumDurationText, "0");
 }
 
 TEST(ReportOptionsOK, ChecksInTheirOrder) {
@@ -109,15 +109,15 @@ TEST(ReportOptionsOK, ChecksInTheirOrder) {
   };
   for (const auto& c : cases) {
     Dialog d;
-    d.model.Form_Load();
-    d.model.txtSYear = c.sy;
-    d.model.txtSMonth = c.sm;
-    d.model.txtSDay = c.sd;
-    d.model.txtEYear = c.ey;
-    d.model.txtEMonth = c.em;
-    d.model.txtEDay = c.ed;
+    d.model.Load();
+    d.model.StartYearText = c.sy;
+    d.model.StartMonthText = c.sm;
+    d.model.StartDayText = c.sd;
+    d.model.EndYearText = c.ey;
+    d.model.EndMonthText = c.em;
+    d.model.EndDayText = c.ed;
     const size_t writesBefore = d.backend.writes.size();
-    d.model.cmdOK_Click();
+    d.model.Accept();
     const std::string label = std::string(c.sy) + "-" + c.sm + "-" + c.sd + " .. " + c.ey + "-" +
                               c.em + "-" + c.ed;
     if (c.message.empty()) {
@@ -147,14 +147,14 @@ TEST(ReportOptionsOK, DatesRoundAndRollOver) {
   };
   for (const auto& c : cases) {
     Dialog d;
-    d.model.Form_Load();
-    d.model.txtSYear = c.sy;
-    d.model.txtSMonth = c.sm;
-    d.model.txtSDay = c.sd;
-    d.model.txtEYear = c.ey;
-    d.model.txtEMonth = c.em;
-    d.model.txtEDay = c.ed;
-    d.model.cmdOK_Click();
+    d.model.Load();
+    d.model.StartYearText = c.sy;
+    d.model.StartMonthText = c.sm;
+    d.model.StartDayText = c.sd;
+    d.model.EndYearText = c.ey;
+    d.model.EndMonthText = c.em;
+    d.model.EndDayText = c.ed;
+    d.model.Accept();
     EXPECT_TRUE(d.boxes.shown.empty()) << c.start;
     EXPECT_EQ(FormatIso8601(d.report.ReportStartDate).substr(0, 10), c.start);
     EXPECT_EQ(FormatIso8601(d.report.ReportEndDate).substr(0, 10), c.end);
@@ -164,14 +164,14 @@ TEST(ReportOptionsOK, DatesRoundAndRollOver) {
 
 TEST(ReportOptionsOK, EndBeforeStartKeepsTheDialogOpenWithTheDatesStored) {
   Dialog d;
-  d.model.Form_Load();
-  d.model.txtSYear = "2006";
-  d.model.txtSMonth = "3";
-  d.model.txtSDay = "16";
-  d.model.txtEYear = "2006";
-  d.model.txtEMonth = "3";
-  d.model.txtEDay = "15";
-  d.model.cmdOK_Click();
+  d.model.Load();
+  d.model.StartYearText = "2006";
+  d.model.StartMonthText = "3";
+  d.model.StartDayText = "16";
+  d.model.EndYearText = "2006";
+  d.model.EndMonthText = "3";
+  d.model.EndDayText = "15";
+  d.model.Accept();
   EXPECT_EQ(d.Messages(),
             std::vector<std::string>{"You entered a which occurs ending date before the start date."});
   EXPECT_FALSE(d.model.Unloaded());
@@ -183,14 +183,14 @@ TEST(ReportOptionsOK, EndBeforeStartKeepsTheDialogOpenWithTheDatesStored) {
 
 TEST(ReportOptionsOK, StoresTheOptionsInOrder) {
   Dialog d;
-  d.model.Form_Load();
+  d.model.Load();
   d.model.chkHA = 1;
   d.model.chkIoOnly = 1;
   d.model.chkNoNONE = 0;
   d.model.chkHeader = 0;
-  d.model.txtMin = "-5";
-  d.model.cmdOK_Click();
-  EXPECT_EQ(d.model.txtMin, "0") << "a negative duration becomes 0";
+  d.model.MinimumDurationText = "-5";
+  d.model.Accept();
+  EXPECT_EQ(d.model.MinimumDurationText, "0") << "a negative duration becomes 0";
   const std::vector<std::vector<std::string>> expected = {
       {"Settings", "ReportMinDuration", "0"}, {"Settings", "ReportHeader", " 0"},
       {"Settings", "ReportIncludeHA", " 1"},  {"Settings", "ReportIoOnly", " 1"},
@@ -208,16 +208,16 @@ TEST(ReportOptionsOK, StoresTheOptionsInOrder) {
 
 TEST(ReportOptionsOK, MinimumDurationIsStoredAsTyped) {
   Dialog d;
-  d.model.Form_Load();
-  d.model.txtMin = "2.5 min";
-  d.model.cmdOK_Click();
+  d.model.Load();
+  d.model.MinimumDurationText = "2.5 min";
+  d.model.Accept();
   EXPECT_EQ(d.settings.Text(keys::ReportMinDuration), "2.5 min");
   EXPECT_FLOAT_EQ(d.report.ReportMinDuration, 2.5f);
   // Read back the next time, either check-box form.
   Dialog again;
   again.backend = d.backend;
-  again.model.Form_Load();
-  EXPECT_EQ(again.model.txtMin, "2.5 min");
+  again.model.Load();
+  EXPECT_EQ(again.model.MinimumDurationText, "2.5 min");
   EXPECT_EQ(again.model.chkHeader, d.model.chkHeader);
 }
 

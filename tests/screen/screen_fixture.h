@@ -10,7 +10,7 @@
 #include "platform/printer.h"
 #include "prediction/daily.h"
 #include "program/program.h"
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/prediction_commands.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/headless_screen.h"
@@ -36,14 +36,14 @@ struct ScreenFixture {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Load();
-    screen = std::make_unique<Form3Model>(program().session, console(), printer, f.folder.Path());
+    screen = std::make_unique<PredictionWindowModel>(program().session, console(), printer, f.folder.Path());
     host = std::make_unique<HeadlessScreen>(*screen);
     table = std::make_unique<PredictionModeTable>(program().session, console().Ports(), *screen, *host);
   }
 
   Program& program() { return *f.program; }
-  ConsoleModel& console() { return f.program->Form1; }
-  Form3Model& model() { return *screen; }
+  ConsoleModel& console() { return f.program->console; }
+  PredictionWindowModel& model() { return *screen; }
 
   // The day's event table as an independent prediction computes it (same program state).
   EventTable ExpectedGrid(DateTime day, const std::string& jup = "0", const std::string& sun = "0") {
@@ -56,15 +56,15 @@ struct ScreenFixture {
     SettingsStore settings(backend, f.folder.Path());
     DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, none);
     d.PredictionDate = day;
-    d.txtJupAltMin = jup;
-    d.txtSunAltMax = sun;
+    d.JupiterMinimumText = jup;
+    d.SunMaximumText = sun;
     d.DoPredictions();
     return d.Grid;
   }
 
   testing_console::Fixture f;
   RecordingPrinter printer;
-  std::unique_ptr<Form3Model> screen;
+  std::unique_ptr<PredictionWindowModel> screen;
   std::unique_ptr<HeadlessScreen> host;
   std::unique_ptr<PredictionModeTable> table;
 };

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
   Program program(ProgramPlatform{settings, voice, clock, boxes, pending, [] { return 0.0; }},
                   ProgramVersion{}, VELMORA_SOURCE_DIR "/data");
   RecordingPrinter printer;
-  PredictionScreen screen(program.session, program.Form1.Ports(), printer, "/tmp");
-  program.Form1.Form_Load();
+  PredictionScreen screen(program.session, program.console.Ports(), printer, "/tmp");
+  program.console.Load();
   screen.OpenScreen();
-  if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().CmdReport_Click(); });
+  if (dialog) QTimer::singleShot(300, [&screen] { screen.Model().StartReport(); });
   // Nothing is left running: the preview ends by itself after three minutes (a check on a
   // loaded machine takes a while).
   QTimer::singleShot(180000, &app, &QApplication::quit);

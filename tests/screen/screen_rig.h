@@ -27,10 +27,10 @@ struct WindowRig {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Make();
-    console = std::make_unique<Form1>(f.console());
+    console = std::make_unique<ConsoleWindow>(f.console());
     screen = std::make_unique<PredictionScreen>(f.program->session, f.console().Ports(),
                                                 printer ? *printer : recording, f.folder.Path());
-    f.console().Form_Load();
+    f.console().Load();
     console->show();
     console->FocusCommandBox();
     f.voice.heard.clear();
@@ -41,14 +41,14 @@ struct WindowRig {
   }
 
   Program& program() { return *f.program; }
-  Form3Window* window() { return screen->Window(); }
-  Form3Model& model() { return screen->Model(); }
+  PredictionWindow* window() { return screen->Window(); }
+  PredictionWindowModel& model() { return screen->Model(); }
 
   // Types into the console's command box and presses Enter; returns what was heard meanwhile.
   std::vector<std::string> Type(const QString& text) {
     const size_t before = f.voice.heard.size();
-    QTest::keyClicks(console->txtIn(), text);
-    QTest::keyClick(console->txtIn(), Qt::Key_Return);
+    QTest::keyClicks(console->CommandBox(), text);
+    QTest::keyClick(console->CommandBox(), Qt::Key_Return);
     std::vector<std::string> out;
     for (size_t i = before; i < f.voice.heard.size(); ++i) out.push_back(f.voice.heard[i].text);
     return out;
@@ -85,15 +85,15 @@ struct WindowRig {
     SettingsStore settings(backend, f.folder.Path());
     DailyPrediction d(p.Observing.engine, p.Modes, minutes, flags, p.Report, settings, none);
     d.PredictionDate = day;
-    d.txtJupAltMin = jup;
-    d.txtSunAltMax = sun;
+    d.JupiterMinimumText = jup;
+    d.SunMaximumText = sun;
     d.DoPredictions();
     return RowTexts(d.Grid);
   }
 
   testing_console::Fixture f;
   RecordingPrinter recording;
-  std::unique_ptr<Form1> console;
+  std::unique_ptr<ConsoleWindow> console;
   std::unique_ptr<PredictionScreen> screen;
 };
 

@@ -16,15 +16,15 @@ class DailyPredictionWindow : public ReportWindow {
  public:
   explicit DailyPredictionWindow(DailyPrediction& day) : day_(day) {}
 
-  std::string txtYear, txtMonth, txtDay;
+  std::string YearText, MonthText, DayText;
   bool CancelReportVisible = false;
   int GraphClears = 0;
 
   void SetPredictionDate(DateTime d) override { day_.PredictionDate = d; }
   void SetDateBoxes(const std::string& y, const std::string& m, const std::string& d) override {
-    txtYear = y;
-    txtMonth = m;
-    txtDay = d;
+    YearText = y;
+    MonthText = m;
+    DayText = d;
   }
   void ClearGraph() override { ++GraphClears; }
   void ShowDayResult(const DayResult& result) override { day_.ShowDay(result); }

@@ -3,27 +3,27 @@
 // only, counting the requests.
 #pragma once
 
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 
 namespace velmora {
 
 class HeadlessScreen : public ScreenHost {
  public:
-  explicit HeadlessScreen(Form3Model& screen) : screen_(screen) { screen.SetHost(this); }
+  explicit HeadlessScreen(PredictionWindowModel& screen) : screen_(screen) { screen.SetHost(this); }
   void OpenScreen() override {
     ++opens;
-    if (!screen_.Loaded()) screen_.Form_Load();
+    if (!screen_.Loaded()) screen_.Load();
   }
   void CloseScreen() override {
     ++closes;
-    if (screen_.QueryUnload()) screen_.Form_Unload();
+    if (screen_.QueryUnload()) screen_.Unload();
   }
   bool ScreenLoaded() const override { return screen_.Loaded(); }
   int opens = 0;
   int closes = 0;
 
  private:
-  Form3Model& screen_;
+  PredictionWindowModel& screen_;
 };
 
 }  // namespace velmora

@@ -6,12 +6,12 @@
 
 #include <functional>
 
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 #include "screen/report_options.h"
 
 namespace velmora {
 
-class RecordingPredictionView : public Form3View {
+class RecordingPredictionView : public PredictionWindowView {
  public:
   void Refresh() override { ++refreshes; }
   void GraphChanged() override { ++graphChanges; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen/form3_window.h"
+#include "screen/prediction_window.h"
 
 #include "screen/accessible_text.h"
 
@@ -85,7 +85,7 @@ void SetBackground(QWidget* w, QColor colour) {
 
 // ---------------------------------------------------------------- graph
 
-GraphWidget::GraphWidget(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
+GraphWidget::GraphWidget(PredictionWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -109,7 +109,7 @@ void GraphWidget::paintEvent(QPaintEvent*) {
     return s == GraphSpace::Minutes ? (1.0 - y) * h : y * h / kSecondsSpaceHeight;
   };
   QFont font = p.font();
-  for (const GraphItem& item : model_.Picture1().Items()) {
+  for (const GraphItem& item : model_.Graph().Items()) {
     std::visit(
         [&](const auto& it) {
           using T = std::decay_t<decltype(it)>;
@@ -146,17 +146,17 @@ void GraphWidget::paintEvent(QPaintEvent*) {
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
-  model_.Picture1_MouseMove(SecondsAt(event->position().x()));
+  model_.GraphPointerMoved(SecondsAt(event->position().x()));
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
   menuPoint_ = event->globalPosition().toPoint();
-  model_.Picture1_MouseDown(ButtonOf(event->button()), SecondsAt(event->position().x()));
+  model_.GraphPressed(ButtonOf(event->button()), SecondsAt(event->position().x()));
 }
 
 void GraphWidget::CursorMenu() {
   menuPoint_ = mapToGlobal(QPoint(static_cast<int>(PixelAt(model_.PointerX)), height() / 2));
-  model_.Picture1_MouseDown(MouseButton::Right, model_.PointerX);
+  model_.GraphPressed(MouseButton::Right, model_.PointerX);
 }
 
 void GraphWidget::keyPressEvent(QKeyEvent* event) {
@@ -200,7 +200,7 @@ void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
 
 void GraphWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  model_.Picture1_MouseMove(model_.PointerX);
+  model_.GraphPointerMoved(model_.PointerX);
   update();
 }
 
@@ -209,7 +209,7 @@ void GraphWidget::focusOutEvent(QFocusEvent* event) {
   update();
 }
 
-SunStripWidget::SunStripWidget(Form3Model& model, QWidget* parent) : QWidget(parent), model_(model) {
+SunStripWidget::SunStripWidget(PredictionWindowModel& model, QWidget* parent) : QWidget(parent), model_(model) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -218,7 +218,7 @@ void SunStripWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   const double w = width(), h = height();
-  for (const StripBox& b : model_.Picture1().Strip()) {
+  for (const StripBox& b : model_.Graph().Strip()) {
     p.fillRect(Corners(b.x1 * w / kMinutesWide, (1.0 - b.y1) * h, b.x2 * w / kMinutesWide,
                        (1.0 - b.y2) * h),
                ToQColor(b.colour));
@@ -227,21 +227,21 @@ void SunStripWidget::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- window
 
-Form3Window::Form3Window(Form3Model& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+PredictionWindow::PredictionWindow(PredictionWindowModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QString::fromUtf8(kForm3Title));
+  setWindowTitle(QString::fromUtf8(kPredictionWindowTitle));
   SetBackground(this, ToQColor(kWindowGrey));
   BuildLayout();
   SetTabOrder();
   Refresh();
 }
 
-Form3Window::~Form3Window() {
+PredictionWindow::~PredictionWindow() {
   // A window closed earlier may go after a new one has opened: only its own link is cut.
   if (model_.View() == this) model_.SetView(nullptr);
 }
 
-QLabel* Form3Window::AddLabel(const std::string& name, const QString& text) {
+QLabel* PredictionWindow::AddLabel(const std::string& name, const QString& text) {
   auto* label = new QLabel(text, this);
   label->setObjectName(Q(name));
   controls_[name] = label;
@@ -273,7 +273,7 @@ QString WithMnemonic(const std::string& name, const char* caption) {
 
 }  // namespace
 
-QPushButton* Form3Window::AddButton(const std::string& name, const char* caption) {
+QPushButton* PredictionWindow::AddButton(const std::string& name, const char* caption) {
   auto* button = new QPushButton(WithMnemonic(name, caption), this);
   button->setObjectName(Q(name));
   button->setAutoDefault(false);
@@ -282,7 +282,7 @@ QPushButton* Form3Window::AddButton(const std::string& name, const char* caption
   return button;
 }
 
-QLineEdit* Form3Window::AddBox(const std::string& name, const QString& accessibleName) {
+QLineEdit* PredictionWindow::AddBox(const std::string& name, const QString& accessibleName) {
   auto* box = new QLineEdit(this);
   box->setObjectName(Q(name));
   box->setAccessibleName(accessibleName);
@@ -292,7 +292,7 @@ QLineEdit* Form3Window::AddBox(const std::string& name, const QString& accessibl
   return box;
 }
 
-void Form3Window::NameBox(QLineEdit* box) {
+void PredictionWindow::NameBox(QLineEdit* box) {
   // The value in the name (a screen reader cuts the box's own text by its last character);
   // not changed while the box has the focus, where every keystroke would be announced again.
   if (box->hasFocus()) return;
@@ -300,12 +300,12 @@ void Form3Window::NameBox(QLineEdit* box) {
   if (box->accessibleName() != name.trimmed()) box->setAccessibleName(name.trimmed());
 }
 
-int Form3Window::DateBoxGap() const {
+int PredictionWindow::DateBoxGap() const {
   const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
   return std::max(1, static_cast<int>(std::lround(kDateBoxGapTwips * dpi / kTwipsPerInch)));
 }
 
-void Form3Window::BuildLayout() {
+void PredictionWindow::BuildLayout() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* outer = new QVBoxLayout(central);
@@ -317,7 +317,7 @@ void Form3Window::BuildLayout() {
   dateRow->addWidget(lblDate, 0, Qt::AlignBottom);
   auto* boxColumn = new QVBoxLayout;
   boxColumn->setSpacing(0);
-  boxColumn->addWidget(AddLabel("LBLDateFormat", Q(model_.LBLDateFormat)));
+  boxColumn->addWidget(AddLabel("LBLDateFormat", Q(model_.DateFormatCaption)));
   dateBoxRow_ = new QHBoxLayout;
   dateBoxRow_->setSpacing(DateBoxGap());
   const QFontMetrics fm(font());
@@ -328,13 +328,13 @@ void Form3Window::BuildLayout() {
     box->setMaximumWidth(fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 16);
     box->setAccessibleDescription(QStringLiteral("Day to predict, GMT"));
     connect(box, &QLineEdit::textEdited, this, [this, n = std::string(name)](const QString& t) {
-      std::string& target = n == "txtYear" ? model_.txtYear
-                            : n == "txtMonth" ? model_.txtMonth
-                                              : model_.txtDay;
+      std::string& target = n == "txtYear" ? model_.YearText
+                            : n == "txtMonth" ? model_.MonthText
+                                              : model_.DayText;
       target = t.toStdString();
     });
     // Enter in a date box predicts that day.
-    connect(box, &QLineEdit::returnPressed, this, [this] { model_.CmdPredict_Click(); });
+    connect(box, &QLineEdit::returnPressed, this, [this] { model_.PredictEvents(); });
   }
   boxColumn->addLayout(dateBoxRow_);
   dateRow->addLayout(boxColumn);
@@ -346,11 +346,11 @@ void Form3Window::BuildLayout() {
   }
   dateRow->addStretch(1);
   outer->addLayout(dateRow);
-  connect(Button("cmdNow"), &QPushButton::clicked, this, [this] { model_.cmdNow_Click(); });
-  connect(Button("CmdPredict"), &QPushButton::clicked, this, [this] { model_.CmdPredict_Click(); });
-  connect(Button("CmdNextDay"), &QPushButton::clicked, this, [this] { model_.CmdNextDay_Click(); });
+  connect(Button("cmdNow"), &QPushButton::clicked, this, [this] { model_.ShowToday(); });
+  connect(Button("CmdPredict"), &QPushButton::clicked, this, [this] { model_.PredictEvents(); });
+  connect(Button("CmdNextDay"), &QPushButton::clicked, this, [this] { model_.NextDay(); });
   connect(Button("CmdPrevious"), &QPushButton::clicked, this,
-          [this] { model_.CmdPrevious_Click(); });
+          [this] { model_.PreviousDay(); });
 
   // The legend column and the graph, then the Sun strip under the graph.
   auto* graphGrid = new QGridLayout;
@@ -450,9 +450,9 @@ void Form3Window::BuildLayout() {
     limits->addWidget(box, r, 1);
     limits->addWidget(unit, r, 2);
     connect(box, &QLineEdit::textEdited, this, [this, n = std::string(row.box)](const QString& t) {
-      (n == "txtSunAltMax" ? model_.txtSunAltMax() : model_.txtJupAltMin()) = t.toStdString();
+      (n == "txtSunAltMax" ? model_.SunMaximumText() : model_.JupiterMinimumText()) = t.toStdString();
     });
-    connect(box, &QLineEdit::returnPressed, this, [this] { model_.CmdPredict_Click(); });
+    connect(box, &QLineEdit::returnPressed, this, [this] { model_.PredictEvents(); });
     ++r;
   }
   limits->setColumnStretch(3, 1);
@@ -474,15 +474,15 @@ void Form3Window::BuildLayout() {
   buttons->addStretch(1);
   gridRow->addLayout(buttons);
   connect(Button("CmdReport"), &QPushButton::clicked, this, [this] {
-    model_.CmdReport_Click();
+    model_.StartReport();
     // The report's outcome is said, and the keyboard is back where the user left it.
     if (onReportDone_) onReportDone_();
     if (Button("CmdReport")->isEnabled()) Button("CmdReport")->setFocus(Qt::OtherFocusReason);
   });
-  connect(cancel, &QPushButton::clicked, this, [this] { model_.CmdCancelReport_Click(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { model_.CancelReport(); });
   connect(Button("CmdPredictPrint"), &QPushButton::clicked, this,
-          [this] { model_.CmdPredictPrint_Click(); });
-  connect(Button("CmdExit"), &QPushButton::clicked, this, [this] { model_.CmdExit_Click(); });
+          [this] { model_.PrintPrediction(); });
+  connect(Button("CmdExit"), &QPushButton::clicked, this, [this] { model_.Exit(); });
 
   grid_ = new QTableWidget(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
@@ -517,7 +517,7 @@ void Form3Window::BuildLayout() {
       if (r < 0 || r >= grid_->rowCount()) continue;
       for (int c = 0; c < grid_->columnCount(); ++c) NameCell(r, c);
     }
-    if (!refreshing_ && row >= 0 && col >= 0) model_.Grid1_CurrentCellChanged(row + 1, col + 1);
+    if (!refreshing_ && row >= 0 && col >= 0) model_.GridCellChanged(row + 1, col + 1);
   });
   gridRow->addWidget(grid_, 1);
   outer->addLayout(gridRow);
@@ -526,21 +526,21 @@ void Form3Window::BuildLayout() {
   outer->addWidget(cursorNotice_);
 
   // The pop-up menus.
-  mnuOtherScreens_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
-  mnuOtherScreens_->setObjectName(QStringLiteral("mnuOtherScreens"));
-  QAction* show = mnuOtherScreens_->addAction(QString::fromUtf8(kMnuShowForThisTime));
+  otherScreensMenu_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
+  otherScreensMenu_->setObjectName(QStringLiteral("mnuOtherScreens"));
+  QAction* show = otherScreensMenu_->addAction(QString::fromUtf8(kMnuShowForThisTime));
   show->setObjectName(QStringLiteral("mnuShowForThisTime"));
-  connect(show, &QAction::triggered, this, [this] { model_.mnuShowForThisTime_Click(); });
-  mnuGridActions_ = new QMenu(QString::fromUtf8(kMnuGridActions), this);
-  mnuGridActions_->setObjectName(QStringLiteral("mnuGridActions"));
-  QAction* add = mnuGridActions_->addAction(QString::fromUtf8(kMnuAddToPlanner));
+  connect(show, &QAction::triggered, this, [this] { model_.ShowForThisTime(); });
+  gridActionsMenu_ = new QMenu(QString::fromUtf8(kMnuGridActions), this);
+  gridActionsMenu_->setObjectName(QStringLiteral("mnuGridActions"));
+  QAction* add = gridActionsMenu_->addAction(QString::fromUtf8(kMnuAddToPlanner));
   add->setObjectName(QStringLiteral("mnuAddToPlanner"));
-  connect(add, &QAction::triggered, this, [this] { model_.mnuAddToPlanner_Click(); });
+  connect(add, &QAction::triggered, this, [this] { model_.AddToPlanner(); });
 
   ArrangeBoxes();
 }
 
-void Form3Window::ArrangeBoxes() {
+void PredictionWindow::ArrangeBoxes() {
   if (arranged_ && shownOrder_ == model_.DateBoxOrder) return;
   for (DateBoxKind k : {DateBoxKind::Year, DateBoxKind::Month, DateBoxKind::Day}) {
     dateBoxRow_->removeWidget(Box(BoxName(k)));
@@ -557,7 +557,7 @@ void Form3Window::ArrangeBoxes() {
   SetTabOrder();
 }
 
-void Form3Window::SetTabOrder() {
+void PredictionWindow::SetTabOrder() {
   std::vector<QWidget*> order;
   for (DateBoxKind k : model_.DateBoxOrder) order.push_back(Box(BoxName(k)));
   for (const char* name : {"cmdNow", "CmdPredict", "CmdNextDay", "CmdPrevious", "Picture1",
@@ -568,22 +568,22 @@ void Form3Window::SetTabOrder() {
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-QWidget* Form3Window::Control(const std::string& name) const {
+QWidget* PredictionWindow::Control(const std::string& name) const {
   const auto it = controls_.find(name);
   return it == controls_.end() ? nullptr : it->second;
 }
-QLineEdit* Form3Window::Box(const std::string& name) const {
+QLineEdit* PredictionWindow::Box(const std::string& name) const {
   return qobject_cast<QLineEdit*>(Control(name));
 }
-QPushButton* Form3Window::Button(const std::string& name) const {
+QPushButton* PredictionWindow::Button(const std::string& name) const {
   return qobject_cast<QPushButton*>(Control(name));
 }
-QLabel* Form3Window::Label(const std::string& name) const {
+QLabel* PredictionWindow::Label(const std::string& name) const {
   return qobject_cast<QLabel*>(Control(name));
 }
 
-void Form3Window::RefreshGrid() {
-  const EventTable& t = model_.Grid1();
+void PredictionWindow::RefreshGrid() {
+  const EventTable& t = model_.EventGrid();
   const int rows = std::max(0, t.Rows() - 1);
   if (grid_->rowCount() != rows) grid_->setRowCount(rows);
   QStringList titles;
@@ -628,8 +628,8 @@ void Form3Window::RefreshGrid() {
   }
 }
 
-QString Form3Window::SpokenCell(int row, int column) const {
-  const EventTable& t = model_.Grid1();
+QString PredictionWindow::SpokenCell(int row, int column) const {
+  const EventTable& t = model_.EventGrid();
   if (row == rowRead_) {
     if (column == rowReadColumn_) return Q(GridRowAccessibleName(t, row + 1));
     // A blank: an empty name would be replaced by the cell's time.
@@ -640,7 +640,7 @@ QString Form3Window::SpokenCell(int row, int column) const {
   return Q(GridCellAccessibleName(t, row + 1, column + 1));
 }
 
-void Form3Window::NameCell(int row, int column) {
+void PredictionWindow::NameCell(int row, int column) {
   QTableWidgetItem* item = grid_->item(row, column);
   if (item == nullptr) return;
   const QString spoken = SpokenCell(row, column);
@@ -648,42 +648,42 @@ void Form3Window::NameCell(int row, int column) {
     item->setData(Qt::AccessibleTextRole, spoken);
 }
 
-void Form3Window::Refresh() {
+void PredictionWindow::Refresh() {
   refreshing_ = true;
   ArrangeBoxes();
   const auto setText = [](QLineEdit* box, const std::string& text) {
     const QString q = Q(text);
     if (box->text() != q) box->setText(q);
   };
-  setText(Box("txtYear"), model_.txtYear);
+  setText(Box("txtYear"), model_.YearText);
   const auto nameBoxes = [this] {
     for (const char* n : {"txtYear", "txtMonth", "txtDay", "txtJupAltMin", "txtSunAltMax"})
       NameBox(Box(n));
   };
-  setText(Box("txtMonth"), model_.txtMonth);
-  setText(Box("txtDay"), model_.txtDay);
-  setText(Box("txtJupAltMin"), model_.txtJupAltMin());
-  setText(Box("txtSunAltMax"), model_.txtSunAltMax());
+  setText(Box("txtMonth"), model_.MonthText);
+  setText(Box("txtDay"), model_.DayText);
+  setText(Box("txtJupAltMin"), model_.JupiterMinimumText());
+  setText(Box("txtSunAltMax"), model_.SunMaximumText());
   nameBoxes();
-  Label("LBLDateFormat")->setText(Q(model_.LBLDateFormat));
-  const PredictionGraph& g = model_.Picture1();
+  Label("LBLDateFormat")->setText(Q(model_.DateFormatCaption));
+  const PredictionGraph& g = model_.Graph();
   for (int i = 0; i < kFlagModes; ++i) {
     QLabel* l = Label("LBLMode" + std::to_string(i));
     l->setText(Q(g.LegendCaption[static_cast<size_t>(i)]));
     SetBackground(l, ToQColor(g.LegendColour[static_cast<size_t>(i)]));
-    l->setVisible(model_.LBLModeVisible[static_cast<size_t>(i)]);
+    l->setVisible(model_.ModeLabelVisible[static_cast<size_t>(i)]);
   }
-  for (auto [name, text] : {std::pair{"LBLTime", &model_.LBLTime},
-                            std::pair{"LBLJupHA", &model_.LBLJupHA},
-                            std::pair{"LBLJupAlt", &model_.LBLJupAlt},
-                            std::pair{"LBLSunAlt", &model_.LBLSunAlt}}) {
+  for (auto [name, text] : {std::pair{"LBLTime", &model_.TimeAxisCaption},
+                            std::pair{"LBLJupHA", &model_.JupiterHourAngleCaption},
+                            std::pair{"LBLJupAlt", &model_.JupiterElevationCaption},
+                            std::pair{"LBLSunAlt", &model_.SunElevationCaption}}) {
     Label(name)->setText(Q(*text));
   }
   // The cursor's values as the graph's name: a screen reader reads a name change of the
   // focused object (a description change reaches it without its text).
   const QString graphName = Q(GraphAccessibleName(model_.Day().Minutes(), model_.PointerX));
   if (graph_->accessibleName() != graphName) graph_->setAccessibleName(graphName);
-  Button("CmdCancelReport")->setVisible(model_.CmdCancelReportVisible);
+  Button("CmdCancelReport")->setVisible(model_.CancelReportVisible);
   // While a report runs only its cancel button acts.
   const bool idle = !model_.ReportRunning();
   for (const char* name : {"txtYear", "txtMonth", "txtDay", "cmdNow", "CmdPredict", "CmdNextDay",
@@ -697,8 +697,8 @@ void Form3Window::Refresh() {
   refreshing_ = false;
 }
 
-void Form3Window::GraphChanged() {
-  wait_->setVisible(model_.Picture1().WaitVisible);
+void PredictionWindow::GraphChanged() {
+  wait_->setVisible(model_.Graph().WaitVisible);
   if (wait_->isVisible()) {
     wait_->adjustSize();
     wait_->move((graph_->width() - wait_->width()) / 2, (graph_->height() - wait_->height()) / 2);
@@ -708,20 +708,20 @@ void Form3Window::GraphChanged() {
   strip_->update();
 }
 
-bool Form3Window::ReportFrameDue() {
+bool PredictionWindow::ReportFrameDue() {
   constexpr qint64 kFrameMs = 1000 / kReportFramesPerSecond;
   if (reportFrame_.isValid() && reportFrame_.elapsed() < kFrameMs) return false;
   reportFrame_.start();
   return true;
 }
 
-void Form3Window::FocusPredictButton() { Button("CmdPredict")->setFocus(Qt::OtherFocusReason); }
+void PredictionWindow::FocusPredictButton() { Button("CmdPredict")->setFocus(Qt::OtherFocusReason); }
 
-void Form3Window::HideWindow() { hide(); }
+void PredictionWindow::HideWindow() { hide(); }
 
-void Form3Window::PopupOtherScreensMenu() { mnuOtherScreens_->popup(graph_->MenuPoint()); }
+void PredictionWindow::PopupOtherScreensMenu() { otherScreensMenu_->popup(graph_->MenuPoint()); }
 
-void Form3Window::PopupGridActionsMenu() {
+void PredictionWindow::PopupGridActionsMenu() {
   QPoint at = QCursor::pos();
   const int row = model_.GridRow - 1, col = model_.GridCol - 1;
   if (QTableWidgetItem* item = grid_->item(row, col)) {
@@ -730,15 +730,15 @@ void Form3Window::PopupGridActionsMenu() {
       at = grid_->viewport()->mapToGlobal(cell.center());
     }
   }
-  mnuGridActions_->popup(at);
+  gridActionsMenu_->popup(at);
 }
 
-void Form3Window::ShowReportOptions(ReportOptionsModel& dialog) {
+void PredictionWindow::ShowReportOptions(ReportOptionsModel& dialog) {
   ReportOptionsDialog window(dialog, this);
   window.exec();
 }
 
-void Form3Window::FocusEvents() {
+void PredictionWindow::FocusEvents() {
   activateWindow();
   raise();
   // A screen reader reads the window by its title as it comes to the front, then what the
@@ -752,7 +752,7 @@ void Form3Window::FocusEvents() {
   });
 }
 
-bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
+bool PredictionWindow::GridPress(QObject* watched, QMouseEvent* event) {
   const MouseButton button = ButtonOf(event->button());
   const QPoint pos = event->position().toPoint();
   if (watched == grid_->viewport()) {
@@ -761,23 +761,23 @@ bool Form3Window::GridPress(QObject* watched, QMouseEvent* event) {
     // The press selects the cell first, then the model sees it.
     grid_->setFocus(Qt::MouseFocusReason);
     grid_->setCurrentCell(index.row(), index.column());
-    model_.Grid1_MouseDown(button, index.row() + 1, index.column() + 1);
+    model_.GridPressed(button, index.row() + 1, index.column() + 1);
     return true;
   }
   if (watched == grid_->horizontalHeader()->viewport()) {
     const int col = grid_->horizontalHeader()->logicalIndexAt(pos);
-    if (col >= 0) model_.Grid1_MouseDown(button, 0, col + 1);
+    if (col >= 0) model_.GridPressed(button, 0, col + 1);
     return true;
   }
   if (watched == grid_->verticalHeader()->viewport()) {
     const int row = grid_->verticalHeader()->logicalIndexAt(pos);
-    if (row >= 0) model_.Grid1_MouseDown(button, row + 1, 0);
+    if (row >= 0) model_.GridPressed(button, row + 1, 0);
     return true;
   }
   return false;
 }
 
-bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
+bool PredictionWindow::eventFilter(QObject* watched, QEvent* event) {
   if (auto* box = qobject_cast<QLineEdit*>(watched)) {
     if (event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
@@ -844,14 +844,14 @@ bool Form3Window::eventFilter(QObject* watched, QEvent* event) {
     auto* menu = static_cast<QContextMenuEvent*>(event);
     if (menu->reason() == QContextMenuEvent::Keyboard) {
       // The keyboard's menu key on the current cell acts as a right-button press there.
-      model_.Grid1_MouseDown(MouseButton::Right, model_.GridRow, model_.GridCol);
+      model_.GridPressed(MouseButton::Right, model_.GridRow, model_.GridCol);
       return true;
     }
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void Form3Window::keyPressEvent(QKeyEvent* event) {
+void PredictionWindow::keyPressEvent(QKeyEvent* event) {
   // Only keys received by the window itself, not those of its controls.
   QWidget* focus = focusWidget();
   if (focus == nullptr || focus == this) {
@@ -862,17 +862,17 @@ void Form3Window::keyPressEvent(QKeyEvent* event) {
       event->accept();
       return;
     }
-    model_.Form_KeyPress();
+    model_.KeyReachedWindow();
     event->accept();
     return;
   }
   QMainWindow::keyPressEvent(event);
 }
 
-void Form3Window::closeEvent(QCloseEvent* event) {
+void PredictionWindow::closeEvent(QCloseEvent* event) {
   // The owner hides and unloads the window (after a running report has ended).
   event->ignore();
-  model_.Form_Close();
+  model_.CloseBoxPressed();
 }
 
 }  // namespace velmora

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction screen (Form3) on Qt Widgets. It paints the graph and the Sun strip from the
+// The prediction screen (object name Form3) on Qt Widgets. It paints the graph and the Sun strip from the
 // model's drawing data, shows the model's texts and grid, and forwards clicks, pointer moves,
 // keys and closing to the model; it decides nothing.
 #pragma once
@@ -17,7 +17,7 @@
 #include <map>
 #include <string>
 
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 
 class QMenu;
 class QKeyEvent;
@@ -25,11 +25,11 @@ class QHBoxLayout;
 
 namespace velmora {
 
-// Picture1: the day graph. Focusable: the arrow keys move a minute cursor whose values the
+// The day graph (object name Picture1). Focusable: the arrow keys move a minute cursor whose values the
 // read-outs show; the context-menu key opens the menu for the cursor's moment.
 class GraphWidget : public QWidget {
  public:
-  GraphWidget(Form3Model& model, QWidget* parent = nullptr);
+  GraphWidget(PredictionWindowModel& model, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {760, 228}; }
   QSize minimumSizeHint() const override { return {480, 152}; }
   // Pixel column of x seconds, and the seconds under a pixel column.
@@ -49,14 +49,14 @@ class GraphWidget : public QWidget {
 
  private:
   void CursorMenu();
-  Form3Model& model_;
+  PredictionWindowModel& model_;
   QPoint menuPoint_;
 };
 
-// PicSunAlt: the Sun visibility strip.
+// The Sun visibility strip (object name PicSunAlt).
 class SunStripWidget : public QWidget {
  public:
-  SunStripWidget(Form3Model& model, QWidget* parent = nullptr);
+  SunStripWidget(PredictionWindowModel& model, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {760, 12}; }
   QSize minimumSizeHint() const override { return {480, 10}; }
 
@@ -64,20 +64,20 @@ class SunStripWidget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  Form3Model& model_;
+  PredictionWindowModel& model_;
 };
 
 // Frames a running report shows in a second: the day it computes, its boxes, grid and graph.
 inline constexpr int kReportFramesPerSecond = 4;
 
-class Form3Window : public QMainWindow, public Form3View {
+class PredictionWindow : public QMainWindow, public PredictionWindowView {
  public:
-  explicit Form3Window(Form3Model& model, QWidget* parent = nullptr);
-  ~Form3Window() override;
-  Form3Window(const Form3Window&) = delete;
-  Form3Window& operator=(const Form3Window&) = delete;
+  explicit PredictionWindow(PredictionWindowModel& model, QWidget* parent = nullptr);
+  ~PredictionWindow() override;
+  PredictionWindow(const PredictionWindow&) = delete;
+  PredictionWindow& operator=(const PredictionWindow&) = delete;
 
-  // Form3View
+  // PredictionWindowView
   void Refresh() override;
   void GraphChanged() override;
   void FocusPredictButton() override;
@@ -98,7 +98,7 @@ class Form3Window : public QMainWindow, public Form3View {
     typeToConsole_ = std::move(type);
   }
 
-  // Controls by their names (txtYear, CmdPredict, LBLMode0 ... LBLMode5, Grid1, ...).
+  // Controls by their object names (txtYear, CmdPredict, LBLMode0 ... LBLMode5, Grid1, ...).
   QWidget* Control(const std::string& name) const;
   QLineEdit* Box(const std::string& name) const;
   QPushButton* Button(const std::string& name) const;
@@ -106,9 +106,9 @@ class Form3Window : public QMainWindow, public Form3View {
   QTableWidget* Grid() const { return grid_; }
   GraphWidget* Graph() const { return graph_; }
   SunStripWidget* Strip() const { return strip_; }
-  QMenu* OtherScreensMenu() const { return mnuOtherScreens_; }
-  QMenu* GridActionsMenu() const { return mnuGridActions_; }
-  Form3Model& Model() { return model_; }
+  QMenu* OtherScreensMenu() const { return otherScreensMenu_; }
+  QMenu* GridActionsMenu() const { return gridActionsMenu_; }
+  PredictionWindowModel& Model() { return model_; }
   // Pixels of the 50-twip gap between the date label and the boxes.
   int DateBoxGap() const;
 
@@ -128,7 +128,7 @@ class Form3Window : public QMainWindow, public Form3View {
   void NameBox(QLineEdit* box);
   bool GridPress(QObject* watched, QMouseEvent* event);
 
-  Form3Model& model_;
+  PredictionWindowModel& model_;
   std::map<std::string, QWidget*> controls_;
   QHBoxLayout* dateBoxRow_ = nullptr;
   GraphWidget* graph_ = nullptr;
@@ -136,8 +136,8 @@ class Form3Window : public QMainWindow, public Form3View {
   QLabel* wait_ = nullptr;
   QLabel* cursorNotice_ = nullptr;
   QTableWidget* grid_ = nullptr;
-  QMenu* mnuOtherScreens_ = nullptr;
-  QMenu* mnuGridActions_ = nullptr;
+  QMenu* otherScreensMenu_ = nullptr;
+  QMenu* gridActionsMenu_ = nullptr;
   std::array<DateBoxKind, 3> shownOrder_{};
   QElapsedTimer reportFrame_;  // since the last frame of a running report
   bool arranged_ = false;

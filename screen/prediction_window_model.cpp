@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen/form3_model.h"
+#include "screen/prediction_window_model.h"
 
 #include <utility>
 
@@ -31,7 +31,7 @@ std::optional<long long> BoxNumber(const std::string& text) {
 
 }  // namespace
 
-Form3Model::Form3Model(Session& session, ConsoleControl& console, Printer& printer,
+PredictionWindowModel::PredictionWindowModel(Session& session, ConsoleControl& console, Printer& printer,
                        std::string reportFolder)
     : session_(session),
       console_(console),
@@ -49,7 +49,7 @@ Form3Model::Form3Model(Session& session, ConsoleControl& console, Printer& print
   report_.ReportFolder = reportFolder.empty() ? session.ProgramFolder : std::move(reportFolder);
 }
 
-void Form3Model::SetView(Form3View* view) {
+void PredictionWindowModel::SetView(PredictionWindowView* view) {
   view_ = view;
   if (view_ && graphBehind_ && !ReportRunning()) {
     day_.DrawDay(reportDay_);
@@ -57,101 +57,96 @@ void Form3Model::SetView(Form3View* view) {
   }
 }
 
-void Form3Model::Notify() {
+void PredictionWindowModel::Notify() {
   if (view_) view_->Refresh();
 }
 
-void Form3Model::NotifyGraph() {
+void PredictionWindowModel::NotifyGraph() {
   if (view_) view_->GraphChanged();
 }
 
 // ---------------------------------------------------------------- form events
 
-void Form3Model::Form_Load() {
+void PredictionWindowModel::Load() {
   Session& p = session_;
-  // 1. The console's clock stops (its window starts it again when activated in real time).
+  // The console's clock stops (its window starts it again when activated in real time).
   console_.SetTimerEnabled(false);
-  // 2. One legend label per predicted mode.
-  LBLModeVisible.fill(false);
-  for (int i = 0; i < p.Modes.PredictedModeCount(); ++i) LBLModeVisible[static_cast<size_t>(i)] = true;
-  // 3.
+  // One legend label per predicted mode.
+  ModeLabelVisible.fill(false);
+  for (int i = 0; i < p.Modes.PredictedModeCount(); ++i) ModeLabelVisible[static_cast<size_t>(i)] = true;
   p.Report.ReportIncludeHA = p.Settings.Number(keys::ReportIncludeHA) == 1.0;
-  // 4.
   p.Observing.engine.SaveMoment();
-  // 5. The console's moment, live or fixed.
+  // The console's moment, live or fixed.
   day_.PredictionDate = p.Observing.ShownMoment();
   PutDateInBoxes(day_.PredictionDate);
-  // 6.
   ArrangeDateBoxes();
   graph_.WaitVisible = false;
   graph_.Clear();
-  // 7.
-  day_.txtJupAltMin = p.Settings.Text(keys::ReportJupAltMin);
-  day_.txtSunAltMax = p.Settings.Text(keys::ReportSunAltMax);
-  WindowCaption = kForm3Title;
+  day_.JupiterMinimumText = p.Settings.Text(keys::ReportJupAltMin);
+  day_.SunMaximumText = p.Settings.Text(keys::ReportSunAltMax);
+  WindowCaption = kPredictionWindowTitle;
   GridRow = GridCol = GridRowSel = GridColSel = 1;
   loaded_ = true;
   unloadAfterReport_ = false;
-  // 8.
   DoPredictions();
 }
 
-void Form3Model::Form_Unload() {
+void PredictionWindowModel::Unload() {
   if (!loaded_) return;
   loaded_ = false;
   if (!session_.Closing) session_.Observing.engine.RestoreMoment();
 }
 
-bool Form3Model::QueryUnload() {
+bool PredictionWindowModel::QueryUnload() {
   if (!ReportRunning()) return true;
   // The report stops at the start of its next day; the screen closes after it.
-  report_.CmdCancelReport_Click();
+  report_.CancelReport();
   unloadAfterReport_ = true;
   return false;
 }
 
-void Form3Model::Form_Close() {
+void PredictionWindowModel::CloseBoxPressed() {
   if (host_) {
     host_->CloseScreen();
   } else if (QueryUnload()) {
-    Form_Unload();
+    Unload();
   }
 }
 
-void Form3Model::Form_KeyPress() { console_.ReturnFocusToMainWindow(); }
+void PredictionWindowModel::KeyReachedWindow() { console_.ReturnFocusToMainWindow(); }
 
 // ---------------------------------------------------------------- dates
 
-void Form3Model::PutDateInBoxes(DateTime d) {
+void PredictionWindowModel::PutDateInBoxes(DateTime d) {
   const auto parts = d.Parts();
   if (!parts) return;
-  txtYear = PlainNumber(parts->year);
-  txtMonth = PlainNumber(parts->month);
-  txtDay = PlainNumber(parts->day);
+  YearText = PlainNumber(parts->year);
+  MonthText = PlainNumber(parts->month);
+  DayText = PlainNumber(parts->day);
   Notify();
 }
 
-void Form3Model::ArrangeDateBoxes() {
+void PredictionWindowModel::ArrangeDateBoxes() {
   const auto layout = DateBoxLayoutFor(session_.Dates.DateFormatCode);
   if (!layout) return;  // any other code leaves caption and boxes unchanged
-  LBLDateFormat = layout->label;
+  DateFormatCaption = layout->label;
   DateBoxOrder = layout->order;
   Notify();
 }
 
-std::optional<DateTime> Form3Model::BoxesDate() const {
-  const auto y = BoxNumber(txtYear), m = BoxNumber(txtMonth), d = BoxNumber(txtDay);
+std::optional<DateTime> PredictionWindowModel::BoxesDate() const {
+  const auto y = BoxNumber(YearText), m = BoxNumber(MonthText), d = BoxNumber(DayText);
   if (!y || !m || !d) return std::nullopt;
   return DateTime::FromDate(*y, *m, *d);
 }
 
-void Form3Model::ShowDateMessage(const std::string& text, bool exclamation) {
+void PredictionWindowModel::ShowDateMessage(const std::string& text, bool exclamation) {
   session_.Boxes.Show(text, kSettingsApplication,
                       exclamation ? MessageIcon::Exclamation : MessageIcon::None);
 }
 
-bool Form3Model::ChkValidDate() {
-  const auto y = BoxNumber(txtYear), m = BoxNumber(txtMonth), d = BoxNumber(txtDay);
+bool PredictionWindowModel::BoxesHoldValidDate() {
+  const auto y = BoxNumber(YearText), m = BoxNumber(MonthText), d = BoxNumber(DayText);
   // The year test uses the number typed, before any roll-over.
   if (y && *y < kFirstPermittedYear) {
     ShowDateMessage(kDatePriorTo1900Text, false);
@@ -164,7 +159,7 @@ bool Form3Model::ChkValidDate() {
     std::string typed;
     for (DateBoxKind box : DateBoxOrder) {
       if (!typed.empty()) typed += kDateSeparator;
-      typed += Trim(box == DateBoxKind::Year ? txtYear : box == DateBoxKind::Month ? txtMonth : txtDay);
+      typed += Trim(box == DateBoxKind::Year ? YearText : box == DateBoxKind::Month ? MonthText : DayText);
     }
     ShowDateMessage(typed + kNotValidDateSuffix, true);
     return false;
@@ -175,7 +170,7 @@ bool Form3Model::ChkValidDate() {
 
 // ---------------------------------------------------------------- buttons
 
-void Form3Model::LimitCorrection(std::string& box) {
+void PredictionWindowModel::LimitCorrection(std::string& box) {
   const double v = ReadNumber(box);
   if (v < kLimitLow) {
     box = "-90";
@@ -184,19 +179,19 @@ void Form3Model::LimitCorrection(std::string& box) {
   }
 }
 
-void Form3Model::CmdPredict_Click() {
+void PredictionWindowModel::PredictEvents() {
   if (ReportRunning()) return;
-  if (!ChkValidDate()) return;
+  if (!BoxesHoldValidDate()) return;
   PredictShownDay();
 }
 
-void Form3Model::PredictDay(DateTime day) {
+void PredictionWindowModel::PredictDay(DateTime day) {
   if (ReportRunning()) return;
   const auto parts = day.Parts();
   const auto date = parts ? DateTime::FromDate(parts->year, parts->month, parts->day) : std::nullopt;
   if (!date) {
     // Past the calendar's end: the boxes keep the day they hold, and that day is predicted.
-    CmdPredict_Click();
+    PredictEvents();
     return;
   }
   PutDateInBoxes(*date);
@@ -208,7 +203,7 @@ void Form3Model::PredictDay(DateTime day) {
   PredictShownDay();
 }
 
-void Form3Model::StepToDay(DateTime day) {
+void PredictionWindowModel::StepToDay(DateTime day) {
   if (ReportRunning()) return;
   ClearGraph();
   if (day.Parts()) {
@@ -218,20 +213,20 @@ void Form3Model::StepToDay(DateTime day) {
   DoPredictions();
 }
 
-void Form3Model::PredictShownDay() {
+void PredictionWindowModel::PredictShownDay() {
   ClearGraph();
   DoPredictions();
   // The prediction used the typed limits; the corrected texts count from the next one.
-  LimitCorrection(day_.txtJupAltMin);
-  LimitCorrection(day_.txtSunAltMax);
+  LimitCorrection(day_.JupiterMinimumText);
+  LimitCorrection(day_.SunMaximumText);
   Notify();
 }
 
-void Form3Model::StepDays(double days) {
+void PredictionWindowModel::StepDays(double days) {
   if (ReportRunning()) return;
   ClearGraph();
   // A valid entry becomes the day to step from; one before 1900 leaves the previous day.
-  ChkValidDate();
+  BoxesHoldValidDate();
   const DateTime next = day_.PredictionDate.AddDays(days);
   if (next.Parts()) {
     day_.PredictionDate = next;
@@ -240,29 +235,29 @@ void Form3Model::StepDays(double days) {
   DoPredictions();
 }
 
-void Form3Model::CmdNextDay_Click() { StepDays(1); }
-void Form3Model::CmdPrevious_Click() { StepDays(-1); }
+void PredictionWindowModel::NextDay() { StepDays(1); }
+void PredictionWindowModel::PreviousDay() { StepDays(-1); }
 
-void Form3Model::cmdNow_Click() {
+void PredictionWindowModel::ShowToday() {
   if (ReportRunning()) return;
   day_.PredictionDate = console_.SystemNowGmt();
   PutDateInBoxes(day_.PredictionDate);
   if (view_) view_->FocusPredictButton();
-  CmdPredict_Click();
+  PredictEvents();
 }
 
-void Form3Model::CmdExit_Click() {
+void PredictionWindowModel::Exit() {
   if (ReportRunning()) return;
   if (view_) view_->HideWindow();
   console_.ReturnFocusToMainWindow();
   if (host_) {
     host_->CloseScreen();
   } else {
-    Form_Unload();
+    Unload();
   }
 }
 
-void Form3Model::AfterReport() {
+void PredictionWindowModel::AfterReport() {
   Notify();
   NotifyGraph();
   if (!unloadAfterReport_) return;
@@ -270,15 +265,15 @@ void Form3Model::AfterReport() {
   if (host_) {
     host_->CloseScreen();
   } else {
-    Form_Unload();
+    Unload();
   }
 }
 
-void Form3Model::CmdReport_Click() {
+void PredictionWindowModel::StartReport() {
   if (ReportRunning()) return;
-  // 1. The day the window shows, from its date boxes: the dialog's default start.
+  // The day the window shows, from its date boxes: the dialog's default start.
   if (const auto day = BoxesDate()) day_.PredictionDate = *day;
-  // 2. The options dialog; only an accepted OK clears the cancel request.
+  // The options dialog; only an accepted OK clears the cancel request.
   report_.ReportCanceled = ShowReportOptions();
   if (report_.ReportCanceled) {
     SetReportRunning(false);
@@ -288,20 +283,20 @@ void Form3Model::CmdReport_Click() {
   AfterReport();
 }
 
-void Form3Model::DoReport() {
+void PredictionWindowModel::DoReport() {
   if (ReportRunning()) return;
   report_.DoReport(MakeReportRequest());
   AfterReport();
 }
 
-void Form3Model::DoReport(DateTime first, DateTime last) {
+void PredictionWindowModel::DoReport(DateTime first, DateTime last) {
   if (ReportRunning()) return;
   session_.Report.ReportStartDate = first;
   session_.Report.ReportEndDate = last;
   DoReport();
 }
 
-ReportRequest Form3Model::MakeReportRequest() const {
+ReportRequest PredictionWindowModel::MakeReportRequest() const {
   const ReportSettings& options = session_.Report;
   ReportRequest request;
   request.First = options.ReportStartDate;
@@ -310,15 +305,15 @@ ReportRequest Form3Model::MakeReportRequest() const {
   const DayLimits limits = day_.LimitsOfBoxes();
   request.JupAltMin = limits.JupAltMin;
   request.SunAltMax = limits.SunAltMax;
-  request.JupAltMinText = day_.txtJupAltMin;
-  request.SunAltMaxText = day_.txtSunAltMax;
+  request.JupAltMinText = day_.JupiterMinimumText;
+  request.SunAltMaxText = day_.SunMaximumText;
   request.Header = HeaderTexts();
   return request;
 }
 
-void Form3Model::CmdCancelReport_Click() { report_.CmdCancelReport_Click(); }
+void PredictionWindowModel::CancelReport() { report_.CancelReport(); }
 
-void Form3Model::CmdPredictPrint_Click() {
+void PredictionWindowModel::PrintPrediction() {
   if (ReportRunning()) return;
   const ReportHeaderTexts site = HeaderTexts();
   DateDisplay display = session_.Dates;
@@ -326,7 +321,7 @@ void Form3Model::CmdPredictPrint_Click() {
   // already on the following day).
   const PrintoutTexts texts{DateText(day_.ShownDate(), display), site.LongitudeText,
                             site.DisplayWest,  site.LatitudeText,
-                            day_.txtJupAltMin, day_.txtSunAltMax,
+                            day_.JupiterMinimumText, day_.SunMaximumText,
                             session_.VersionText};
   if (!PrintPredictionPage(printer_, session_.Pending, texts, day_.Grid)) return;
   // Reading the cells left the grid on its last cell.
@@ -337,28 +332,28 @@ void Form3Model::CmdPredictPrint_Click() {
 
 // ---------------------------------------------------------------- graph
 
-void Form3Model::Picture1_MouseMove(double x) {
+void PredictionWindowModel::GraphPointerMoved(double x) {
   PointerX = x;
   const PointerReadOut r = ReadOutAt(session_.Minutes, x);
-  LBLTime = r.LBLTime;
-  LBLJupHA = r.LBLJupHA;
-  LBLJupAlt = r.LBLJupAlt;
-  LBLSunAlt = r.LBLSunAlt;
+  TimeAxisCaption = r.TimeAxisCaption;
+  JupiterHourAngleCaption = r.JupiterHourAngleCaption;
+  JupiterElevationCaption = r.JupiterElevationCaption;
+  SunElevationCaption = r.SunElevationCaption;
   Notify();
 }
 
-void Form3Model::SetPointerMinute(int minute) {
+void PredictionWindowModel::SetPointerMinute(int minute) {
   // The day's minutes, 00:00 to 23:59: 24:00 would read as the next day's 00:00.
   if (minute < 0) minute = 0;
   if (minute > kMinutesPerDay - 1) minute = kMinutesPerDay - 1;
-  Picture1_MouseMove(static_cast<double>(minute * kSecondsPerMinute));
+  GraphPointerMoved(static_cast<double>(minute * kSecondsPerMinute));
 }
 
-void Form3Model::MovePointerMinutes(int minutes) {
+void PredictionWindowModel::MovePointerMinutes(int minutes) {
   SetPointerMinute(PointerMinute(PointerX) + minutes);
 }
 
-void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
+void PredictionWindowModel::GraphPressed(MouseButton button, double x) {
   if (button != MouseButton::Right || ReportRunning()) return;
   const DateTime shown = day_.ShownDate();
   if (!(shown.Days() > 0)) return;
@@ -371,14 +366,14 @@ void Form3Model::Picture1_MouseDown(MouseButton button, double x) {
   if (view_) view_->PopupOtherScreensMenu();
 }
 
-void Form3Model::UpdateOtherViews() {
+void PredictionWindowModel::UpdateOtherViews() {
   session_.Observing.HandOver(day_.PredictionDate);
   console_.SwitchToFixedTime();
 }
 
 // ---------------------------------------------------------------- grid
 
-void Form3Model::Grid1_MouseDown(MouseButton button, int row, int col) {
+void PredictionWindowModel::GridPressed(MouseButton button, int row, int col) {
   if (ReportRunning()) return;
   GridRow = GridRowSel = row;
   GridCol = GridColSel = col;
@@ -391,12 +386,12 @@ void Form3Model::Grid1_MouseDown(MouseButton button, int row, int col) {
   }
 }
 
-void Form3Model::Grid1_CurrentCellChanged(int row, int col) {
+void PredictionWindowModel::GridCellChanged(int row, int col) {
   GridRow = GridRowSel = row;
   GridCol = GridColSel = col;
 }
 
-void Form3Model::mnuAddToPlanner_Click() {
+void PredictionWindowModel::AddToPlanner() {
   if (GridColSel >= 1 && GridRowSel >= 1) {
     WindowCaption = day_.Grid.Cell(GridRow, GridCol);
     Notify();
@@ -405,18 +400,18 @@ void Form3Model::mnuAddToPlanner_Click() {
 
 // ---------------------------------------------------------------- the report's window
 
-void Form3Model::SetPredictionDate(DateTime day) { day_.PredictionDate = day; }
+void PredictionWindowModel::SetPredictionDate(DateTime day) { day_.PredictionDate = day; }
 
-void Form3Model::SetDateBoxes(const std::string& year, const std::string& month,
+void PredictionWindowModel::SetDateBoxes(const std::string& year, const std::string& month,
                               const std::string& day) {
-  txtYear = year;
-  txtMonth = month;
-  txtDay = day;
+  YearText = year;
+  MonthText = month;
+  DayText = day;
   // A running report's boxes are shown with its day's frame.
   if (!ReportRunning()) Notify();
 }
 
-void Form3Model::ClearGraph() {
+void PredictionWindowModel::ClearGraph() {
   // A running report's graph keeps the last day drawn until the next frame draws another.
   if (ReportRunning()) return;
   graph_.Clear();
@@ -424,7 +419,7 @@ void Form3Model::ClearGraph() {
   NotifyGraph();
 }
 
-bool Form3Model::DoPredictions() {
+bool PredictionWindowModel::DoPredictions() {
   const Status status = day_.DoPredictions();
   // A refused day is told at once, before the window shows anything else.
   ShowStatus(session_.Boxes, status);
@@ -435,7 +430,7 @@ bool Form3Model::DoPredictions() {
   return ok;
 }
 
-void Form3Model::ShowDayResult(const DayResult& result) {
+void PredictionWindowModel::ShowDayResult(const DayResult& result) {
   if (!ReportRunning()) {
     day_.ShowDay(result);
     graphBehind_ = false;
@@ -459,7 +454,7 @@ void Form3Model::ShowDayResult(const DayResult& result) {
   }
 }
 
-void Form3Model::SetReportRunning(bool running) {
+void PredictionWindowModel::SetReportRunning(bool running) {
   day_.ReportRunning = running;
   if (running) {
     reportDays_ = 0;
@@ -473,23 +468,23 @@ void Form3Model::SetReportRunning(bool running) {
   Notify();
 }
 
-void Form3Model::Tell(const Status& notice) { ShowStatus(session_.Boxes, notice); }
+void PredictionWindowModel::Tell(const Status& notice) { ShowStatus(session_.Boxes, notice); }
 
-void Form3Model::SetCancelReportVisible(bool visible) {
-  CmdCancelReportVisible = visible;
+void PredictionWindowModel::SetCancelReportVisible(bool visible) {
+  CancelReportVisible = visible;
   Notify();
 }
 
-bool Form3Model::ShowReportOptions() {
+bool PredictionWindowModel::ShowReportOptions() {
   ReportOptionsModel dialog(session_.Settings, session_.Report, report_.ReportCanceled,
                             day_.PredictionDate, console_.SystemNow(), session_.Boxes);
-  dialog.Form_Load();
+  dialog.Load();
   if (view_) view_->ShowReportOptions(dialog);
   // Loading set the cancel request; only an accepted OK cleared it.
   return report_.ReportCanceled;
 }
 
-ReportHeaderTexts Form3Model::HeaderTexts() const {
+ReportHeaderTexts PredictionWindowModel::HeaderTexts() const {
   return MakeReportHeaderTexts(session_.Observing.Site, session_.DisplayWest, session_.Dates.DateFormatCode,
                                session_.VersionText);
 }

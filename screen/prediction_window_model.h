@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction screen (Form3) as a model: the day shown, the date and limit boxes, the event
+// The prediction screen as a model: the day shown, the date and limit boxes, the event
 // grid, the graph as data, the pointer read-outs, the report state, and the procedures of its
 // buttons, menus and form events. The Qt window (form3_window.h) renders what this holds and
 // forwards clicks, keys and pointer moves; it decides nothing.
@@ -29,7 +29,7 @@ class ReportOptionsModel;
 // answers at once, rarely enough that the report does not wait on the window system.
 inline constexpr std::chrono::milliseconds kReportEventInterval{2};
 
-inline constexpr const char* kForm3Title = "Jupiter Radio Noise Storm Predictions";
+inline constexpr const char* kPredictionWindowTitle = "Jupiter Radio Noise Storm Predictions";
 inline constexpr const char* kViewsTitlePrefix = "Velmora Predictions  ";
 inline constexpr const char* kViewsTitleSuffix = " UT";
 inline constexpr const char* kNotValidDateSuffix = " is not a valid date.";
@@ -62,9 +62,9 @@ enum class MouseButton { Left, Right, Middle };
 
 // What the model tells its window. Every call is a notice; none calls back into the model,
 // except ShowReportOptions, which runs the dialog's model until it unloads.
-class Form3View {
+class PredictionWindowView {
  public:
-  virtual ~Form3View() = default;
+  virtual ~PredictionWindowView() = default;
   // Texts, captions, visibility, the grid or the report state changed.
   virtual void Refresh() = 0;
   // The picture or the strip changed.
@@ -94,17 +94,17 @@ class ScreenHost {
   virtual bool ScreenLoaded() const = 0;
 };
 
-class Form3Model : public ReportWindow {
+class PredictionWindowModel : public ReportWindow {
  public:
   // The screen reads and sets the session's observation and values, and asks the console
   // through `console`. reportFolder: where report files are written.
-  Form3Model(Session& session, ConsoleControl& console, Printer& printer, std::string reportFolder);
-  Form3Model(const Form3Model&) = delete;
-  Form3Model& operator=(const Form3Model&) = delete;
+  PredictionWindowModel(Session& session, ConsoleControl& console, Printer& printer, std::string reportFolder);
+  PredictionWindowModel(const PredictionWindowModel&) = delete;
+  PredictionWindowModel& operator=(const PredictionWindowModel&) = delete;
 
   // A view that comes after a report without one is shown the report's last day.
-  void SetView(Form3View* view);
-  Form3View* View() const { return view_; }
+  void SetView(PredictionWindowView* view);
+  PredictionWindowView* View() const { return view_; }
   void SetHost(ScreenHost* host) { host_ = host; }
 
   // ---- Public state of the window ----
@@ -115,9 +115,9 @@ class Form3Model : public ReportWindow {
   const std::string& ReportFileName() const { return report_.ReportFileName; }
   bool ReportCanceled() const { return report_.ReportCanceled; }
   bool ReportRunning() const { return report_.ReportRunning; }
-  const EventTable& Grid1() const { return day_.Grid; }
-  const PredictionGraph& Picture1() const { return graph_; }
-  PredictionGraph& Picture1() { return graph_; }
+  const EventTable& EventGrid() const { return day_.Grid; }
+  const PredictionGraph& Graph() const { return graph_; }
+  PredictionGraph& Graph() { return graph_; }
   DailyPrediction& Day() { return day_; }
   PredictionReport& Report() { return report_; }
   // The events a running report lets run: the session's, at most once per
@@ -125,47 +125,47 @@ class Form3Model : public ReportWindow {
   PacedPendingEvents& ReportEvents() { return reportEvents_; }
 
   // ---- Controls ----
-  std::string txtYear, txtMonth, txtDay;
-  std::string& txtJupAltMin() { return day_.txtJupAltMin; }
-  std::string& txtSunAltMax() { return day_.txtSunAltMax; }
-  std::string LBLDateFormat = "YYYY  MM  DD";
+  std::string YearText, MonthText, DayText;
+  std::string& JupiterMinimumText() { return day_.JupiterMinimumText; }
+  std::string& SunMaximumText() { return day_.SunMaximumText; }
+  std::string DateFormatCaption = "YYYY  MM  DD";
   std::array<DateBoxKind, 3> DateBoxOrder{DateBoxKind::Year, DateBoxKind::Month,
                                           DateBoxKind::Day};
-  std::array<bool, kFlagModes> LBLModeVisible{};
-  std::string LBLTime = "GMT:";
-  std::string LBLJupHA = "Jup HA";
-  std::string LBLJupAlt = "Jup Alt";
-  std::string LBLSunAlt = "Sun Alt";
-  bool CmdCancelReportVisible = false;
-  std::string WindowCaption = kForm3Title;
+  std::array<bool, kFlagModes> ModeLabelVisible{};
+  std::string TimeAxisCaption = "GMT:";
+  std::string JupiterHourAngleCaption = "Jup HA";
+  std::string JupiterElevationCaption = "Jup Alt";
+  std::string SunElevationCaption = "Sun Alt";
+  bool CancelReportVisible = false;
+  std::string WindowCaption = kPredictionWindowTitle;
   // The grid's current cell and the end of its selection (row 0 and column 0 are the titles).
   int GridRow = 1, GridCol = 1, GridRowSel = 1, GridColSel = 1;
   // The pointer's place on the graph, in seconds after 0h GMT (the keyboard moves it too).
   double PointerX = 0.0;
 
   // ---- Form events ----
-  void Form_Load();
-  void Form_Unload();
+  void Load();
+  void Unload();
   bool Loaded() const { return loaded_; }
   // A close request (close box, prediction mode's "N"): false while a report runs, which is
   // then cancelled; the screen closes when the report has ended.
   bool QueryUnload();
   // A key that reached the window itself: the focus goes to the console.
-  void Form_KeyPress();
+  void KeyReachedWindow();
   // The window's close box.
-  void Form_Close();
+  void CloseBoxPressed();
 
   // ---- Procedures and buttons ----
-  bool ChkValidDate();
+  bool BoxesHoldValidDate();
   void ArrangeDateBoxes();
-  void CmdPredict_Click();
-  void CmdNextDay_Click();
-  void CmdPrevious_Click();
-  void cmdNow_Click();
-  void CmdExit_Click();
-  void CmdReport_Click();
-  void CmdCancelReport_Click();
-  void CmdPredictPrint_Click();
+  void PredictEvents();
+  void NextDay();
+  void PreviousDay();
+  void ShowToday();
+  void Exit();
+  void StartReport();
+  void CancelReport();
+  void PrintPrediction();
   // The console's report: ReportStartDate..ReportEndDate, spoken messages.
   void DoReport();
   // The console's report of first..last: the range becomes ReportStartDate and ReportEndDate.
@@ -181,19 +181,19 @@ class Form3Model : public ReportWindow {
   void PutDateInBoxes(DateTime d);
 
   // ---- Graph ----
-  void Picture1_MouseMove(double x);
-  void Picture1_MouseDown(MouseButton button, double x);
+  void GraphPointerMoved(double x);
+  void GraphPressed(MouseButton button, double x);
   // Keyboard cursor on the graph: moves the pointer by whole minutes and shows the read-outs.
   void MovePointerMinutes(int minutes);
   void SetPointerMinute(int minute);
   void UpdateOtherViews();
-  void mnuShowForThisTime_Click() { UpdateOtherViews(); }
+  void ShowForThisTime() { UpdateOtherViews(); }
 
   // ---- Grid ----
-  void Grid1_MouseDown(MouseButton button, int row, int col);
+  void GridPressed(MouseButton button, int row, int col);
   // The keyboard moved the current cell.
-  void Grid1_CurrentCellChanged(int row, int col);
-  void mnuAddToPlanner_Click();
+  void GridCellChanged(int row, int col);
+  void AddToPlanner();
 
   // The console's report of ReportStartDate..ReportEndDate, as a request: the report
   // settings, the limits of the boxes and the header texts.
@@ -236,7 +236,7 @@ class Form3Model : public ReportWindow {
   int reportDays_ = 0;
   bool graphBehind_ = false;
   DayResult reportDay_;
-  Form3View* view_ = nullptr;
+  PredictionWindowView* view_ = nullptr;
   ScreenHost* host_ = nullptr;
   bool loaded_ = false;
   bool unloadAfterReport_ = false;

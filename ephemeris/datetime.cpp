@@ -9,9 +9,10 @@
 namespace velmora {
 namespace {
 
-// Day numbers of 100-01-01 and of 9999-12-31 relative to 1899-12-30.
-const long long kMinDay = DaysFromCivil(kMinYear, 1, 1);
-const long long kMaxDay = DaysFromCivil(kMaxYear, 12, 31);
+// Day numbers of 100-01-01 and of 9999-12-31 relative to 1899-12-30, constants of the
+// program's image: a date made while other files' statics are set up already sees them.
+constexpr long long kMinDay = DaysFromCivil(kMinYear, 1, 1);
+constexpr long long kMaxDay = DaysFromCivil(kMaxYear, 12, 31);
 
 long long FloorDiv(long long a, long long b) {
   long long q = a / b;
@@ -34,16 +35,6 @@ void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
 }
 
 }  // namespace
-
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2 ? 1 : 0;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  // era * 146097 + doe counts from 0000-03-01; 1899-12-30 is day 693899 of that count.
-  return era * 146097 + static_cast<long long>(doe) - 693899;
-}
 
 int DaysInMonth(long long year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

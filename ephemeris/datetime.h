@@ -64,7 +64,16 @@ class DateTime {
 };
 
 // Days since 1899-12-30 of a proleptic Gregorian date (no range check).
-long long DaysFromCivil(long long year, unsigned month, unsigned day);
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2 ? 1 : 0;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  // era * 146097 + doe counts from 0000-03-01; 1899-12-30 is day 693899 of that count.
+  return era * 146097 + static_cast<long long>(doe) - 693899;
+}
+
 int DaysInMonth(long long year, int month);
 
 // Formats with a date mask: YYYY/yyyy year, MM/mm month, DD/dd day, HH/hh hour (24-hour clock),

@@ -5,9 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 namespace {
+
+// Made while the program's statics are set up, before any test runs: the valid range of dates
+// must already be known then (a table of test moments, a default moment of a fixture).
+const std::optional<DateTime> kMadeAtStartUp = DateTime::FromParts(2024, 3, 15, 3, 12, 0);
+
+TEST(DateTime, ADateMadeWhileStaticsAreSetUpIsValid) {
+  ASSERT_TRUE(kMadeAtStartUp.has_value());
+  EXPECT_EQ(FormatDate(*kMadeAtStartUp, "YYYY-MM-DD HH:nn:ss"), "2024-03-15 03:12:00");
+  static_assert(DaysFromCivil(1899, 12, 30) == 0);
+  static_assert(DaysFromCivil(2000, 1, 1) == 36526);
+}
 
 TEST(DateTime, DecompositionRoundsToTheWholeSecond) {
   struct Row {

@@ -145,8 +145,26 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* outer = new QVBoxLayout(central);
+  // Built top to bottom: a screen reader reads the window's children in the order they are made.
+  BuildCommandRow(*outer);
+  BuildClockRow(*outer);
+  BuildSunAndJupiterGroups(*outer);
+  DescribeInfoLabels();
+  AddReplyNotices(*outer);
+  AddVoiceStatus(*outer);
+  AddQuitShortcut();
+  WatchKeys();
 
-  // The command box.
+  SetTabOrder();
+  model_.SetView(this);
+  Refresh();
+  AlignDateColumn();
+  resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+ConsoleWindow::~ConsoleWindow() { model_.SetView(nullptr); }
+
+void ConsoleWindow::BuildCommandRow(QVBoxLayout& outer) {
   auto* commandRow = new QHBoxLayout;
   auto* commandLabel = new QLabel(QStringLiteral("&Command:"), this);
   commandBox_ = new QLineEdit(this);
@@ -158,17 +176,10 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   commandLabel->setBuddy(commandBox_);
   commandRow->addWidget(commandLabel);
   commandRow->addWidget(commandBox_, 1);
-  outer->addLayout(commandRow);
+  outer.addLayout(commandRow);
+}
 
-  // Date and time boxes, sidereal time, site, activity.
-  auto* clockRow = new QHBoxLayout;
-  auto* clockGrid = new QGridLayout;
-  dateGrid_ = clockGrid;
-  clockGrid->setHorizontalSpacing(DateBoxGap());
-  QLabel* lblDate = AddLabel("LBLDate", nullptr, false);
-  QLabel* lblFormat = AddLabel("LBLDateFormat", nullptr, false);
-  QLabel* label5 = AddLabel("Label5", nullptr, false);
-  QLabel* label6 = AddLabel("Label6", nullptr, false);
+void ConsoleWindow::AddClockBoxes() {
   for (const auto* list : {&DateBoxes(), &TimeBoxes()}) {
     for (const BoxInfo& b : *list) {
       // A framed label: it looks like a box, and a screen reader reads its name and value
@@ -187,17 +198,35 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
       boxes_[b.name] = box;
     }
   }
-  clockGrid->addWidget(lblFormat, 0, 1, 1, 3);
-  clockGrid->addWidget(lblDate, 1, 0);
-  clockGrid->addWidget(label6, 2, 1, 1, 3);
-  clockGrid->addWidget(label5, 3, 0);
+}
+
+void ConsoleWindow::BuildClockRow(QVBoxLayout& outer) {
+  // The date and time boxes under their headings; the date boxes' row follows the date order.
+  auto* clockRow = new QHBoxLayout;
+  auto* clockGrid = new QGridLayout;
+  dateGrid_ = clockGrid;
+  clockGrid->setHorizontalSpacing(DateBoxGap());
+  QLabel* dateHeading = AddLabel("LBLDate", nullptr, false);
+  QLabel* dateFormat = AddLabel("LBLDateFormat", nullptr, false);
+  QLabel* timeHeading = AddLabel("Label5", nullptr, false);
+  QLabel* timeFields = AddLabel("Label6", nullptr, false);
+  AddClockBoxes();
+  clockGrid->addWidget(dateFormat, 0, 1, 1, 3);
+  clockGrid->addWidget(dateHeading, 1, 0);
+  clockGrid->addWidget(timeFields, 2, 1, 1, 3);
+  clockGrid->addWidget(timeHeading, 3, 0);
   for (int i = 0; i < 3; ++i) {
     clockGrid->addWidget(boxes_[TimeBoxes()[static_cast<size_t>(i)].name], 3, i + 1);
   }
   ArrangeBoxes();
   clockRow->addLayout(clockGrid);
   clockRow->addSpacing(16);
+  clockRow->addLayout(BuildInfoColumn(), 1);
+  outer.addLayout(clockRow);
+}
 
+QLayout* ConsoleWindow::BuildInfoColumn() {
+  // Sidereal time, site, and the activity with its picture.
   auto* infoColumn = new QVBoxLayout;
   infoColumn->addWidget(AddLabel("LBLLMST", nullptr, false));
   infoColumn->addWidget(AddLabel("LBLOB", nullptr, false));
@@ -207,10 +236,11 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   picture_->setVisible(false);
   activityRow->addWidget(picture_);
   infoColumn->addLayout(activityRow);
-  clockRow->addLayout(infoColumn, 1);
-  outer->addLayout(clockRow);
+  return infoColumn;
+}
 
-  // The Sun and Jupiter groups.
+void ConsoleWindow::BuildSunAndJupiterGroups(QVBoxLayout& outer) {
+  // Two columns, each a bold heading over its quantities.
   auto* groups = new QHBoxLayout;
   for (const auto* list : {&SunLabels(), &JupiterLabels()}) {
     auto* column = new QVBoxLayout;
@@ -229,8 +259,10 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
     column->addStretch(1);
     groups->addLayout(column, 1);
   }
-  outer->addLayout(groups, 1);
+  outer.addLayout(groups, 1);
+}
 
+void ConsoleWindow::DescribeInfoLabels() {
   labels_["LBLLMST"]->setToolTip(QStringLiteral("Local Mean Sidereal Time"));
   labels_["LBLLMST"]->setAccessibleDescription(QStringLiteral("Local Mean Sidereal Time"));
   labels_["LBLOB"]->setToolTip(QStringLiteral("Observer site"));
@@ -240,7 +272,9 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   for (const char* name : {"LBLLMST", "LBLOB", "LBLQ"}) {
     labels_[name]->setFocusPolicy(Qt::TabFocus);
   }
+}
 
+void ConsoleWindow::AddReplyNotices(QVBoxLayout& outer) {
   InstallNotificationRole();
   for (QLabel*& notice : replyNotices_) {
     notice = new QLabel(this);
@@ -248,39 +282,45 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
     notice->setObjectName(QStringLiteral("replyNotice"));
     notice->setWordWrap(true);
     notice->setVisible(false);
-    outer->addWidget(notice);
+    outer.addWidget(notice);
   }
   replyTimer_.setSingleShot(true);
-  connect(&replyTimer_, &QTimer::timeout, this, [this] {
-    if (pendingReply_.isEmpty()) return;
-    // The events a reply lets run between its parts come here too: the reply is shown whole.
-    if (model_.Answering()) {
-      replyTimer_.start(kReplyPollMs);
-      return;
-    }
-    if (windowsChanged_.isValid() && windowsChanged_.elapsed() < kWindowSettleMs) {
-      replyTimer_.start(static_cast<int>(kWindowSettleMs - windowsChanged_.elapsed()));
-      return;
-    }
-    QLabel* previous = replyNotices_[shownNotice_];
-    if (anyNoticeShown_) shownNotice_ = (shownNotice_ + 1) % replyNotices_.size();
-    anyNoticeShown_ = true;
-    QLabel* notice = replyNotices_[shownNotice_];
-    // Shown (again): the screen reader is told of a notification being shown.
-    notice->hide();
-    notice->setText(pendingReply_);
-    notice->setAccessibleName(pendingReply_);
-    pendingReply_.clear();
-    if (previous != notice) previous->hide();
-    notice->show();
-  });
+  connect(&replyTimer_, &QTimer::timeout, this, [this] { ShowPendingReply(); });
+}
 
+void ConsoleWindow::ShowPendingReply() {
+  if (pendingReply_.isEmpty()) return;
+  // The events a reply lets run between its parts come here too: the reply is shown whole.
+  if (model_.Answering()) {
+    replyTimer_.start(kReplyPollMs);
+    return;
+  }
+  if (windowsChanged_.isValid() && windowsChanged_.elapsed() < kWindowSettleMs) {
+    replyTimer_.start(static_cast<int>(kWindowSettleMs - windowsChanged_.elapsed()));
+    return;
+  }
+  QLabel* previous = replyNotices_[shownNotice_];
+  if (anyNoticeShown_) shownNotice_ = (shownNotice_ + 1) % replyNotices_.size();
+  anyNoticeShown_ = true;
+  QLabel* notice = replyNotices_[shownNotice_];
+  // Shown (again): the screen reader is told of a notification being shown.
+  notice->hide();
+  notice->setText(pendingReply_);
+  notice->setAccessibleName(pendingReply_);
+  pendingReply_.clear();
+  if (previous != notice) previous->hide();
+  notice->show();
+}
+
+void ConsoleWindow::AddVoiceStatus(QVBoxLayout& outer) {
   voiceStatus_ = new QLabel(this);
   voiceStatus_->setObjectName(QStringLiteral("voiceStatus"));
   voiceStatus_->setAccessibleDescription(QStringLiteral("Voice"));
   voiceStatus_->setVisible(false);
-  outer->addWidget(voiceStatus_);
+  outer.addWidget(voiceStatus_);
+}
 
+void ConsoleWindow::AddQuitShortcut() {
   // Ctrl+Q quits from any window of the program, as Q does: the goodbye is said.
   auto* quit = new QAction(QStringLiteral("Quit"), this);
   quit->setObjectName(QStringLiteral("actQuit"));
@@ -288,7 +328,9 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   quit->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit, &QAction::triggered, this, [this] { model_.CloseProgram(); });
   addAction(quit);
+}
 
+void ConsoleWindow::WatchKeys() {
   // Tab or Shift+Tab, in any window of the program, ends what is being said: the screen
   // reader reads the control the focus goes to at once, not after the rest of a reply.
   appWatch_ = new AppWatch(this, windowsChanged_, [this] { model_.KeyReleased(Key::Escape); });
@@ -298,19 +340,17 @@ ConsoleWindow::ConsoleWindow(ConsoleModel& model, QWidget* parent) : QMainWindow
   for (auto& [name, box] : boxes_) box->installEventFilter(this);
   for (auto& [name, label] : labels_) label->installEventFilter(this);
   installEventFilter(this);
-
-  SetTabOrder();
-  model_.SetView(this);
-  Refresh();
-  // The date label ends where its column ends, so the first box starts one gap after it.
-  const int firstColumn =
-      std::max(lblDate->sizeHint().width(), label5->sizeHint().width());
-  lblDate->setFixedWidth(firstColumn);
-  label5->setFixedWidth(firstColumn);
-  resize(sizeHint().expandedTo(QSize(640, 380)));
 }
 
-ConsoleWindow::~ConsoleWindow() { model_.SetView(nullptr); }
+void ConsoleWindow::AlignDateColumn() {
+  // The date label ends where its column ends, so the first box starts one gap after it.
+  QLabel* dateHeading = labels_["LBLDate"];
+  QLabel* timeHeading = labels_["Label5"];
+  const int firstColumn =
+      std::max(dateHeading->sizeHint().width(), timeHeading->sizeHint().width());
+  dateHeading->setFixedWidth(firstColumn);
+  timeHeading->setFixedWidth(firstColumn);
+}
 
 QLabel* ConsoleWindow::AddLabel(const std::string& name, const char* toolTip, bool quantity) {
   auto* label = new QLabel(this);

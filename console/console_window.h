@@ -18,6 +18,8 @@
 #include "platform/qt/qt_notification_role.h"
 
 class QGridLayout;
+class QLayout;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -82,6 +84,21 @@ class ConsoleWindow : public QMainWindow, public ConsoleView {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The parts of the window, built top to bottom in the constructor.
+  void BuildCommandRow(QVBoxLayout& outer);
+  void BuildClockRow(QVBoxLayout& outer);
+  void AddClockBoxes();
+  QLayout* BuildInfoColumn();
+  void BuildSunAndJupiterGroups(QVBoxLayout& outer);
+  void DescribeInfoLabels();
+  void AddReplyNotices(QVBoxLayout& outer);
+  void AddVoiceStatus(QVBoxLayout& outer);
+  void AddQuitShortcut();
+  void WatchKeys();
+  void AlignDateColumn();
+  // Shows the reply gathered so far in the next notice, once the command has ended and the
+  // windows have settled; until then it looks again later.
+  void ShowPendingReply();
   QLabel* AddLabel(const std::string& name, const char* toolTip, bool quantity);
   void ArrangeBoxes();
   void SetTabOrder();

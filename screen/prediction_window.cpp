@@ -309,8 +309,20 @@ void PredictionWindow::BuildLayout() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
   auto* outer = new QVBoxLayout(central);
+  // Built top to bottom: a screen reader reads the window's children in the order they are made.
+  BuildDateRow(*outer);
+  BuildGraphAndStrip(*outer);
+  BuildReadOuts(*outer);
+  BuildLimits(*outer);
+  BuildButtonsAndGrid(*outer);
+  outer->addWidget(AddLabel("Label3", QString::fromUtf8(kLabel3)));
+  outer->addWidget(cursorNotice_);
+  BuildMenus();
+  ArrangeBoxes();
+}
 
-  // The date row: label, boxes under their order label, and the four buttons.
+void PredictionWindow::BuildDateRow(QVBoxLayout& outer) {
+  // The date label, the boxes under their order label, and the four day buttons.
   auto* dateRow = new QHBoxLayout;
   dateRow->setSpacing(DateBoxGap());
   QLabel* lblDate = AddLabel("LBLDate", QString::fromUtf8(kLBLDate));
@@ -320,6 +332,17 @@ void PredictionWindow::BuildLayout() {
   boxColumn->addWidget(AddLabel("LBLDateFormat", Q(model_.DateFormatCaption)));
   dateBoxRow_ = new QHBoxLayout;
   dateBoxRow_->setSpacing(DateBoxGap());
+  AddDateBoxes();
+  boxColumn->addLayout(dateBoxRow_);
+  dateRow->addLayout(boxColumn);
+  dateRow->addSpacing(12);
+  AddDayButtons(*dateRow);
+  dateRow->addStretch(1);
+  outer.addLayout(dateRow);
+}
+
+void PredictionWindow::AddDateBoxes() {
+  // Placed in their row, in the date order, by ArrangeBoxes.
   const QFontMetrics fm(font());
   for (auto [name, caption, chars] :
        {std::tuple{"txtYear", "GMT Date: Year", 6}, std::tuple{"txtMonth", "GMT Date: Month", 4},
@@ -336,29 +359,46 @@ void PredictionWindow::BuildLayout() {
     // Enter in a date box predicts that day.
     connect(box, &QLineEdit::returnPressed, this, [this] { model_.PredictEvents(); });
   }
-  boxColumn->addLayout(dateBoxRow_);
-  dateRow->addLayout(boxColumn);
-  dateRow->addSpacing(12);
+}
+
+void PredictionWindow::AddDayButtons(QHBoxLayout& dateRow) {
   for (auto [name, caption] : {std::pair{"cmdNow", kCmdNow}, std::pair{"CmdPredict", kCmdPredict},
                                std::pair{"CmdNextDay", kCmdNextDay},
                                std::pair{"CmdPrevious", kCmdPrevious}}) {
-    dateRow->addWidget(AddButton(name, caption), 0, Qt::AlignBottom);
+    dateRow.addWidget(AddButton(name, caption), 0, Qt::AlignBottom);
   }
-  dateRow->addStretch(1);
-  outer->addLayout(dateRow);
   connect(Button("cmdNow"), &QPushButton::clicked, this, [this] { model_.ShowToday(); });
   connect(Button("CmdPredict"), &QPushButton::clicked, this, [this] { model_.PredictEvents(); });
   connect(Button("CmdNextDay"), &QPushButton::clicked, this, [this] { model_.NextDay(); });
   connect(Button("CmdPrevious"), &QPushButton::clicked, this,
           [this] { model_.PreviousDay(); });
+}
 
+void PredictionWindow::BuildGraphAndStrip(QVBoxLayout& outer) {
   // The legend column and the graph, then the Sun strip under the graph.
   auto* graphGrid = new QGridLayout;
   graphGrid->setHorizontalSpacing(4);
   graphGrid->setVerticalSpacing(2);
+  graphGrid->addLayout(BuildLegend(), 0, 0);
+  graphGrid->addWidget(AddGraph(), 0, 1);
+
+  QLabel* sunLabel = AddLabel("LabelSun", QString::fromUtf8(kSunStripLabel));
+  sunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  graphGrid->addWidget(sunLabel, 1, 0);
+  strip_ = new SunStripWidget(model_, this);
+  strip_->setObjectName(QStringLiteral("PicSunAlt"));
+  strip_->setAccessibleName(QString::fromUtf8(kSunStripLabel));
+  controls_["PicSunAlt"] = strip_;
+  graphGrid->addWidget(strip_, 1, 1);
+  graphGrid->setColumnStretch(1, 1);
+  outer.addLayout(graphGrid, 1);
+}
+
+QLayout* PredictionWindow::BuildLegend() {
   auto* legend = new QVBoxLayout;
   legend->setSpacing(0);
   legend->setContentsMargins(0, 0, 0, 0);
+  const QFontMetrics fm(font());
   // Rows of the seconds space: GMT band 1.5, six mode rows of 1, a gap of 0.5, local band 1.5.
   QLabel* gmt = AddLabel("Label7", QString::fromUtf8(kLabel7));
   gmt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -380,8 +420,10 @@ void PredictionWindow::BuildLayout() {
   local->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   local->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   legend->addWidget(local, 15);
-  graphGrid->addLayout(legend, 0, 0);
+  return legend;
+}
 
+QWidget* PredictionWindow::AddGraph() {
   graph_ = new GraphWidget(model_, this);
   graph_->installEventFilter(this);
   // The cursor's values for a screen reader, each move shown anew as a notification (a
@@ -398,26 +440,19 @@ void PredictionWindow::BuildLayout() {
                      "Page Up and Page Down one hour, End to 23:59; the context menu key shows "
                      "the views for that time."));
   controls_["Picture1"] = graph_;
-  graphGrid->addWidget(graph_, 0, 1);
+  // "Please wait", over the middle of the graph while it is drawn.
   wait_ = new QLabel(QString::fromUtf8(kWaitText), graph_);
   wait_->setObjectName(QStringLiteral("LBLWait"));
   SetBackground(wait_, Qt::white);
   wait_->setMargin(6);
   wait_->hide();
   controls_["LBLWait"] = wait_;
+  return graph_;
+}
 
-  QLabel* sunLabel = AddLabel("LabelSun", QString::fromUtf8(kSunStripLabel));
-  sunLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  graphGrid->addWidget(sunLabel, 1, 0);
-  strip_ = new SunStripWidget(model_, this);
-  strip_->setObjectName(QStringLiteral("PicSunAlt"));
-  strip_->setAccessibleName(QString::fromUtf8(kSunStripLabel));
-  controls_["PicSunAlt"] = strip_;
-  graphGrid->addWidget(strip_, 1, 1);
-  graphGrid->setColumnStretch(1, 1);
-  outer->addLayout(graphGrid, 1);
-
-  // The read-outs.
+void PredictionWindow::BuildReadOuts(QVBoxLayout& outer) {
+  // The values at the pointer or the cursor, under the graph and clear of the legend.
+  const QFontMetrics fm(font());
   auto* readOuts = new QHBoxLayout;
   readOuts->addSpacing(fm.horizontalAdvance(QStringLiteral("Non-Io-A  ")) + 12);
   for (const char* name : {"LBLTime", "LBLJupHA", "LBLJupAlt", "LBLSunAlt"}) {
@@ -426,9 +461,12 @@ void PredictionWindow::BuildLayout() {
     readOuts->addWidget(l);
   }
   readOuts->addStretch(1);
-  outer->addLayout(readOuts);
+  outer.addLayout(readOuts);
+}
 
-  // The two limit rows.
+void PredictionWindow::BuildLimits(QVBoxLayout& outer) {
+  // The Sun's highest and Jupiter's lowest elevation, each a label, a box and its unit.
+  const QFontMetrics fm(font());
   auto* limits = new QGridLayout;
   limits->setHorizontalSpacing(6);
   const struct {
@@ -456,15 +494,24 @@ void PredictionWindow::BuildLayout() {
     ++r;
   }
   limits->setColumnStretch(3, 1);
-  outer->addLayout(limits);
+  outer.addLayout(limits);
+}
 
+void PredictionWindow::BuildButtonsAndGrid(QVBoxLayout& outer) {
   // The grid with its column of buttons to the left.
   auto* gridRow = new QHBoxLayout;
+  gridRow->addLayout(BuildReportButtons());
+  gridRow->addWidget(AddEventGrid(), 1);
+  outer.addLayout(gridRow);
+}
+
+QLayout* PredictionWindow::BuildReportButtons() {
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(AddButton("CmdReport", kCmdReport));
   QPushButton* cancel = AddButton("CmdCancelReport", kCmdCancelReport);
   cancel->setToolTip(QString::fromUtf8(kCmdCancelReportTip));
   cancel->setAccessibleDescription(QString::fromUtf8(kCmdCancelReportTip));
+  // Shown only while a report runs; the buttons under it stay where they are.
   QSizePolicy keep = cancel->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   cancel->setSizePolicy(keep);
@@ -472,7 +519,6 @@ void PredictionWindow::BuildLayout() {
   buttons->addWidget(AddButton("CmdPredictPrint", kCmdPredictPrint));
   buttons->addWidget(AddButton("CmdExit", kCmdExit));
   buttons->addStretch(1);
-  gridRow->addLayout(buttons);
   connect(Button("CmdReport"), &QPushButton::clicked, this, [this] {
     model_.StartReport();
     // The report's outcome is said, and the keyboard is back where the user left it.
@@ -483,7 +529,10 @@ void PredictionWindow::BuildLayout() {
   connect(Button("CmdPredictPrint"), &QPushButton::clicked, this,
           [this] { model_.PrintPrediction(); });
   connect(Button("CmdExit"), &QPushButton::clicked, this, [this] { model_.Exit(); });
+  return buttons;
+}
 
+QWidget* PredictionWindow::AddEventGrid() {
   grid_ = new QTableWidget(this);
   grid_->setObjectName(QStringLiteral("Grid1"));
   grid_->setAccessibleName(QStringLiteral("Predicted events, GMT"));
@@ -499,33 +548,36 @@ void PredictionWindow::BuildLayout() {
   grid_->setColumnCount(EventTable::kColumns - 1);
   grid_->setMinimumHeight(150);
   controls_["Grid1"] = grid_;
+  // Presses on the cells and headers go to the model (GridPress).
   grid_->viewport()->installEventFilter(this);
   grid_->horizontalHeader()->viewport()->installEventFilter(this);
   grid_->verticalHeader()->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
   connect(grid_, &QTableWidget::currentCellChanged, this,
           [this](int row, int col, int previousRow, int) {
-    // Named before the screen reader asks (it is told of the new cell after this).
-    const int before = rowRead_;
-    if (row >= 0 && col >= 0 && row != previousRow) {
-      rowRead_ = row;
-      rowReadColumn_ = col;
-    } else {
-      rowRead_ = -1;
-    }
-    for (int r : {before, rowRead_, row}) {
-      if (r < 0 || r >= grid_->rowCount()) continue;
-      for (int c = 0; c < grid_->columnCount(); ++c) NameCell(r, c);
-    }
-    if (!refreshing_ && row >= 0 && col >= 0) model_.GridCellChanged(row + 1, col + 1);
-  });
-  gridRow->addWidget(grid_, 1);
-  outer->addLayout(gridRow);
+            CurrentCellChanged(row, col, previousRow);
+          });
+  return grid_;
+}
 
-  outer->addWidget(AddLabel("Label3", QString::fromUtf8(kLabel3)));
-  outer->addWidget(cursorNotice_);
+void PredictionWindow::CurrentCellChanged(int row, int col, int previousRow) {
+  // Named before the screen reader asks (it is told of the new cell after this).
+  const int before = rowRead_;
+  if (row >= 0 && col >= 0 && row != previousRow) {
+    rowRead_ = row;
+    rowReadColumn_ = col;
+  } else {
+    rowRead_ = -1;
+  }
+  for (int r : {before, rowRead_, row}) {
+    if (r < 0 || r >= grid_->rowCount()) continue;
+    for (int c = 0; c < grid_->columnCount(); ++c) NameCell(r, c);
+  }
+  if (!refreshing_ && row >= 0 && col >= 0) model_.GridCellChanged(row + 1, col + 1);
+}
 
-  // The pop-up menus.
+void PredictionWindow::BuildMenus() {
+  // The pop-up menus of the graph and of the grid.
   otherScreensMenu_ = new QMenu(QString::fromUtf8(kMnuOtherScreens), this);
   otherScreensMenu_->setObjectName(QStringLiteral("mnuOtherScreens"));
   QAction* show = otherScreensMenu_->addAction(QString::fromUtf8(kMnuShowForThisTime));
@@ -536,8 +588,6 @@ void PredictionWindow::BuildLayout() {
   QAction* add = gridActionsMenu_->addAction(QString::fromUtf8(kMnuAddToPlanner));
   add->setObjectName(QStringLiteral("mnuAddToPlanner"));
   connect(add, &QAction::triggered, this, [this] { model_.AddToPlanner(); });
-
-  ArrangeBoxes();
 }
 
 void PredictionWindow::ArrangeBoxes() {

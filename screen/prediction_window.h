@@ -22,6 +22,8 @@
 class QMenu;
 class QKeyEvent;
 class QHBoxLayout;
+class QLayout;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -121,7 +123,22 @@ class PredictionWindow : public QMainWindow, public PredictionWindowView {
   QLabel* AddLabel(const std::string& name, const QString& text);
   QPushButton* AddButton(const std::string& name, const char* caption);
   QLineEdit* AddBox(const std::string& name, const QString& accessibleName);
+  // Builds the window top to bottom from its parts.
   void BuildLayout();
+  void BuildDateRow(QVBoxLayout& outer);
+  void AddDateBoxes();
+  void AddDayButtons(QHBoxLayout& dateRow);
+  void BuildGraphAndStrip(QVBoxLayout& outer);
+  QLayout* BuildLegend();
+  QWidget* AddGraph();
+  void BuildReadOuts(QVBoxLayout& outer);
+  void BuildLimits(QVBoxLayout& outer);
+  void BuildButtonsAndGrid(QVBoxLayout& outer);
+  QLayout* BuildReportButtons();
+  QWidget* AddEventGrid();
+  void BuildMenus();
+  // Names the cells of the rows left and arrived at, then tells the model of the new cell.
+  void CurrentCellChanged(int row, int col, int previousRow);
   void ArrangeBoxes();
   void SetTabOrder();
   void RefreshGrid();

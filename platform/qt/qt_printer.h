@@ -28,7 +28,6 @@ class QtPrinter : public Printer {
   QtPrinter(const QtPrinter&) = delete;
   QtPrinter& operator=(const QtPrinter&) = delete;
 
-  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
   bool ShowPrinterDialog() override;
   bool SetScaleMode(PrinterUnit unit) override;

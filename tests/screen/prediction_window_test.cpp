@@ -898,7 +898,6 @@ class ScreenWindowTest : public QObject {
     QtPrinter printer(nullptr, PrintTarget{pdf.toStdString()});
     WindowRig r(&printer);
     r.Type("P");
-    printer.SetDialogParent(r.window());
     bool seen = false;
     OnModal([&](QWidget* modal) {
       seen = qobject_cast<QPrintDialog*>(modal) != nullptr;

@@ -894,10 +894,11 @@ int RunReport(CliContext& ctx) {
   } else {
     report.ReportFolder = ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder);
   }
-  const ReportOutcome outcome = report.WriteReport(request);
-  if (outcome != ReportOutcome::Finished) {
+  const Status written = report.WriteReport(request);
+  if (!written) {
+    const bool cause = written.code == StatusCode::ReportNotSaved && !written.message.empty();
     ctx.err << "velmora report: could not write " << report.ReportPath() << ": "
-            << (report.LastError().empty() ? "not finished" : report.LastError());
+            << (cause ? written.message : "not finished");
     if (!report.PartialPath().empty()) ctx.err << "; the part written is kept as " << report.PartialPath();
     ctx.err << "\n";
     return kExitFailure;

@@ -101,11 +101,13 @@ struct JisServer::Impl {
 };
 
 JisServer::JisServer(const Clock& clock, PendingEvents& pending,
-                     std::function<JisRecordInput()> record, std::ostream& errors)
+                     std::function<JisRecordInput()> record, std::ostream& errors,
+                     std::chrono::milliseconds retryInterval)
     : clock_(clock),
       pending_(pending),
       record_(std::move(record)),
       errors_(errors),
+      retryInterval_(retryInterval),
       impl_(std::make_unique<Impl>()) {
   QObject::connect(impl_->server.get(), &QTcpServer::newConnection, impl_->server.get(),
                    [this] { OnNewConnection(); });
@@ -203,7 +205,7 @@ void JisServer::StartJIS() {
       // user is told both times.
       if (Notice) Notice(ListenFailureSentence(where));
       retrying_ = true;
-      impl_->retry.start(retryIntervalMs);
+      impl_->retry.start(retryInterval_);
       return;
     }
   }

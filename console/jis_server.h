@@ -10,6 +10,7 @@
 // Socket events arrive on the window thread through the Qt event loop.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,9 +50,11 @@ class JisServer : public JisService {
   // run", used twice by the accept handler. record: the console's live values at the last
   // tick or fixed-time computation; it is called from socket handlers and must not let
   // events run itself. errors: where a failure to listen or to read a setting is written,
-  // one line each (standard error when not given).
+  // one line each (standard error when not given). retryInterval: how long between attempts
+  // to listen after a failure that may pass.
   JisServer(const Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record,
-            std::ostream& errors);
+            std::ostream& errors,
+            std::chrono::milliseconds retryInterval = std::chrono::seconds(kJisRetrySeconds));
   JisServer(const Clock& clock, PendingEvents& pending, std::function<JisRecordInput()> record);
   ~JisServer() override;
   JisServer(const JisServer&) = delete;
@@ -66,7 +69,7 @@ class JisServer : public JisService {
   // Drops a connected client and listens on JISIP:JISPort. A failure (address that cannot
   // be bound, port in use, port outside 1 to 65535) is written to the error stream as one line
   // and said through Notice; the caller goes on. A failure to listen that may pass (the port in
-  // use, the address not there yet) is tried again every retryIntervalMs until the server
+  // use, the address not there yet) is tried again every retry interval until the server
   // listens, which Notice says too ("Data server: listening on port 4711."), or until StopJIS
   // or the next StartJIS. JISRunning is true only while the server listens.
   void StartJIS() override;
@@ -88,9 +91,6 @@ class JisServer : public JisService {
   // Where the server's state is told to the user ("Data server: port 4711 is in use; retrying
   // every 30 seconds."): the program speaks and prints it. Not set: only the error stream.
   std::function<void(const std::string&)> Notice;
-  // How long between attempts to listen after a failure (kJisRetrySeconds; tests shorten it).
-  int retryIntervalMs = kJisRetrySeconds * 1000;
-
   // System clock time of the last record sent (0 until one is sent).
   DateTime LastJISSend;
   bool JISRunning = false;
@@ -122,6 +122,7 @@ class JisServer : public JisService {
   PendingEvents& pending_;
   std::function<JisRecordInput()> record_;
   std::ostream& errors_;
+  std::chrono::milliseconds retryInterval_;
   std::unique_ptr<Impl> impl_;
   // Connection requests are handled one at a time: a request that arrives while the accept
   // handler lets pending events run is taken up by that handler when it has finished.

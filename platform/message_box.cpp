@@ -35,6 +35,9 @@ void ShowStatus(MessageBoxes& boxes, const Status& status) {
   switch (status.code) {
     case StatusCode::Ok:
     case StatusCode::DateNotValid:
+    // A report that was not saved says so itself, by voice; a second report tells nothing.
+    case StatusCode::ReportNotSaved:
+    case StatusCode::ReportNotStarted:
       return;
     case StatusCode::ModeFileNotRead:
     case StatusCode::ModeFileInvalid:

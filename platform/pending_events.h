@@ -21,6 +21,9 @@ class NoPendingEvents : public PendingEvents {
   void RunPending() override {}
 };
 
+// The steady clock's reading: what PacedPendingEvents paces by unless it is given another clock.
+inline std::chrono::steady_clock::time_point SteadyNow() { return std::chrono::steady_clock::now(); }
+
 // Lets the events of another PendingEvents run at most once per interval of a steady clock: for a
 // long loop that lets events run only so that a click (a report's cancel button) is taken in
 // soon, without asking the window system at every step. The first request after Restart()
@@ -31,7 +34,7 @@ class PacedPendingEvents : public PendingEvents {
   using Now = std::function<TimePoint()>;
 
   PacedPendingEvents(PendingEvents& events, std::chrono::steady_clock::duration interval,
-                     Now now = [] { return std::chrono::steady_clock::now(); })
+                     Now now = SteadyNow)
       : events_(events), interval_(interval), now_(std::move(now)) {}
 
   void RunPending() override {
@@ -43,8 +46,6 @@ class PacedPendingEvents : public PendingEvents {
   }
   // The next request runs the events.
   void Restart() { ran_ = false; }
-  // Swaps the clock (tests drive one of their own).
-  void SetClock(Now now) { now_ = std::move(now); }
 
  private:
   PendingEvents& events_;

@@ -141,9 +141,9 @@ float LimitAsShown(float limit) { return LimitValue(PlainSingle(limit)); }
 
 std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
                                  const DayLimits& limits) {
-  // Dates before 1900 are not predicted.
-  const auto parts = day.Parts();
-  if (!parts || parts->year < 1900) return std::nullopt;
+  // Dates before 1900, and values that are no calendar date, are not predicted: the caller that
+  // tells why asks DayRefusal, the same rule.
+  if (!DayRefusal(day)) return std::nullopt;
   std::optional<DayResult> result(std::in_place);
   DayResult& r = *result;
   r.Day = day.Date();

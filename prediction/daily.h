@@ -140,7 +140,8 @@ float LimitValue(const std::string& text);
 float LimitAsShown(float limit);
 
 // The predicted events of the date of `day`, derived from the minute table and flags of that
-// date. Empty (nothing computed) when the date is before 1900 or cannot be decomposed.
+// date. Empty (nothing computed) when DayRefusal refuses the day (before 1900, or no calendar
+// date); a caller that tells the user why asks DayRefusal.
 std::optional<DayResult> Predict(const PredictionContext& ctx, DateTime day,
                                  const DayLimits& limits);
 

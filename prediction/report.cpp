@@ -182,30 +182,44 @@ void PredictionReport::StartFileName(DateTime firstDay) {
   ReportFileName = ReportFolder == ProgramFolder ? fileName_ : ReportPath();
 }
 
-bool PredictionReport::Fail(const std::string& description) {
-  lastError_ = description;
+bool PredictionReport::Fail(int errorNumber, const std::string& description) {
+  lastStatus_.code = StatusCode::ReportNotSaved;
+  lastStatus_.errorNumber = errorNumber;
+  lastStatus_.message = description.empty() ? ErrorText(errorNumber) : description;
+  lastStatus_.file = ReportPath();
   return false;
 }
+
+bool PredictionReport::Fail(const std::string& description) { return Fail(0, description); }
 
 std::string PredictionReport::PartialFileName() const {
   return partialPath_.empty() ? std::string() : PartialName(ReportFileName);
 }
 
-bool PredictionReport::Fail(int errorNumber) { return Fail(ErrorText(errorNumber)); }
+namespace {
 
-ReportOutcome PredictionReport::DoReport(const ReportRequest& request) {
-  if (ReportRunning) return ReportOutcome::NotStarted;
+// A second report asked for while one runs: refused, and nothing is told.
+Status NotStarted() {
+  Status status;
+  status.code = StatusCode::ReportNotStarted;
+  return status;
+}
+
+}  // namespace
+
+Status PredictionReport::DoReport(const ReportRequest& request) {
+  if (ReportRunning) return NotStarted();
   ReportCanceled = false;
   return Run(request, true, true);
 }
 
-ReportOutcome PredictionReport::WriteReport(const ReportRequest& request) {
-  if (ReportRunning) return ReportOutcome::NotStarted;
+Status PredictionReport::WriteReport(const ReportRequest& request) {
+  if (ReportRunning) return NotStarted();
   return Run(request, false, request.Options.ReportHeader);
 }
 
-ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bool header) {
-  lastError_.clear();
+Status PredictionReport::Run(const ReportRequest& request, bool speak, bool header) {
+  lastStatus_ = {};
   partialPath_.clear();
   ReportRunning = true;
   window_.SetReportRunning(true);
@@ -224,7 +238,7 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
   bool canceled = false;
   ok = [&] {
     if (const int e = output_.Create(ReportPath()); e != 0) {
-      return output_.Problem().empty() ? Fail(e) : Fail(output_.Problem());
+      return Fail(e, output_.Problem());
     }
     if (header) {
       for (const std::string& line : ReportHeaderLines(settings, request.Header,
@@ -279,18 +293,17 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
   if (!ok || canceled) partialPath_ = output_.KeepPartial();
   const std::string kept = partialPath_.empty() ? "" : kPartialKept + PartialFileName() + ".";
   if (canceled && ok) {
-    Status notice;
-    notice.code = StatusCode::ReportCanceled;
-    notice.message = "Report " + ReportFileName + " Canceled by User." + kept;
-    notice.file = ReportPath();
-    window_.Tell(notice);
+    lastStatus_.code = StatusCode::ReportCanceled;
+    lastStatus_.message = "Report " + ReportFileName + " Canceled by User." + kept;
+    lastStatus_.file = ReportPath();
+    window_.Tell(lastStatus_);
   }
   // Both entry points tell the user of a failed save by voice.
-  if (!ok) SpeakThis(voice_, kSaveError + ReportFileName + "  " + lastError_ + kept);
+  if (!ok) SpeakThis(voice_, kSaveError + ReportFileName + "  " + lastStatus_.message + kept);
   window_.SetCancelReportVisible(false);
   ReportRunning = false;
   window_.SetReportRunning(false);
-  if (!ok) return ReportOutcome::Failed;
+  if (!ok) return lastStatus_;
   if (speak) {
     if (!ReportCanceled) {
       SpeakThis(voice_, kFinished);
@@ -300,7 +313,7 @@ ReportOutcome PredictionReport::Run(const ReportRequest& request, bool speak, bo
     }
   }
   // A request that came during the last day is still spoken as a cancel, but the file is whole.
-  return canceled ? ReportOutcome::Canceled : ReportOutcome::Finished;
+  return lastStatus_;
 }
 
 }  // namespace velmora

@@ -81,13 +81,6 @@ struct ReportRequest {
   ReportHeaderTexts Header;
 };
 
-enum class ReportOutcome {
-  Finished,    // "End of Report" written and the file closed
-  Canceled,    // stopped by the cancel button: no "End of Report" 
-  Failed,      // the file could not be created or written: not finished
-  NotStarted,  // the options dialog was not accepted, or a report is already running
-};
-
 // The report file's name for its first day: YYYYMMDDJP.TXT.
 std::string ReportFileNameFor(DateTime firstDay);
 
@@ -125,30 +118,39 @@ class PredictionReport {
   bool ReportCanceled = false;  // cancel request
   bool ReportRunning = false;
 
+  // How a report run ends (also held as LastStatus()):
+  //   Ok               "End of Report" written and the file in place under its name;
+  //   ReportCanceled   stopped by the cancel button, no "End of Report": the notice the window
+  //                    was told ("Report ... Canceled by User."), the file its full path;
+  //   ReportNotSaved   the file could not be created, written or kept, or a day was refused:
+  //                    the cause as told after "There was an error trying to save ...", its
+  //                    run-time error number when it has one, the file its full path;
+  //   ReportNotStarted a report is already running (that run goes on, LastStatus() untouched).
   // The console's report: header always, spoken start and closing messages; an earlier cancel
   // request is cleared first.
-  ReportOutcome DoReport(const ReportRequest& request);
+  Status DoReport(const ReportRequest& request);
   // The report button's run once its options dialog was accepted: header by the options'
   // ReportHeader, nothing spoken except an error.
-  ReportOutcome WriteReport(const ReportRequest& request);
+  Status WriteReport(const ReportRequest& request);
   // The cancel button: the running report stops at the start of the next day.
   void CancelReport() { ReportCanceled = true; }
 
   // Full path of the last report's file.
   std::string ReportPath() const;
-  // Description of the last failure ("" when none).
-  const std::string& LastError() const { return lastError_; }
+  // How the last report run ended (Ok until one has run).
+  const Status& LastStatus() const { return lastStatus_; }
   // Where the text of the last report was kept when it was cancelled or failed: the full
   // path, and the name as told to the user (like ReportFileName); empty when none was kept.
   const std::string& PartialPath() const { return partialPath_; }
   std::string PartialFileName() const;
 
  private:
-  ReportOutcome Run(const ReportRequest& request, bool speak, bool header);
+  Status Run(const ReportRequest& request, bool speak, bool header);
   void StartFileName(DateTime firstDay);
-  // Notes the failure (spoken at the end of the run: "There was an error trying to save
-  // ..."); returns false.
-  bool Fail(int errorNumber);
+  // Notes the failure as the run's status (its cause is spoken at the end of the run: "There
+  // was an error trying to save ..."); returns false. The cause is the run-time error's text,
+  // or `description` when one is given.
+  bool Fail(int errorNumber, const std::string& description = {});
   bool Fail(const std::string& description);
 
   ReportWindow& window_;
@@ -157,7 +159,7 @@ class PredictionReport {
   Voice& voice_;
   PendingEvents& pending_;
   std::string fileName_;  // bare file name of this run
-  std::string lastError_;
+  Status lastStatus_;
   std::string partialPath_;
 };
 

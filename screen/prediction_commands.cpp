@@ -6,6 +6,7 @@
 
 #include "ephemeris/numtext.h"
 #include "ephemeris/units.h"
+#include "errors/status.h"
 #include "platform/pending_events.h"
 #include "platform/program_path.h"
 #include "screen/prediction_window_model.h"
@@ -223,7 +224,7 @@ std::string PredictionModeTable::SaveReport() {
   // The D days that "R" reads: S to S + D - 1, the last day inclusive.
   screen_.DoReport(S, S.AddDays(box_.PredictDays - 1));
   // A report that could not be written has said why; it is not reported as saved.
-  if (!screen_.Report().LastError().empty()) return CheckStopped("");
+  if (screen_.Report().LastStatus().code == StatusCode::ReportNotSaved) return CheckStopped("");
   // The reply names the file, the folder it went to and the time base of its times.
   const PredictionReport& report = screen_.Report();
   const std::string name = std::filesystem::path(screen_.ReportFileName()).filename().string();

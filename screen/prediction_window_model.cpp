@@ -32,13 +32,13 @@ std::optional<long long> BoxNumber(const std::string& text) {
 }  // namespace
 
 PredictionWindowModel::PredictionWindowModel(Session& session, ConsoleControl& console, Printer& printer,
-                       std::string reportFolder)
+                       std::string reportFolder, PacedPendingEvents::Now reportClock)
     : session_(session),
       console_(console),
       printer_(printer),
       day_(session.Observing.engine, session.Modes, session.Minutes, session.Flags, session.Report,
            session.Settings, graph_),
-      reportEvents_(session.Pending, kReportEventInterval),
+      reportEvents_(session.Pending, kReportEventInterval, std::move(reportClock)),
       report_(
           *this,
           [this](DateTime day, const DayLimits& limits) {

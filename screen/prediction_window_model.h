@@ -97,8 +97,11 @@ class ScreenHost {
 class PredictionWindowModel : public ReportWindow {
  public:
   // The screen reads and sets the session's observation and values, and asks the console
-  // through `console`. reportFolder: where report files are written.
-  PredictionWindowModel(Session& session, ConsoleControl& console, Printer& printer, std::string reportFolder);
+  // through `console`. reportFolder: where report files are written. reportClock: the steady
+  // clock by which a running report lets the session's events run, at most once per
+  // kReportEventInterval.
+  PredictionWindowModel(Session& session, ConsoleControl& console, Printer& printer, std::string reportFolder,
+                        PacedPendingEvents::Now reportClock = SteadyNow);
   PredictionWindowModel(const PredictionWindowModel&) = delete;
   PredictionWindowModel& operator=(const PredictionWindowModel&) = delete;
 
@@ -120,9 +123,6 @@ class PredictionWindowModel : public ReportWindow {
   PredictionGraph& Graph() { return graph_; }
   DailyPrediction& Day() { return day_; }
   PredictionReport& Report() { return report_; }
-  // The events a running report lets run: the session's, at most once per
-  // kReportEventInterval (tests give it a clock of their own).
-  PacedPendingEvents& ReportEvents() { return reportEvents_; }
 
   // ---- Controls ----
   std::string YearText, MonthText, DayText;

@@ -26,17 +26,19 @@ QFont TypewriterFont(double points, bool bold) {
 
 }  // namespace
 
-QtPrinter::QtPrinter(QWidget* dialogParent)
-    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)), dialogParent_(dialogParent) {}
+QtPrinter::QtPrinter(QWidget* dialogParent, PrintTarget target)
+    : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      dialogParent_(dialogParent),
+      showDialog_(target.showDialog) {
+  if (!target.pdfFile.empty()) {
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(QString::fromStdString(target.pdfFile));
+  }
+}
 
 QtPrinter::~QtPrinter() {
   // A document left open is sent, as the printer does at the end of the program.
   if (painter_ && painter_->isActive()) painter_->end();
-}
-
-void QtPrinter::SetPdfOutput(const std::string& path) {
-  printer_->setOutputFormat(QPrinter::PdfFormat);
-  printer_->setOutputFileName(QString::fromStdString(path));
 }
 
 bool QtPrinter::ShowPrinterDialog() {

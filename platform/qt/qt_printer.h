@@ -14,19 +14,20 @@ class QPainter;
 
 namespace velmora {
 
+// Where a QtPrinter prints: the printer the user chooses in the dialog, or a PDF file.
+struct PrintTarget {
+  std::string pdfFile;     // empty: a printer; else the PDF file printed into
+  bool showDialog = true;  // false: ShowPrinterDialog accepts at once without showing anything
+};
+
 class QtPrinter : public Printer {
  public:
   // dialogParent: the window the printer dialog belongs to when no window is active.
-  explicit QtPrinter(QWidget* dialogParent = nullptr);
+  explicit QtPrinter(QWidget* dialogParent = nullptr, PrintTarget target = {});
   ~QtPrinter() override;
   QtPrinter(const QtPrinter&) = delete;
   QtPrinter& operator=(const QtPrinter&) = delete;
 
-  // Prints into a PDF file instead of a printer. The dialog still shows unless turned off.
-  void SetPdfOutput(const std::string& path);
-  // false: ShowPrinterDialog accepts at once without showing anything.
-  void SetShowDialog(bool show) { showDialog_ = show; }
-  void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
   bool ShowPrinterDialog() override;
   bool SetScaleMode(PrinterUnit unit) override;

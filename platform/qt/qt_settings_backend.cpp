@@ -317,7 +317,8 @@ QtSettingsBackend::ConfigFolder QtSettingsBackend::ChooseConfigFolder() {
               "(--config-dir or VELMORA_CONFIG_DIR names one)"};
 }
 
-QtSettingsBackend::QtSettingsBackend(const std::string& folder) {
+QtSettingsBackend::QtSettingsBackend(const std::string& folder, std::chrono::milliseconds lockWait)
+    : lockWait_(lockWait) {
   if (!folder.empty()) {
     folder_ = folder;
   } else {
@@ -479,7 +480,7 @@ bool QtSettingsBackend::Change(const std::string& section, const std::string& ke
       ::close(fd);
     }
   } holder{lock};
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs);
+  const auto until = std::chrono::steady_clock::now() + lockWait_;
   while (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
     // A file system without locks: the file is still replaced in one step.
     if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP) break;

@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -60,11 +61,16 @@ std::string IniEscapedValue(const std::string& value);
 // used, and it is never rewritten). The program's own file holds a few hundred bytes.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1024 * 1024;
 
+// How long a write waits for a lock that a live process holds.
+inline constexpr std::chrono::milliseconds kSettingsLockWait{1000};
+
 class QtSettingsBackend : public SettingsBackend {
  public:
   // The file <folder>/<kSettingsApplication>.ini; with an empty folder the user's
-  // configuration location (QStandardPaths' config folder)/velmora is used.
-  explicit QtSettingsBackend(const std::string& folder = {});
+  // configuration location (QStandardPaths' config folder)/velmora is used. lockWait: how long
+  // a write waits for a lock that a live process holds.
+  explicit QtSettingsBackend(const std::string& folder = {},
+                             std::chrono::milliseconds lockWait = kSettingsLockWait);
   ~QtSettingsBackend() override;
 
   std::optional<std::string> Read(const std::string& section, const std::string& key) override;
@@ -85,15 +91,13 @@ class QtSettingsBackend : public SettingsBackend {
   };
   static ConfigFolder ChooseConfigFolder();
 
-  // How long a write waits for a lock that a live process holds (milliseconds).
-  int lockWaitMs = 1000;
-
  private:
   // Reads the file again when it changed on disk; false when it exists but cannot be read.
   bool Refresh();
   // Write and Remove: the file as it is now, with the key set to the value or removed.
   bool Change(const std::string& section, const std::string& key, const std::string* value);
 
+  std::chrono::milliseconds lockWait_;
   std::string folder_;
   std::string file_;
   IniDocument doc_;

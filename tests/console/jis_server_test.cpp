@@ -136,7 +136,8 @@ struct Rig {
   std::unique_ptr<JisServer> server;
   qint16 port = FreePort();
 
-  Rig() {
+  // retryInterval: the server's time between attempts to listen after a failure.
+  explicit Rig(std::chrono::milliseconds retryInterval = std::chrono::seconds(kJisRetrySeconds)) {
     pending.onRun = [](int) { QCoreApplication::processEvents(); };
     server = std::make_unique<JisServer>(
         clock, pending,
@@ -144,7 +145,7 @@ struct Rig {
           ++provided;
           return input;
         },
-        errors);
+        errors, retryInterval);
     server->JISIP = "127.0.0.1";
     server->JISPort = port;
   }
@@ -649,10 +650,9 @@ void JisServerTest::listenFailures() {
 // A port in use when the server starts: the user hears it, the server tries again and says
 // when it listens; an address that can never be listened on is said once and not retried.
 void JisServerTest::listenFailureIsToldAndRetried() {
-  Rig rig;
+  Rig rig(std::chrono::milliseconds(50));
   std::vector<std::string> told;
   rig.server->Notice = [&told](const std::string& s) { told.push_back(s); };
-  rig.server->retryIntervalMs = 50;
   auto holder = std::make_unique<QTcpServer>();
   QVERIFY(holder->listen(QHostAddress::LocalHost, rig.Port()));
   rig.server->StartJIS();
@@ -675,10 +675,9 @@ void JisServerTest::listenFailureIsToldAndRetried() {
   QVERIFY(c.WaitRecords(1));
 
   // Stopped while retrying: no attempt after StopJIS.
-  Rig other;
+  Rig other(std::chrono::milliseconds(50));
   std::vector<std::string> otherTold;
   other.server->Notice = [&otherTold](const std::string& s) { otherTold.push_back(s); };
-  other.server->retryIntervalMs = 50;
   QTcpServer taken;
   QVERIFY(taken.listen(QHostAddress::LocalHost, other.Port()));
   other.server->StartJIS();
@@ -689,10 +688,9 @@ void JisServerTest::listenFailureIsToldAndRetried() {
   QCOMPARE(otherTold.size(), size_t(1));
 
   // Not an address: said once, never retried.
-  Rig bad;
+  Rig bad(std::chrono::milliseconds(50));
   std::vector<std::string> badTold;
   bad.server->Notice = [&badTold](const std::string& s) { badTold.push_back(s); };
-  bad.server->retryIntervalMs = 50;
   bad.server->JISIP = "localhost";
   bad.server->StartJIS();
   Settle(200);

@@ -309,8 +309,7 @@ TEST_F(IniFile, ALockHeldByALiveProgramIsNotWaitedForLong) {
   }
   char c;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  QtSettingsBackend backend(Folder());
-  backend.lockWaitMs = 100;
+  QtSettingsBackend backend(Folder(), std::chrono::milliseconds(100));
   SettingsStore store(backend, "/opt");
   EXPECT_FALSE(store.SetNumber(keys::Latitude, 30));
   EXPECT_EQ(store.SaveError(), "another program holds the lock " + lockName);

@@ -221,7 +221,7 @@ const std::vector<std::string> kReferenceReport = {
 
 TEST_F(Example, ReferenceReportByteForByte) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   const std::string want = Lines(kReferenceReport);
   const std::string got = dir.Read("20060315JP.TXT");
   EXPECT_EQ(got, want) << Difference(want, got);
@@ -246,7 +246,7 @@ TEST_F(Example, OneWritePerDayBlockAndPendingEventsOncePerRow) {
       Grid({{"Io-B", "NONE", "", "", "", "", ""}, {"Io-C", "01:00", "02:00", "", "", "", ""}});
   RecordingOutput out;
   PredictionReport report = Report(out);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   ASSERT_EQ(out.writes.size(), 7u + 2u + 1u);  // header, two day blocks, end
   EXPECT_EQ(out.writes[7].rfind("< Year 2006   Month 3   Day 15 >\r\n", 0), 0u);
   EXPECT_EQ(out.writes[8].rfind("< Year 2006   Month 3   Day 16 >\r\n", 0), 0u);
@@ -258,7 +258,7 @@ TEST_F(Example, OneWritePerDayBlockAndPendingEventsOncePerRow) {
 
 TEST_F(Example, SpokenMessagesOfTheConsoleReport) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   std::vector<std::string> want = {"Please Wait While report is Generated.",
                                    "Report Generation Finished. File "};
   for (const char* c : {"2", "0", "0", "6", "0", "3", "1", "5", "J", "P", "dot", "T", "X", "T"}) {
@@ -325,7 +325,7 @@ TEST_F(Example, DayBlockOptions) {
     window.minutes[D(2006, 3, 15).Days()] = mt;
     RecordingOutput out;
     PredictionReport report = Report(out);
-    ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+    ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
     ASSERT_EQ(out.writes.size(), r.lines.empty() ? 8u : 9u);
     if (!r.lines.empty()) {
       const std::string want = Lines(r.lines) + "\r\n";
@@ -345,7 +345,7 @@ TEST_F(Example, ModeNamesOutsideAsciiKeepTheColumns) {
             {"\xc3\x84\xc3\x96\xc3\x9c\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", "NONE", "", "", "", "", ""}});
   RecordingOutput out;
   PredictionReport report = Report(out);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   ASSERT_EQ(out.writes.size(), 9u);
   const std::string want = Lines({"< Year 2006   Month 3   Day 15 >", "",
                                   "           Begin      End      Begin      End      Begin      End     ",
@@ -438,7 +438,7 @@ TEST_F(Example, ReportButtonRunWritesTheHeaderByItsOptionAndSpeaksNothing) {
     settings.ReportHeader = r.header;
     RecordingOutput out;
     PredictionReport report = Report(out);
-    EXPECT_EQ(report.WriteReport(Request()), ReportOutcome::Finished);
+    EXPECT_EQ(report.WriteReport(Request()).code, StatusCode::Ok);
     EXPECT_EQ(out.writes.size(), r.writes);
     EXPECT_TRUE(out.created);
     EXPECT_TRUE(voice.heard.empty()) << "the report button speaks nothing";
@@ -458,11 +458,11 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
     bool boxShown;
     int blocks;
     bool end;
-    ReportOutcome outcome;
+    StatusCode outcome;
   } rows[] = {
-      {"cancel while the first day is computed", 1, true, 1, false, ReportOutcome::Canceled},
-      {"cancel while the second day is computed", 5, true, 2, false, ReportOutcome::Canceled},
-      {"cancel while the last day is computed", 8, false, 3, true, ReportOutcome::Finished},
+      {"cancel while the first day is computed", 1, true, 1, false, StatusCode::ReportCanceled},
+      {"cancel while the second day is computed", 5, true, 2, false, StatusCode::ReportCanceled},
+      {"cancel while the last day is computed", 8, false, 3, true, StatusCode::Ok},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -474,7 +474,7 @@ TEST_F(Example, CancelOnTheFirstAndOnTheLastDay) {
       EXPECT_TRUE(window.cancelVisible);
       if (call == r.pressAtCall) report.CancelReport();
     };
-    EXPECT_EQ(report.DoReport(Request()), r.outcome);
+    EXPECT_EQ(report.DoReport(Request()).code, r.outcome);
     // A cancelled report's text is kept under the partial name; a finished one takes the name.
     const std::string name = r.end ? "20060315JP.TXT" : "20060315JP.partial.TXT";
     const std::string text = dir.Read(name);
@@ -524,7 +524,7 @@ TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
       if (call == 1) report.CancelReport();
     };
     settings.ReportHeader = true;
-    EXPECT_EQ(console ? report.DoReport(Request()) : report.WriteReport(Request()), ReportOutcome::Canceled);
+    EXPECT_EQ((console ? report.DoReport(Request()) : report.WriteReport(Request())).code, StatusCode::ReportCanceled);
     EXPECT_EQ(dir.Read("20060315JP.TXT"), earlier);
     const std::string partial = dir.Read("20060315JP.partial.TXT");
     EXPECT_EQ(partial.rfind("JUPITER EVENT PREDICTIONS\r\n", 0), 0u);
@@ -536,7 +536,7 @@ TEST_F(Example, EarlierReportStaysUntilTheNewOneIsComplete) {
   }
   pending.onRun = nullptr;
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   EXPECT_EQ(dir.Read("20060315JP.TXT"), Lines(kReferenceReport));
   EXPECT_TRUE(report.PartialPath().empty());
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"20060315JP.TXT", "20060315JP.partial.TXT"}));
@@ -548,7 +548,7 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
   pending.onRun = [&](int call) {
     if (call == 1) report.CancelReport();
   };
-  EXPECT_EQ(report.WriteReport(Request()), ReportOutcome::Canceled);
+  EXPECT_EQ(report.WriteReport(Request()).code, StatusCode::ReportCanceled);
   EXPECT_TRUE(voice.heard.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
@@ -564,13 +564,13 @@ TEST_F(Example, ReportButtonCancelIsSilentButShowsTheBox) {
 TEST_F(Example, ConsoleReportClearsAnEarlierCancelRequest) {
   PredictionReport report = Report(file);
   report.ReportCanceled = true;  // left by a dialog closed with Cancel
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   EXPECT_NE(dir.Read("20060315JP.TXT").find("End of Report"), std::string::npos);
 }
 
 TEST_F(Example, MinimumDurationFilterRunsOnlyDuringTheReport) {
   PredictionReport report = Report(file);
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   for (const auto& entry : window.log) {
     if (entry.rfind("predict", 0) == 0) {
       EXPECT_NE(entry.find("running=1"), std::string::npos) << entry;
@@ -607,13 +607,13 @@ TEST_F(Example, FailuresRunTheErrorPathAndNothingIsFinished) {
       report.ReportFolder = r.folder;
       report.ProgramFolder = r.folder;
       settings.ReportHeader = true;
-      EXPECT_EQ(console ? report.DoReport(Request()) : report.WriteReport(Request()), ReportOutcome::Failed);
+      EXPECT_EQ((console ? report.DoReport(Request()) : report.WriteReport(Request())).code, StatusCode::ReportNotSaved);
       const std::string said = "There was an error trying to save 20060315JP.TXT  " + r.description;
       std::vector<std::string> want;
       if (console) want.push_back("Please Wait While report is Generated.");
       want.push_back(said);
       EXPECT_EQ(voice.Texts(), want);
-      EXPECT_EQ(report.LastError(), r.description);
+      EXPECT_EQ(report.LastStatus().message, r.description);
       EXPECT_FALSE(report.ReportRunning);
       EXPECT_FALSE(window.running);
       EXPECT_FALSE(window.cancelVisible);
@@ -627,8 +627,8 @@ TEST_F(Example, UnwritableFolderIsPermissionDenied) {
   }
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   PredictionReport report = Report(file);
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
-  EXPECT_EQ(report.LastError(), "Permission Denied");
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::ReportNotSaved);
+  EXPECT_EQ(report.LastStatus().message, "Permission Denied");
 }
 
 TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
@@ -638,7 +638,7 @@ TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
     RecordingOutput out;
     out.failAt = failAt;
     PredictionReport report = Report(out);
-    EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+    EXPECT_EQ(report.DoReport(Request()).code, StatusCode::ReportNotSaved);
     EXPECT_EQ(out.writes.size(), static_cast<size_t>(failAt - 1));
     EXPECT_TRUE(out.closed);
     for (const auto& w : out.writes) EXPECT_EQ(w.find("End of Report"), std::string::npos);
@@ -648,16 +648,16 @@ TEST_F(Example, AWriteFailingMidwayStopsTheReport) {
   RecordingOutput out;
   out.createError = err::kPermissionDenied;
   PredictionReport report = Report(out);
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::ReportNotSaved);
   EXPECT_TRUE(out.writes.empty());
-  EXPECT_EQ(report.LastError(), "Permission Denied");
+  EXPECT_EQ(report.LastStatus().message, "Permission Denied");
 }
 
 TEST_F(Example, ARefusedDayIsAFailureNotAnotherDaysTable) {
   window.refuse = true;
   RecordingOutput out;
   PredictionReport report = Report(out);
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::ReportNotSaved);
   EXPECT_EQ(out.writes.size(), 7u);
 }
 
@@ -667,7 +667,7 @@ TEST_F(Example, ADayBefore1900IsRefusedWithTheWindowsMessage) {
   window.refuse = true;
   RecordingOutput out;
   PredictionReport report = Report(out);
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Failed);
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::ReportNotSaved);
   EXPECT_EQ(out.writes.size(), 7u);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Dates Prior to 1900 are not permitted.");
@@ -678,12 +678,109 @@ TEST_F(Example, ADayBefore1900IsRefusedWithTheWindowsMessage) {
 
 TEST_F(Example, NoSecondReportWhileOneRuns) {
   PredictionReport report = Report(file);
-  ReportOutcome inner = ReportOutcome::Finished;
+  StatusCode inner = StatusCode::Ok;
   pending.onRun = [&](int call) {
-    if (call == 1) inner = report.DoReport(Request());
+    if (call == 1) inner = report.DoReport(Request()).code;
   };
-  EXPECT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
-  EXPECT_EQ(inner, ReportOutcome::NotStarted);
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
+  EXPECT_EQ(inner, StatusCode::ReportNotStarted);
+}
+
+// Every way a run ends is one status, returned and held alike: its code, the run-time error
+// number, the cause or the notice word for word, and the report's full path.
+TEST_F(Example, EveryEndOfARunIsOneStatus) {
+  settings.ReportEndDate = D(2006, 3, 17);
+  struct Row {
+    const char* what;
+    bool recorded;     // written to a recording output (keeps no partial text), else to the folder
+    int createError;   // the file's creation fails with this error number (0: it does not)
+    int failAt;        // write number that fails (0: none)
+    bool refuse;       // the window's prediction refuses the day
+    int cancelAtCall;  // pending-events call in which cancel is pressed (0: never; 3 a day)
+    StatusCode code;
+    int errorNumber;
+    std::string message;
+  };
+  const std::string kept = " The part written is kept as 20060315JP.partial.TXT.";
+  const std::vector<Row> rows = {
+      {"finished", false, 0, 0, false, 0, StatusCode::Ok, 0, ""},
+      {"cancelled on the first day", false, 0, 0, false, 1, StatusCode::ReportCanceled, 0,
+       "Report 20060315JP.TXT Canceled by User." + kept},
+      {"cancelled during the last day: the file is whole", false, 0, 0, false, 8, StatusCode::Ok, 0, ""},
+      {"the file cannot be created", true, err::kPermissionDenied, 0, false, 0, StatusCode::ReportNotSaved,
+       err::kPermissionDenied, "Permission Denied"},
+      {"a write of the header fails", true, 0, 2, false, 0, StatusCode::ReportNotSaved, err::kDiskFull,
+       "Disk Full"},
+      {"a day is refused", false, 0, 0, true, 0, StatusCode::ReportNotSaved, 0,
+       "The report day is not a valid date."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    boxes.shown.clear();
+    voice.heard.clear();
+    pending.calls = 0;
+    window.refuse = r.refuse;
+    RecordingOutput recording;
+    recording.createError = r.createError;
+    recording.failAt = r.failAt;
+    PredictionReport report = Report(r.recorded ? static_cast<ReportOutput&>(recording) : file);
+    pending.onRun = [&](int call) {
+      if (call == r.cancelAtCall) report.CancelReport();
+    };
+    const Status got = report.DoReport(Request());
+    pending.onRun = nullptr;
+    EXPECT_EQ(got.code, r.code);
+    EXPECT_EQ(got.Ok(), r.code == StatusCode::Ok);
+    EXPECT_EQ(got.errorNumber, r.errorNumber);
+    EXPECT_EQ(got.message, r.message);
+    EXPECT_EQ(got.file, r.code == StatusCode::Ok ? "" : dir.File("20060315JP.TXT"));
+    EXPECT_EQ(got.line, 0);
+    EXPECT_EQ(got.field, "");
+    // Held as it was returned.
+    EXPECT_EQ(report.LastStatus().code, got.code);
+    EXPECT_EQ(report.LastStatus().errorNumber, got.errorNumber);
+    EXPECT_EQ(report.LastStatus().message, got.message);
+    EXPECT_EQ(report.LastStatus().file, got.file);
+    // A cancel is the notice the window showed; a failure's cause is said after the file name.
+    if (r.code == StatusCode::ReportCanceled) {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text, got.message);
+    } else {
+      EXPECT_TRUE(boxes.shown.empty());
+    }
+    if (r.code == StatusCode::ReportNotSaved) {
+      ASSERT_FALSE(voice.heard.empty());
+      EXPECT_EQ(voice.Texts().back(),
+                "There was an error trying to save 20060315JP.TXT  " + r.message + (r.recorded ? "" : kept));
+    }
+  }
+  window.refuse = false;
+}
+
+// A second report asked for while one runs is refused and tells nothing; the running report's
+// status is its own, and the next run starts again from Ok.
+TEST_F(Example, ASecondReportWhileOneRunsLeavesTheHeldStatus) {
+  RecordingOutput out;
+  out.failAt = 8;  // the first day's block
+  PredictionReport report = Report(out);
+  Status inner;
+  pending.onRun = [&](int call) {
+    if (call == 1) inner = report.WriteReport(Request());
+  };
+  const Status outer = report.DoReport(Request());
+  pending.onRun = nullptr;
+  EXPECT_EQ(inner.code, StatusCode::ReportNotStarted);
+  EXPECT_FALSE(inner.Ok());
+  EXPECT_EQ(inner.message, "");
+  EXPECT_EQ(inner.file, "");
+  EXPECT_EQ(outer.code, StatusCode::ReportNotSaved);
+  EXPECT_EQ(report.LastStatus().code, StatusCode::ReportNotSaved);
+  EXPECT_EQ(report.LastStatus().message, "Disk Full");
+  out.failAt = 0;
+  EXPECT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
+  EXPECT_EQ(report.LastStatus().message, "");
+  EXPECT_EQ(report.LastStatus().errorNumber, 0);
+  EXPECT_EQ(report.LastStatus().file, "");
 }
 
 TEST_F(Example, FileNameAndFolder) {
@@ -703,7 +800,7 @@ TEST_F(Example, FileNameAndFolder) {
   PredictionReport report = Report(file);
   report.ProgramFolder = "/usr/share/velmora";
   report.ReportFolder = startup.path();
-  ASSERT_EQ(report.DoReport(Request()), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(Request()).code, StatusCode::Ok);
   EXPECT_EQ(report.ReportFileName, startup.path() + "/20060315JP.TXT");
   EXPECT_TRUE(std::filesystem::exists(startup.path() + "/20060315JP.TXT"));
   EXPECT_EQ(voice.Texts()[1], "Report Generation Finished. File ");
@@ -763,7 +860,7 @@ TEST(RealReport, HeaderAndDaysOfARealComputation) {
   request.JupAltMinText = day.JupiterMinimumText;
   request.SunAltMaxText = day.SunMaximumText;
   request.Header = MakeReportHeaderTexts(site, "W", 0, "1.0.12");
-  ASSERT_EQ(report.DoReport(request), ReportOutcome::Finished);
+  ASSERT_EQ(report.DoReport(request).code, StatusCode::Ok);
   // The window shows the last day computed, and the day after it as its prediction date.
   EXPECT_EQ(day.ShownDate(), D(2006, 3, 16));
   EXPECT_EQ(day.PredictionDate, D(2006, 3, 17));

@@ -131,6 +131,8 @@ TEST(ShowStatus, EachCodeHasItsBox) {
       {StatusCode::DateBefore1900, true, "Velmora Speaking Edition", MessageIcon::None},
       {StatusCode::DateNotValid, false, "", MessageIcon::None},
       {StatusCode::ReportCanceled, true, "Velmora Speaking Edition", MessageIcon::None},
+      {StatusCode::ReportNotSaved, false, "", MessageIcon::None},
+      {StatusCode::ReportNotStarted, false, "", MessageIcon::None},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.code));

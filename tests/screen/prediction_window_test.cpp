@@ -804,9 +804,7 @@ class ScreenWindowTest : public QObject {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("day.pdf");
-    QtPrinter printer;
-    printer.SetPdfOutput(pdf.toStdString());
-    printer.SetShowDialog(false);
+    QtPrinter printer(nullptr, PrintTarget{pdf.toStdString(), false});
     WindowRig r(&printer);
     r.program().session.VersionText = "1.0.1";
     r.Type("P");
@@ -897,11 +895,9 @@ class ScreenWindowTest : public QObject {
   void cancelledPrinterDialogPrintsNothing() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("none.pdf");
-    QtPrinter printer;
-    printer.SetPdfOutput(pdf.toStdString());
+    QtPrinter printer(nullptr, PrintTarget{pdf.toStdString()});
     WindowRig r(&printer);
     r.Type("P");
-    printer.SetDialogParent(r.window());
     bool seen = false;
     OnModal([&](QWidget* modal) {
       seen = qobject_cast<QPrintDialog*>(modal) != nullptr;

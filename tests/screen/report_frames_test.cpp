@@ -170,7 +170,7 @@ TEST(ReportFrames, EventsRunAtMostOncePerIntervalOfTheReportsClock) {
     ScreenFixture s;
     s.host->OpenScreen();
     Clock::time_point now{};
-    s.model().ReportEvents().SetClock([&] { return now += std::chrono::milliseconds(r.msPerReading); });
+    s.reportClock = [&] { return now += std::chrono::milliseconds(r.msPerReading); };
     s.f.pending.calls = 0;
     RunReport(s);
     // Four modes: five grid rows a day, each a request.
@@ -189,7 +189,7 @@ TEST(ReportFrames, CancelAtTheFirstRunStopsAtTheNextDay) {
   ScreenFixture s;
   s.host->OpenScreen();
   Clock::time_point now{};
-  s.model().ReportEvents().SetClock([&] { return now; });
+  s.reportClock = [&] { return now; };
   s.f.pending.onRun = [&](int) { s.model().CancelReport(); };
   RunReport(s, "-90", "90");  // no minute excluded: every day has events, and its block
   s.f.pending.onRun = nullptr;

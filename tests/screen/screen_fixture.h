@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The console's program fixture with the prediction screen on it: a loaded console (fake clock,
 // recording voice, memory settings), a small mode file, a recording printer, the screen model
-// on a headless host and the prediction-mode table registered with the console.
+// on a headless host (its report's pacing clock one the test can drive) and the prediction-mode
+// table registered with the console.
 #pragma once
 
 #include <string>
@@ -36,7 +37,8 @@ struct ScreenFixture {
     f.settings.SetNumber(keys::Longitude, 81.5);
     f.ModeFile(kFixtureModes);
     f.Load();
-    screen = std::make_unique<PredictionWindowModel>(program().session, console(), printer, f.folder.Path());
+    screen = std::make_unique<PredictionWindowModel>(program().session, console(), printer, f.folder.Path(),
+                                                     [this] { return reportClock(); });
     host = std::make_unique<HeadlessScreen>(*screen);
     table = std::make_unique<PredictionModeTable>(program().session, console().Ports(), *screen, *host);
   }
@@ -64,6 +66,9 @@ struct ScreenFixture {
 
   testing_console::Fixture f;
   RecordingPrinter printer;
+  // The steady clock the screen's running report paces the window's events by: the real one
+  // unless a test puts one of its own here.
+  PacedPendingEvents::Now reportClock = SteadyNow;
   std::unique_ptr<PredictionWindowModel> screen;
   std::unique_ptr<HeadlessScreen> host;
   std::unique_ptr<PredictionModeTable> table;

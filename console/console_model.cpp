@@ -35,11 +35,6 @@ std::string WithoutChars(std::string s, std::string_view chars) {
   return out;
 }
 
-// Whole seconds from a to b (both whole-second clock readings).
-double SecondsBetween(DateTime a, DateTime b) {
-  return std::round((b.Days() - a.Days()) * kSecondsPerDay);
-}
-
 // The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
 std::optional<int> WholeDate(DateTime t) {
   const double d = std::floor(t.Days());
@@ -206,7 +201,7 @@ void ConsoleModel::Load() {
   ChosenZone = started.zone;
   ZoneFollowsSystem = !ChosenZone.has_value();
   if (StartSite) SiteInUse = StartSite->name;
-  steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
+  steps::Set(announcements_.Delay, p.Settings.Number(keys::AnnounceDelay));
   // Today's flags, and the storms followed on the clock: the warning's lead and the storm
   // program.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
@@ -489,19 +484,16 @@ void ConsoleModel::Tick() {
   DisplayTimes();
   p.Observing.engine.ComputeSkyState();
   DisplayInfo();
-  // Periods are measured on the GMT clock, so a daylight-saving change does not move them; a
-  // clock stepped back restarts the period, one stepped forward announces once.
+  // The periodic report, measured on the GMT clock.
   const DateTime now = SystemNowGmt();
-  if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
-  if (AnnounceDelay > 0 &&
-      (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
+  if (announcements_.DueAt(now)) {
     // An Escape pressed before the announcement does not mute it; one pressed during it
     // stops the rest. A tick inside a running command or help reading leaves its stop alone.
     const bool nested = interpreter_.Running() || readingHelp_;
     if (!nested) Box().StopSpeech = false;
-    if (AnnounceSun) SpeakSunAll();
-    if (AnnounceJupiter) SpeakJupAll();
-    LastAnnounceTime = now;
+    if (announcements_.Sun) SpeakSunAll();
+    if (announcements_.Jupiter) SpeakJupAll();
+    announcements_.Made(now);
     if (!nested) Box().StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);

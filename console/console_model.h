@@ -14,6 +14,7 @@
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
+#include "session/announcements.h"
 #include "session/interpreter.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
@@ -88,15 +89,14 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   ConsolePorts Ports() { return {interpreter_, *this, *this}; }
 
   // ---- Main-window state ----
-  bool AnnounceSun = false;        // periodic spoken reports (not stored)
-  bool AnnounceJupiter = false;
-  double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
+  // The clock's periodic spoken reports (AS, AJ, AD).
+  PeriodicAnnouncements& Announcements() { return announcements_; }
+  const PeriodicAnnouncements& Announcements() const { return announcements_; }
   std::vector<std::string> SpeechHelpLines;
   std::vector<std::string> PredictHelpLines;
   std::vector<std::string> VoiceNames;  // descriptions of the installed voices
   std::string CaptionText;         // the normal window caption, built at start-up
   std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
-  std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
   double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
@@ -309,6 +309,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   NormalCommandTable normalTable_{*this};
   CommandInterpreter interpreter_;
   SkyReadout readout_;
+  PeriodicAnnouncements announcements_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

@@ -99,7 +99,7 @@ std::string SetTimeBase(ConsoleModel& m, bool gmt) {
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
   const double v = ReadNumber(C);
   if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
-  m.AnnounceDelay = v;
+  m.Announcements().Delay = v;
   m.session().Settings.SetNumber(keys::AnnounceDelay, v);
   return "Announce Delay changed to " + C + "minutes.";
 }
@@ -274,27 +274,27 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"LOCAL", "LOCAL TIME"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, false); }},
     {{"AS"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceSun = true;
+       m.Announcements().Sun = true;
        return std::string("Announce Sun ON.");
      }},
     {{"NAS"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceSun = false;
+       m.Announcements().Sun = false;
        return std::string("Announce Sun OFF.");
      }},
     {{"AJ"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceJupiter = true;
+       m.Announcements().Jupiter = true;
        return std::string("Announce Jupiter ON.");
      }},
     {{"NAJ"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceJupiter = false;
+       m.Announcements().Jupiter = false;
        return std::string("Announce Jupiter OFF.");
      }},
     {{"AD"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.AnnounceDelay) + " minutes.");
+       return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.Announcements().Delay) + " minutes.");
      },
      {TakeAnnounceDelay, "is out of range. Announce delay is from 0 to 1440 minutes."}},
     // The warning said before each predicted storm: its lead in minutes, 0 for none.

@@ -409,7 +409,7 @@ TEST(Announcements, SwitchedOffRecordsTheTimeOnly) {
     if (t == 150) f.Enter("NAS");
   });
   EXPECT_EQ(at, (std::vector<int>{122}));
-  EXPECT_TRUE(f.console().LastAnnounceTime.has_value());
+  EXPECT_TRUE(f.console().Announcements().LastTime.has_value());
 }
 
 TEST(Announcements, NoneWithADelayOfZero) {
@@ -418,7 +418,7 @@ TEST(Announcements, NoneWithADelayOfZero) {
   f.Enter("AS");
   f.Enter("AJ");
   EXPECT_TRUE(SunAnnouncements(f, 120).empty());
-  EXPECT_FALSE(c.LastAnnounceTime.has_value());
+  EXPECT_FALSE(c.Announcements().LastTime.has_value());
 }
 
 TEST(Announcements, JupiterReportAndStopSpeechCleared) {

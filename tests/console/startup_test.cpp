@@ -35,7 +35,7 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(f.boxes.shown[0].title, "FILE ERROR!");
   EXPECT_TRUE(p.session.UseGMT);
   EXPECT_EQ(p.session.DisplayWest, "W");
-  EXPECT_EQ(c.AnnounceDelay, 0.0);
+  EXPECT_EQ(c.Announcements().Delay, 0.0);
   EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
   EXPECT_TRUE(p.session.Observing.RealTimeDisplay);
   EXPECT_FALSE(p.session.Closing);
@@ -190,7 +190,7 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   p.console.Load();
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
-  EXPECT_EQ(p.console.AnnounceDelay, 0.0);
+  EXPECT_EQ(p.console.Announcements().Delay, 0.0);
 }
 
 TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
@@ -212,7 +212,7 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   f.console().Load();
   EXPECT_EQ(f.program->session.Observing.Site.Latitude, 40.5f);
   EXPECT_EQ(f.program->session.Observing.Site.Longitude, 284.5f);
-  EXPECT_EQ(f.console().AnnounceDelay, 15.0);
+  EXPECT_EQ(f.console().Announcements().Delay, 15.0);
   // The zone typed is kept: it holds over the system's at the next start.
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "3");

@@ -76,7 +76,7 @@ void BM_ConsoleTickNewDay(benchmark::State& state) {
   for (auto _ : state) {
     c.clock.Advance(86460);
     c.console().Tick();
-    benchmark::DoNotOptimize(c.console().FlagsDay);
+    benchmark::DoNotOptimize(c.console().Alert().FlagsDay);
   }
 }
 BENCHMARK(BM_ConsoleTickNewDay);

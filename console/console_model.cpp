@@ -35,13 +35,6 @@ std::string WithoutChars(std::string s, std::string_view chars) {
   return out;
 }
 
-// The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
-std::optional<int> WholeDate(DateTime t) {
-  const double d = std::floor(t.Days());
-  if (!std::isfinite(d) || std::fabs(d) > 1e7) return std::nullopt;
-  return static_cast<int>(d);
-}
-
 // The quantity labels and the read-out quantity each one shows.
 struct SkyLabel {
   Quantity quantity;
@@ -469,16 +462,8 @@ void ConsoleModel::Tick() {
   const int fixedSwitchesBefore = fixedSwitches_;
   FollowSystemZone();
   Moment() = SystemNowGmt();
-  // A new minute, then a new GMT date: both by the whole value, so that a clock stepped by
-  // exactly a month (same day of month, same minute) still gets the new day's flags.
-  const double minutes = std::floor(Moment().Days() * kMinutesPerDay);
-  if (p.Modes.ModesLoaded && std::isfinite(minutes) && std::fabs(minutes) < 2e9) {
-    const int minute = static_cast<int>(minutes);
-    if (LastMinuteSeen != minute) {
-      if (FlagsDate != WholeDate(Moment())) RefreshTodayFlags();
-      LastMinuteSeen = minute;
-    }
-  }
+  // The first tick of a new GMT day makes today's flags again.
+  if (p.Modes.ModesLoaded && alert_.NewDayAt(Moment())) RefreshTodayFlags();
   VisualAlert();
   p.Observing.engine.ComputeSiderealTime();
   DisplayTimes();
@@ -564,68 +549,16 @@ void ConsoleModel::SiteOrZoneChanged() {
 void ConsoleModel::RefreshTodayFlags() {
   Session& p = session_;
   Moment() = SystemNowGmt();
-  ComputeMinuteTable(p.Observing.engine, p.Minutes, Moment());
-  ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
-  for (int i = 1; i <= p.Modes.ModeCount; ++i) {
-    for (int m = 1; m <= kMinutesPerDay; ++m) TodayFlags.Set(i, m, p.Flags.Get(i, m));
-  }
-  if (const auto parts = Moment().Parts()) FlagsDay = parts->day;
-  FlagsDate = WholeDate(Moment());
-}
-
-void ConsoleModel::ComputeFixedFlags() {
-  Session& p = session_;
-  const Observation& obs = p.Observing;
-  FixedFlagsDate = WholeDate(obs.FixedMoment);
-  if (!p.Modes.ModesLoaded) {
-    FixedFlags.Clear();
-    return;
-  }
-  if (FlagsDate && FixedFlagsDate == FlagsDate) {
-    FixedFlags = TodayFlags;
-    return;
-  }
-  Engine scratch(obs.Site);
-  scratch.sky.Moment = obs.FixedMoment;
-  MinuteTable table;
-  ComputeMinuteTable(scratch, table, obs.FixedMoment);
-  FixedFlags.Clear();
-  ComputeActivityFlags(table, p.Modes, FixedFlags);
-}
-
-void ConsoleModel::CheckForActivity(bool& alrt, std::string& alertstr) const {
-  ActivityAt(Moment(), alrt, alertstr);
-}
-
-void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const {
-  alrt = false;
-  const auto parts = moment.Parts();
-  if (!parts) return;
-  // A moment of the fixed time's day is tested with that day's flags, any other with today's.
-  const bool fixedDay = FixedFlagsDate && WholeDate(moment) == FixedFlagsDate &&
-                        WholeDate(moment) != FlagsDate;
-  const ActivityFlags& flags = fixedDay ? FixedFlags : TodayFlags;
-  // Flag i describes the minute that begins i - 1 minutes after 0h GMT: the minute hh:mm is
-  // flag hh * 60 + mm + 1 (so 00:00 is the day's first flag, not the never-written flag 0).
-  const int minute = parts->hour * 60 + parts->minute + 1;
-  const ModeTable& modes = session_.Modes;
-  for (int i = 1; i <= modes.ModeCount; ++i) {
-    if (flags.Get(i, minute) == 1) {
-      alrt = true;
-      alertstr += "   " + modes.Mode(i).Name;
-    }
-  }
+  alert_.RefreshToday(p.Observing.engine, p.Minutes, p.Flags, p.Modes);
 }
 
 void ConsoleModel::VisualAlert() {
   // The activity label says that there are no modes, so the window, the screen reader and the
   // terminal's alert line never look like a quiet sky.
   ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
-  bool alrt = false;
-  std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
-  ActivityAt(session_.Observing.ShownMoment(), alrt, names);
-  if (alrt) {
+  const std::string names = alert_.ActiveModes(session_.Observing.ShownMoment(), session_.Modes);
+  if (!names.empty()) {
     ActivityCaption = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
     ActivityPictureVisible = true;
@@ -646,7 +579,7 @@ void ConsoleModel::FixedTimeFlagsAndDisplays() {
   Session& p = session_;
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
   // The alert, M and the JIS record test the modes for the fixed moment, on its own GMT day.
-  ComputeFixedFlags();
+  alert_.ComputeFixed(p.Observing.Site, p.Observing.FixedMoment, p.Modes);
   DisplayTimes();
   DisplayInfo();
   VisualAlert();
@@ -666,7 +599,7 @@ void ConsoleModel::SwitchToFixedTime() {
 void ConsoleModel::SwitchToRealTime() {
   session_.Observing.SwitchToReal(SystemNowGmt());
   // The next tick looks at the day again (the flags may be a fixed moment's day).
-  LastMinuteSeen.reset();
+  alert_.ForgetMinute();
   DisplayTimes();
   DisplayInfo();
   ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
@@ -681,10 +614,7 @@ JisRecordInput ConsoleModel::JisRecord() const {
   r.Moment = s.Moment;
   r.Sky = SnapshotOf(s);
   r.LMSTCaption = readout_.Caption(Quantity::SiderealTime);
-  bool active = false;
-  std::string names;
-  CheckForActivity(active, names);
-  if (active) r.ActiveNames = names;
+  r.ActiveNames = alert_.ActiveModes(Moment(), session_.Modes);
   return r;
 }
 

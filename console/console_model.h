@@ -14,6 +14,7 @@
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
+#include "session/activity_alert.h"
 #include "session/announcements.h"
 #include "session/interpreter.h"
 #include "session/jis_service.h"
@@ -96,7 +97,6 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   std::vector<std::string> PredictHelpLines;
   std::vector<std::string> VoiceNames;  // descriptions of the installed voices
   std::string CaptionText;         // the normal window caption, built at start-up
-  std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
   double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
@@ -119,11 +119,9 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   bool HelpIsTyped = false;
 
   // ---- Clock display and alert ----
-  ActivityFlags TodayFlags;        // the current day's flags, for the alert
-  int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
-  std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
-  ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
-  std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
+  // The flags the activity alert tests: today's and the fixed time's day's.
+  ActivityAlert& Alert() { return alert_; }
+  const ActivityAlert& Alert() const { return alert_; }
 
   // ---- Storms followed on the clock ----
   // Warnings AlertLeadMinutes before each storm of today's and tomorrow's prediction (the
@@ -247,8 +245,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // the very next reply speaks of the new site or zone (live values at the new site, or the
   // fixed moment's sky kept again there).
   void SiteOrZoneChanged();
+  // Today's flags for the clock's GMT day, made on the session's engine and tables.
   void RefreshTodayFlags();
-  void CheckForActivity(bool& alrt, std::string& alertstr) const;
   void VisualAlert();
   // The moment is the fixed time's (FT with a value): the sky kept, the flags of its day, the
   // displays and the alert.
@@ -289,14 +287,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void Notify();
   DateTime& Moment();
   DateTime Moment() const;
-  // FixedFlags for FixedMoment's GMT day: a copy of TodayFlags on the same day, otherwise
-  // computed on an engine and minute table of their own (the shared ones keep what they
-  // describe).
-  void ComputeFixedFlags();
   // What follows a new fixed moment: the flags, FixedFlags, the displays and the alert.
   void FixedTimeFlagsAndDisplays();
-  // The activity test of CheckForActivity for `moment`, with the flags of its day.
-  void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Session& session_;
   ConsoleView* view_ = nullptr;
@@ -310,6 +302,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   CommandInterpreter interpreter_;
   SkyReadout readout_;
   PeriodicAnnouncements announcements_;
+  ActivityAlert alert_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

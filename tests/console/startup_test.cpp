@@ -233,10 +233,10 @@ TEST(StartUp, ModeFileLoadedComputesTodaysFlags) {
   ConsoleModel& c = f.Load();
   EXPECT_TRUE(f.program->session.Modes.ModesLoaded);
   EXPECT_TRUE(f.boxes.shown.empty());
-  EXPECT_EQ(c.FlagsDay, 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 1), 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 1440), 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 0), 0);
+  EXPECT_EQ(c.Alert().FlagsDay, 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 1), 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 1440), 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 0), 0);
 }
 
 // The window (and the terminal, which loads the same model) and the subcommands start alike:

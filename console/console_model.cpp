@@ -107,17 +107,6 @@ DateTime ConsoleModel::SystemNow() const {
   return GmtToLocal(SystemNowGmt(), session_.Observing.Site.TZOffset);
 }
 
-void ConsoleModel::FollowSystemZone() {
-  steps::Set(DetectedTZOffset, session_.SystemZone());
-  if (ZoneFollowsSystem) session_.Observing.Site.TZOffset = DetectedTZOffset;
-  // A zone chosen by name: the offset in force now, by the zone's own rules.
-  if (!ZoneFollowsSystem && ChosenZone && !ChosenZone->hours) {
-    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
-      session_.Observing.Site.TZOffset = *hours;
-    }
-  }
-}
-
 void ConsoleModel::UseSite(const NamedSite& site) {
   Session& p = session_;
   p.Observing.Site.Latitude = site.latitude;
@@ -129,7 +118,7 @@ void ConsoleModel::UseSite(const NamedSite& site) {
 
 void ConsoleModel::UseStoredSite() {
   Session& p = session_;
-  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
+  const ObserverSite stored = LoadSite(p.Settings, zone_.SystemZone());
   p.Observing.Site.Latitude = stored.Latitude;
   p.Observing.Site.Longitude = stored.Longitude;
   ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
@@ -138,15 +127,7 @@ void ConsoleModel::UseStoredSite() {
 }
 
 void ConsoleModel::ChooseZone(std::optional<ZoneChoice> zone) {
-  ChosenZone = std::move(zone);
-  ZoneFollowsSystem = !ChosenZone.has_value();
-  if (ChosenZone) {
-    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
-      session_.Observing.Site.TZOffset = *hours;
-    }
-  } else {
-    session_.Observing.Site.TZOffset = DetectedTZOffset;
-  }
+  zone_.Choose(std::move(zone), SystemNowGmt(), session_.Zones, session_.Observing.Site.TZOffset);
 }
 
 void ConsoleModel::Notify() {
@@ -190,9 +171,7 @@ void ConsoleModel::Load() {
   const StartResult started = p.Start(start);
   // The operating system's zone is read again at every tick; local times follow it until the
   // user chooses one.
-  DetectedTZOffset = started.systemZone;
-  ChosenZone = started.zone;
-  ZoneFollowsSystem = !ChosenZone.has_value();
+  zone_.Start(started.systemZone, started.zone);
   if (StartSite) SiteInUse = StartSite->name;
   steps::Set(announcements_.Delay, p.Settings.Number(keys::AnnounceDelay));
   // Today's flags, and the storms followed on the clock: the warning's lead and the storm
@@ -460,7 +439,7 @@ void ConsoleModel::Tick() {
     ~Ticking() { flag = was; }
   } ticking(ticking_);
   const int fixedSwitchesBefore = fixedSwitches_;
-  FollowSystemZone();
+  zone_.Follow(p.SystemZone(), SystemNowGmt(), p.Zones, p.Observing.Site.TZOffset);
   Moment() = SystemNowGmt();
   // The first tick of a new GMT day makes today's flags again.
   if (p.Modes.ModesLoaded && alert_.NewDayAt(Moment())) RefreshTodayFlags();

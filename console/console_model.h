@@ -20,6 +20,7 @@
 #include "session/jis_service.h"
 #include "session/observation.h"
 #include "session/readout.h"
+#include "session/shown_zone.h"
 #include "session/sites.h"
 #include "session/storm_watch.h"
 #include "platform/zone_rules.h"
@@ -99,15 +100,11 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   std::string CaptionText;         // the normal window caption, built at start-up
   int HelpIndex = 0;               // next help line (empty reads as 0)
   int PredictHelpIndex = 0;
-  double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
-  // The shown zone follows the operating system's, across daylight-saving changes, until the
-  // user types a zone with TZ.
-  bool ZoneFollowsSystem = true;
-  // The zone typed with TZ or stored as ShownZone (hours east, or a zone name whose offset
-  // is taken at every tick, across its daylight-saving changes); empty while the zone follows
-  // the operating system.
-  std::optional<ZoneChoice> ChosenZone;
-  // Takes a chosen zone (or, with none, the operating system's again) as the shown zone.
+  // The shown zone: the operating system's, read at every tick, until the user chooses one
+  // (TZ, the stored ShownZone, a named site). ChooseZone takes one (or, with none, the
+  // operating system's again) as the observation's offset.
+  ShownZone& Zone() { return zone_; }
+  const ShownZone& Zone() const { return zone_; }
   void ChooseZone(std::optional<ZoneChoice> zone);
   // A named site for this run (SITE, velmora --site): its latitude, longitude and zone; the
   // stored site and zone stay as they are. UseStoredSite goes back to them.
@@ -269,8 +266,6 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // clock time itself, in GMT.
   DateTime SystemNow() const override;
   DateTime SystemNowGmt() const override;
-  // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
-  void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
   // The sky as the labels show it and the replies say it, read at the last tick or change.
@@ -303,6 +298,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   SkyReadout readout_;
   PeriodicAnnouncements announcements_;
   ActivityAlert alert_;
+  ShownZone zone_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

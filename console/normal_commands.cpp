@@ -75,11 +75,9 @@ std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
   }
   const double v = ReadNumber(C);
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
-  p.Observing.Site.TZOffset = v;
-  m.ZoneFollowsSystem = false;
   ZoneChoice hours;
   hours.hours = v;
-  m.ChosenZone = hours;
+  m.ChooseZone(hours);
   // The zone typed is kept for the next start (ShownZone).
   p.Settings.SetText(keys::ShownZone, PlainNumber(v));
   m.SiteOrZoneChanged();
@@ -259,8 +257,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"TIME ZONE", "TZ"},
      [](ConsoleModel& m, auto& C, Typed) {
        const double hours = m.session().Observing.Site.TZOffset;
-       if (m.ChosenZone && !m.ChosenZone->hours) {
-         return SetsLastCommand(m, C, "Time Zone " + m.ChosenZone->name + ", " + PlainNumber(hours));
+       const std::optional<ZoneChoice>& chosen = m.Zone().Chosen();
+       if (chosen && !chosen->hours) {
+         return SetsLastCommand(m, C, "Time Zone " + chosen->name + ", " + PlainNumber(hours));
        }
        return SetsLastCommand(m, C, "Time Zone " + StrNumber(hours));
      },

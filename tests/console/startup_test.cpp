@@ -28,7 +28,7 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.TZOffset, -5.0);
-  EXPECT_EQ(c.DetectedTZOffset, -5.0);
+  EXPECT_EQ(c.Zone().SystemZone(), -5.0);
   EXPECT_EQ(p.session.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
   EXPECT_FALSE(p.session.Modes.ModesLoaded);  // no mode file in the folder
   ASSERT_EQ(f.boxes.shown.size(), 1u);
@@ -280,10 +280,10 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     EXPECT_EQ(p.session.Observing.Site.Longitude, sky.Site.Longitude);
     EXPECT_EQ(p.session.Observing.Site.Model, sky.Site.Model);
     EXPECT_EQ(p.session.Observing.Site.TZOffset, sky.Site.TZOffset);
-    EXPECT_EQ(p.console.ZoneFollowsSystem, !zone.has_value());
-    EXPECT_EQ(p.console.ChosenZone.has_value(), zone.has_value());
-    if (zone && p.console.ChosenZone) {
-      EXPECT_EQ(p.console.ChosenZone->Text(), zone->Text());
+    EXPECT_EQ(p.console.Zone().FollowsSystem(), !zone.has_value());
+    EXPECT_EQ(p.console.Zone().Chosen().has_value(), zone.has_value());
+    if (zone && p.console.Zone().Chosen()) {
+      EXPECT_EQ(p.console.Zone().Chosen()->Text(), zone->Text());
     }
     EXPECT_EQ(p.session.Modes.ModeCount, modes.ModeCount);
     EXPECT_EQ(p.session.Modes.Mode(2).Name, modes.Mode(2).Name);

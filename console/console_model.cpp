@@ -108,21 +108,12 @@ DateTime ConsoleModel::SystemNow() const {
 }
 
 void ConsoleModel::UseSite(const NamedSite& site) {
-  Session& p = session_;
-  p.Observing.Site.Latitude = site.latitude;
-  p.Observing.Site.Longitude = site.longitude;
-  ChooseZone(ReadZoneChoice(site.zone, p.Zones));
-  SiteInUse = site.name;
+  ChooseZone(site_.Use(site, session_.Observing.Site, session_.Zones));
   FillObLabel();
 }
 
 void ConsoleModel::UseStoredSite() {
-  Session& p = session_;
-  const ObserverSite stored = LoadSite(p.Settings, zone_.SystemZone());
-  p.Observing.Site.Latitude = stored.Latitude;
-  p.Observing.Site.Longitude = stored.Longitude;
-  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
-  SiteInUse.clear();
+  ChooseZone(site_.UseStored(session_.Settings, session_.Observing.Site, session_.Zones));
   FillObLabel();
 }
 
@@ -164,7 +155,7 @@ void ConsoleModel::Load() {
   // file that cannot be used is told as it is met, in a box (the terminal says it), and leaves
   // ModesLoaded false.
   StartOptions start;
-  start.site = StartSite;
+  start.site = site_.StartSite;
   start.storedZone = true;
   start.startDataServer = true;
   start.modeFileFailed = [&p](const Status& status) { ShowStatus(p.Boxes, status); };
@@ -172,7 +163,7 @@ void ConsoleModel::Load() {
   // The operating system's zone is read again at every tick; local times follow it until the
   // user chooses one.
   zone_.Start(started.systemZone, started.zone);
-  if (StartSite) SiteInUse = StartSite->name;
+  site_.Started();
   steps::Set(announcements_.Delay, p.Settings.Number(keys::AnnounceDelay));
   // Today's flags, and the storms followed on the clock: the warning's lead and the storm
   // program.

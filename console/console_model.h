@@ -21,6 +21,7 @@
 #include "session/observation.h"
 #include "session/readout.h"
 #include "session/shown_zone.h"
+#include "session/site_in_use.h"
 #include "session/sites.h"
 #include "session/storm_watch.h"
 #include "platform/zone_rules.h"
@@ -106,12 +107,13 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   ShownZone& Zone() { return zone_; }
   const ShownZone& Zone() const { return zone_; }
   void ChooseZone(std::optional<ZoneChoice> zone);
-  // A named site for this run (SITE, velmora --site): its latitude, longitude and zone; the
-  // stored site and zone stay as they are. UseStoredSite goes back to them.
+  // The site in use: the stored one or a named site for this run (SITE, velmora --site: its
+  // latitude, longitude and zone; the stored site and zone stay as they are). Load takes
+  // Site().StartSite; UseSite and UseStoredSite switch and show the new site and zone.
+  SiteInUse& Site() { return site_; }
+  const SiteInUse& Site() const { return site_; }
   void UseSite(const NamedSite& site);
   void UseStoredSite();
-  std::string SiteInUse;  // the named site in use; empty: the stored site
-  std::optional<NamedSite> StartSite;  // the site Load takes (velmora --site)
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 
@@ -299,6 +301,7 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   PeriodicAnnouncements announcements_;
   ActivityAlert alert_;
   ShownZone zone_;
+  SiteInUse site_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

@@ -339,7 +339,8 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"SITE", "SITES"},
      [](ConsoleModel& m, auto&, Typed) {
        const Session& p = m.session();
-       const std::string inUse = m.SiteInUse.empty() ? std::string("the stored site") : m.SiteInUse;
+       const std::string& name = m.Site().Name();
+       const std::string inUse = name.empty() ? std::string("the stored site") : name;
        return "Site in use: " + inUse + ". " + SitesListSentence(StoredSites(p.Settings, p.Zones));
      }},
     // The sky model: said, or switched.

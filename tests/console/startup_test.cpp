@@ -265,7 +265,7 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     f.ModeFile("All,0,360,0,360\r\nIo-B,105,185,80,110\r\n");
     Program& p = f.Make();
     p.session.Zones = &zones;
-    p.console.StartSite = r.site;
+    p.console.Site().StartSite = r.site;
     p.console.Load();
 
     StartOptions options;
@@ -287,7 +287,7 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     }
     EXPECT_EQ(p.session.Modes.ModeCount, modes.ModeCount);
     EXPECT_EQ(p.session.Modes.Mode(2).Name, modes.Mode(2).Name);
-    EXPECT_EQ(p.console.SiteInUse, r.site ? r.site->name : "");
+    EXPECT_EQ(p.console.Site().Name(), r.site ? r.site->name : "");
   }
 }
 

@@ -319,46 +319,20 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
   }
 }
 
-namespace {
-
-// One step of help reading over `lines` with its index.
-bool SpeakHelpStep(ConsoleModel& console, const std::vector<std::string>& lines, int& index,
-                   std::optional<int> NewRun, PendingEvents& pending) {
-  if (NewRun) index = *NewRun;
-  const int upper = static_cast<int>(lines.size()) - 1;
-  if (upper <= 0) return false;
-  if (console.Box().StopSpeech) {
-    console.Box().StopSpeech = false;
-    return false;
-  }
-  if (index >= 0 && index <= upper && !Trim(lines[static_cast<size_t>(index)]).empty()) {
-    console.SpeakThis(lines[static_cast<size_t>(index)]);
-  }
-  pending.RunPending();
-  ++index;
-  if (index > upper) {
-    index = 1;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ConsoleModel::SpeakHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, SpeechHelpLines, HelpIndex, NewRun, session_.Pending);
+  return help_.Step(NewRun, Box().StopSpeech, *this, session_.Pending);
 }
 
 bool ConsoleModel::SpeakPredictHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, PredictHelpLines, PredictHelpIndex, NewRun, session_.Pending);
+  return predictHelp_.Step(NewRun, Box().StopSpeech, *this, session_.Pending);
 }
 
 void ConsoleModel::LoadSpeechHelp() {
-  LoadHelpFile(session_.ProgramFolder + "/" + kSpeechHelpFile, SpeechHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kSpeechHelpFile, help_.Lines);
 }
 
 void ConsoleModel::LoadPredictHelp() {
-  LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, PredictHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, predictHelp_.Lines);
 }
 
 void ConsoleModel::ReadHelpLines() {

@@ -16,6 +16,7 @@
 #include "prediction/minute_table.h"
 #include "session/activity_alert.h"
 #include "session/announcements.h"
+#include "session/help_reader.h"
 #include "session/interpreter.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
@@ -95,12 +96,13 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // The clock's periodic spoken reports (AS, AJ, AD).
   PeriodicAnnouncements& Announcements() { return announcements_; }
   const PeriodicAnnouncements& Announcements() const { return announcements_; }
-  std::vector<std::string> SpeechHelpLines;
-  std::vector<std::string> PredictHelpLines;
   std::vector<std::string> VoiceNames;  // descriptions of the installed voices
   std::string CaptionText;         // the normal window caption, built at start-up
-  int HelpIndex = 0;               // next help line (empty reads as 0)
-  int PredictHelpIndex = 0;
+  // The help F1 reads in normal mode and in prediction mode: the lines and the line next.
+  HelpReader& Help() { return help_; }
+  const HelpReader& Help() const { return help_; }
+  HelpReader& PredictHelp() { return predictHelp_; }
+  const HelpReader& PredictHelp() const { return predictHelp_; }
   // The shown zone: the operating system's, read at every tick, until the user chooses one
   // (TZ, the stored ShownZone, a named site). ChooseZone takes one (or, with none, the
   // operating system's again) as the observation's offset.
@@ -302,6 +304,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   ActivityAlert alert_;
   ShownZone zone_;
   SiteInUse site_;
+  HelpReader help_;
+  HelpReader predictHelp_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

@@ -96,7 +96,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.session.Zones = &zoneRules;
-  program.console.StartSite = ctx.site;
+  program.console.Site().StartSite = ctx.site;
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
     if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();

@@ -79,7 +79,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
   QtZoneRules zoneRules;
   program.session.Zones = &zoneRules;
-  program.console.StartSite = ctx.site;
+  program.console.Site().StartSite = ctx.site;
 
   ConsoleWindow window(program.console);
   shownBoxes.SetParent(&window);

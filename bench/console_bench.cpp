@@ -76,7 +76,7 @@ void BM_ConsoleTickNewDay(benchmark::State& state) {
   for (auto _ : state) {
     c.clock.Advance(86460);
     c.console().Tick();
-    benchmark::DoNotOptimize(c.console().FlagsDay);
+    benchmark::DoNotOptimize(c.console().Alert().FlagsDay);
   }
 }
 BENCHMARK(BM_ConsoleTickNewDay);
@@ -86,7 +86,7 @@ void BM_ConsoleTickAnnouncing(benchmark::State& state) {
   Console c(Local(2026, 12, 18, 12, 0, 0));
   c.Type("AS");
   c.Type("AJ");
-  c.console().AnnounceDelay = 1;
+  c.console().Announcements().Delay = 1;
   for (auto _ : state) {
     c.clock.Advance(61);
     c.console().Tick();
@@ -102,7 +102,7 @@ void BM_ConsoleSimulatedDay(benchmark::State& state) {
     Console c(Local(2026, 12, 18, 0, 0, 0));
     c.Type("AS");
     c.Type("AJ");
-    c.console().AnnounceDelay = 1;
+    c.console().Announcements().Delay = 1;
     for (int s = 0; s < 86400; ++s) {
       c.clock.Advance(1);
       c.console().Tick();

@@ -35,18 +35,6 @@ std::string WithoutChars(std::string s, std::string_view chars) {
   return out;
 }
 
-// Whole seconds from a to b (both whole-second clock readings).
-double SecondsBetween(DateTime a, DateTime b) {
-  return std::round((b.Days() - a.Days()) * kSecondsPerDay);
-}
-
-// The whole GMT date of a moment (days since 1899-12-30), empty when it cannot be one.
-std::optional<int> WholeDate(DateTime t) {
-  const double d = std::floor(t.Days());
-  if (!std::isfinite(d) || std::fabs(d) > 1e7) return std::nullopt;
-  return static_cast<int>(d);
-}
-
 // The quantity labels and the read-out quantity each one shows.
 struct SkyLabel {
   Quantity quantity;
@@ -119,46 +107,18 @@ DateTime ConsoleModel::SystemNow() const {
   return GmtToLocal(SystemNowGmt(), session_.Observing.Site.TZOffset);
 }
 
-void ConsoleModel::FollowSystemZone() {
-  steps::Set(DetectedTZOffset, session_.SystemZone());
-  if (ZoneFollowsSystem) session_.Observing.Site.TZOffset = DetectedTZOffset;
-  // A zone chosen by name: the offset in force now, by the zone's own rules.
-  if (!ZoneFollowsSystem && ChosenZone && !ChosenZone->hours) {
-    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
-      session_.Observing.Site.TZOffset = *hours;
-    }
-  }
-}
-
 void ConsoleModel::UseSite(const NamedSite& site) {
-  Session& p = session_;
-  p.Observing.Site.Latitude = site.latitude;
-  p.Observing.Site.Longitude = site.longitude;
-  ChooseZone(ReadZoneChoice(site.zone, p.Zones));
-  SiteInUse = site.name;
+  ChooseZone(site_.Use(site, session_.Observing.Site, session_.Zones));
   FillObLabel();
 }
 
 void ConsoleModel::UseStoredSite() {
-  Session& p = session_;
-  const ObserverSite stored = LoadSite(p.Settings, DetectedTZOffset);
-  p.Observing.Site.Latitude = stored.Latitude;
-  p.Observing.Site.Longitude = stored.Longitude;
-  ChooseZone(ReadZoneChoice(p.Settings.Text(keys::ShownZone), p.Zones));
-  SiteInUse.clear();
+  ChooseZone(site_.UseStored(session_.Settings, session_.Observing.Site, session_.Zones));
   FillObLabel();
 }
 
 void ConsoleModel::ChooseZone(std::optional<ZoneChoice> zone) {
-  ChosenZone = std::move(zone);
-  ZoneFollowsSystem = !ChosenZone.has_value();
-  if (ChosenZone) {
-    if (const auto hours = ChosenZone->OffsetAt(SystemNowGmt(), session_.Zones)) {
-      session_.Observing.Site.TZOffset = *hours;
-    }
-  } else {
-    session_.Observing.Site.TZOffset = DetectedTZOffset;
-  }
+  zone_.Choose(std::move(zone), SystemNowGmt(), session_.Zones, session_.Observing.Site.TZOffset);
 }
 
 void ConsoleModel::Notify() {
@@ -195,18 +155,16 @@ void ConsoleModel::Load() {
   // file that cannot be used is told as it is met, in a box (the terminal says it), and leaves
   // ModesLoaded false.
   StartOptions start;
-  start.site = StartSite;
+  start.site = site_.StartSite;
   start.storedZone = true;
   start.startDataServer = true;
   start.modeFileFailed = [&p](const Status& status) { ShowStatus(p.Boxes, status); };
   const StartResult started = p.Start(start);
   // The operating system's zone is read again at every tick; local times follow it until the
   // user chooses one.
-  DetectedTZOffset = started.systemZone;
-  ChosenZone = started.zone;
-  ZoneFollowsSystem = !ChosenZone.has_value();
-  if (StartSite) SiteInUse = StartSite->name;
-  steps::Set(AnnounceDelay, p.Settings.Number(keys::AnnounceDelay));
+  zone_.Start(started.systemZone, started.zone);
+  site_.Started();
+  steps::Set(announcements_.Delay, p.Settings.Number(keys::AnnounceDelay));
   // Today's flags, and the storms followed on the clock: the warning's lead and the storm
   // program.
   if (p.Modes.ModesLoaded) RefreshTodayFlags();
@@ -361,46 +319,20 @@ void ConsoleModel::SpeakPrediction(DateTime pDay, const EventTable& grid) {
   }
 }
 
-namespace {
-
-// One step of help reading over `lines` with its index.
-bool SpeakHelpStep(ConsoleModel& console, const std::vector<std::string>& lines, int& index,
-                   std::optional<int> NewRun, PendingEvents& pending) {
-  if (NewRun) index = *NewRun;
-  const int upper = static_cast<int>(lines.size()) - 1;
-  if (upper <= 0) return false;
-  if (console.Box().StopSpeech) {
-    console.Box().StopSpeech = false;
-    return false;
-  }
-  if (index >= 0 && index <= upper && !Trim(lines[static_cast<size_t>(index)]).empty()) {
-    console.SpeakThis(lines[static_cast<size_t>(index)]);
-  }
-  pending.RunPending();
-  ++index;
-  if (index > upper) {
-    index = 1;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool ConsoleModel::SpeakHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, SpeechHelpLines, HelpIndex, NewRun, session_.Pending);
+  return help_.Step(NewRun, Box().StopSpeech, *this, session_.Pending);
 }
 
 bool ConsoleModel::SpeakPredictHelp(std::optional<int> NewRun) {
-  return SpeakHelpStep(*this, PredictHelpLines, PredictHelpIndex, NewRun, session_.Pending);
+  return predictHelp_.Step(NewRun, Box().StopSpeech, *this, session_.Pending);
 }
 
 void ConsoleModel::LoadSpeechHelp() {
-  LoadHelpFile(session_.ProgramFolder + "/" + kSpeechHelpFile, SpeechHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kSpeechHelpFile, help_.Lines);
 }
 
 void ConsoleModel::LoadPredictHelp() {
-  LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, PredictHelpLines);
+  LoadHelpFile(session_.ProgramFolder + "/" + kPredictHelpFile, predictHelp_.Lines);
 }
 
 void ConsoleModel::ReadHelpLines() {
@@ -472,36 +404,25 @@ void ConsoleModel::Tick() {
     ~Ticking() { flag = was; }
   } ticking(ticking_);
   const int fixedSwitchesBefore = fixedSwitches_;
-  FollowSystemZone();
+  zone_.Follow(p.SystemZone(), SystemNowGmt(), p.Zones, p.Observing.Site.TZOffset);
   Moment() = SystemNowGmt();
-  // A new minute, then a new GMT date: both by the whole value, so that a clock stepped by
-  // exactly a month (same day of month, same minute) still gets the new day's flags.
-  const double minutes = std::floor(Moment().Days() * kMinutesPerDay);
-  if (p.Modes.ModesLoaded && std::isfinite(minutes) && std::fabs(minutes) < 2e9) {
-    const int minute = static_cast<int>(minutes);
-    if (LastMinuteSeen != minute) {
-      if (FlagsDate != WholeDate(Moment())) RefreshTodayFlags();
-      LastMinuteSeen = minute;
-    }
-  }
+  // The first tick of a new GMT day makes today's flags again.
+  if (p.Modes.ModesLoaded && alert_.NewDayAt(Moment())) RefreshTodayFlags();
   VisualAlert();
   p.Observing.engine.ComputeSiderealTime();
   DisplayTimes();
   p.Observing.engine.ComputeSkyState();
   DisplayInfo();
-  // Periods are measured on the GMT clock, so a daylight-saving change does not move them; a
-  // clock stepped back restarts the period, one stepped forward announces once.
+  // The periodic report, measured on the GMT clock.
   const DateTime now = SystemNowGmt();
-  if (LastAnnounceTime && SecondsBetween(*LastAnnounceTime, now) < 0) LastAnnounceTime = now;
-  if (AnnounceDelay > 0 &&
-      (!LastAnnounceTime || SecondsBetween(*LastAnnounceTime, now) > AnnounceDelay * 60.0)) {
+  if (announcements_.DueAt(now)) {
     // An Escape pressed before the announcement does not mute it; one pressed during it
     // stops the rest. A tick inside a running command or help reading leaves its stop alone.
     const bool nested = interpreter_.Running() || readingHelp_;
     if (!nested) Box().StopSpeech = false;
-    if (AnnounceSun) SpeakSunAll();
-    if (AnnounceJupiter) SpeakJupAll();
-    LastAnnounceTime = now;
+    if (announcements_.Sun) SpeakSunAll();
+    if (announcements_.Jupiter) SpeakJupAll();
+    announcements_.Made(now);
     if (!nested) Box().StopSpeech = false;
   }
   p.Jis().PeriodicPush(now);
@@ -572,68 +493,16 @@ void ConsoleModel::SiteOrZoneChanged() {
 void ConsoleModel::RefreshTodayFlags() {
   Session& p = session_;
   Moment() = SystemNowGmt();
-  ComputeMinuteTable(p.Observing.engine, p.Minutes, Moment());
-  ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
-  for (int i = 1; i <= p.Modes.ModeCount; ++i) {
-    for (int m = 1; m <= kMinutesPerDay; ++m) TodayFlags.Set(i, m, p.Flags.Get(i, m));
-  }
-  if (const auto parts = Moment().Parts()) FlagsDay = parts->day;
-  FlagsDate = WholeDate(Moment());
-}
-
-void ConsoleModel::ComputeFixedFlags() {
-  Session& p = session_;
-  const Observation& obs = p.Observing;
-  FixedFlagsDate = WholeDate(obs.FixedMoment);
-  if (!p.Modes.ModesLoaded) {
-    FixedFlags.Clear();
-    return;
-  }
-  if (FlagsDate && FixedFlagsDate == FlagsDate) {
-    FixedFlags = TodayFlags;
-    return;
-  }
-  Engine scratch(obs.Site);
-  scratch.sky.Moment = obs.FixedMoment;
-  MinuteTable table;
-  ComputeMinuteTable(scratch, table, obs.FixedMoment);
-  FixedFlags.Clear();
-  ComputeActivityFlags(table, p.Modes, FixedFlags);
-}
-
-void ConsoleModel::CheckForActivity(bool& alrt, std::string& alertstr) const {
-  ActivityAt(Moment(), alrt, alertstr);
-}
-
-void ConsoleModel::ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const {
-  alrt = false;
-  const auto parts = moment.Parts();
-  if (!parts) return;
-  // A moment of the fixed time's day is tested with that day's flags, any other with today's.
-  const bool fixedDay = FixedFlagsDate && WholeDate(moment) == FixedFlagsDate &&
-                        WholeDate(moment) != FlagsDate;
-  const ActivityFlags& flags = fixedDay ? FixedFlags : TodayFlags;
-  // Flag i describes the minute that begins i - 1 minutes after 0h GMT: the minute hh:mm is
-  // flag hh * 60 + mm + 1 (so 00:00 is the day's first flag, not the never-written flag 0).
-  const int minute = parts->hour * 60 + parts->minute + 1;
-  const ModeTable& modes = session_.Modes;
-  for (int i = 1; i <= modes.ModeCount; ++i) {
-    if (flags.Get(i, minute) == 1) {
-      alrt = true;
-      alertstr += "   " + modes.Mode(i).Name;
-    }
-  }
+  alert_.RefreshToday(p.Observing.engine, p.Minutes, p.Flags, p.Modes);
 }
 
 void ConsoleModel::VisualAlert() {
   // The activity label says that there are no modes, so the window, the screen reader and the
   // terminal's alert line never look like a quiet sky.
   ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
-  bool alrt = false;
-  std::string names;
   // The moment the window shows: the live one, or the fixed one once the display is fixed.
-  ActivityAt(session_.Observing.ShownMoment(), alrt, names);
-  if (alrt) {
+  const std::string names = alert_.ActiveModes(session_.Observing.ShownMoment(), session_.Modes);
+  if (!names.empty()) {
     ActivityCaption = kActivityPrefix + names;
     if (Minimized) WindowCaption = names;
     ActivityPictureVisible = true;
@@ -654,7 +523,7 @@ void ConsoleModel::FixedTimeFlagsAndDisplays() {
   Session& p = session_;
   ComputeActivityFlags(p.Minutes, p.Modes, p.Flags);
   // The alert, M and the JIS record test the modes for the fixed moment, on its own GMT day.
-  ComputeFixedFlags();
+  alert_.ComputeFixed(p.Observing.Site, p.Observing.FixedMoment, p.Modes);
   DisplayTimes();
   DisplayInfo();
   VisualAlert();
@@ -674,7 +543,7 @@ void ConsoleModel::SwitchToFixedTime() {
 void ConsoleModel::SwitchToRealTime() {
   session_.Observing.SwitchToReal(SystemNowGmt());
   // The next tick looks at the day again (the flags may be a fixed moment's day).
-  LastMinuteSeen.reset();
+  alert_.ForgetMinute();
   DisplayTimes();
   DisplayInfo();
   ActivityCaption = session_.Modes.ModesLoaded ? "" : NoModesLoadedText(session_.Modes);
@@ -689,10 +558,7 @@ JisRecordInput ConsoleModel::JisRecord() const {
   r.Moment = s.Moment;
   r.Sky = SnapshotOf(s);
   r.LMSTCaption = readout_.Caption(Quantity::SiderealTime);
-  bool active = false;
-  std::string names;
-  CheckForActivity(active, names);
-  if (active) r.ActiveNames = names;
+  r.ActiveNames = alert_.ActiveModes(Moment(), session_.Modes);
   return r;
 }
 

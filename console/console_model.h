@@ -14,10 +14,15 @@
 #include "ephemeris/datetime.h"
 #include "ephemeris/textformat.h"
 #include "prediction/minute_table.h"
+#include "session/activity_alert.h"
+#include "session/announcements.h"
+#include "session/help_reader.h"
 #include "session/interpreter.h"
 #include "session/jis_service.h"
 #include "session/observation.h"
 #include "session/readout.h"
+#include "session/shown_zone.h"
+#include "session/site_in_use.h"
 #include "session/sites.h"
 #include "session/storm_watch.h"
 #include "platform/zone_rules.h"
@@ -88,42 +93,36 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   ConsolePorts Ports() { return {interpreter_, *this, *this}; }
 
   // ---- Main-window state ----
-  bool AnnounceSun = false;        // periodic spoken reports (not stored)
-  bool AnnounceJupiter = false;
-  double AnnounceDelay = 0.0;      // minutes between periodic reports; 0 or less = none
-  std::vector<std::string> SpeechHelpLines;
-  std::vector<std::string> PredictHelpLines;
+  // The clock's periodic spoken reports (AS, AJ, AD).
+  PeriodicAnnouncements& Announcements() { return announcements_; }
+  const PeriodicAnnouncements& Announcements() const { return announcements_; }
   std::vector<std::string> VoiceNames;  // descriptions of the installed voices
   std::string CaptionText;         // the normal window caption, built at start-up
-  std::optional<int> LastMinuteSeen;         // whole minutes of Moment at the previous tick
-  std::optional<DateTime> LastAnnounceTime;  // clock time (GMT) of the last periodic report
-  int HelpIndex = 0;               // next help line (empty reads as 0)
-  int PredictHelpIndex = 0;
-  double DetectedTZOffset = 0.0;   // hours east, from the operating system (read every tick)
-  // The shown zone follows the operating system's, across daylight-saving changes, until the
-  // user types a zone with TZ.
-  bool ZoneFollowsSystem = true;
-  // The zone typed with TZ or stored as ShownZone (hours east, or a zone name whose offset
-  // is taken at every tick, across its daylight-saving changes); empty while the zone follows
-  // the operating system.
-  std::optional<ZoneChoice> ChosenZone;
-  // Takes a chosen zone (or, with none, the operating system's again) as the shown zone.
+  // The help F1 reads in normal mode and in prediction mode: the lines and the line next.
+  HelpReader& Help() { return help_; }
+  const HelpReader& Help() const { return help_; }
+  HelpReader& PredictHelp() { return predictHelp_; }
+  const HelpReader& PredictHelp() const { return predictHelp_; }
+  // The shown zone: the operating system's, read at every tick, until the user chooses one
+  // (TZ, the stored ShownZone, a named site). ChooseZone takes one (or, with none, the
+  // operating system's again) as the observation's offset.
+  ShownZone& Zone() { return zone_; }
+  const ShownZone& Zone() const { return zone_; }
   void ChooseZone(std::optional<ZoneChoice> zone);
-  // A named site for this run (SITE, velmora --site): its latitude, longitude and zone; the
-  // stored site and zone stay as they are. UseStoredSite goes back to them.
+  // The site in use: the stored one or a named site for this run (SITE, velmora --site: its
+  // latitude, longitude and zone; the stored site and zone stay as they are). Load takes
+  // Site().StartSite; UseSite and UseStoredSite switch and show the new site and zone.
+  SiteInUse& Site() { return site_; }
+  const SiteInUse& Site() const { return site_; }
   void UseSite(const NamedSite& site);
   void UseStoredSite();
-  std::string SiteInUse;  // the named site in use; empty: the stored site
-  std::optional<NamedSite> StartSite;  // the site Load takes (velmora --site)
   // The console runs on a terminal: the replies that name the help key say "type HELP".
   bool HelpIsTyped = false;
 
   // ---- Clock display and alert ----
-  ActivityFlags TodayFlags;        // the current day's flags, for the alert
-  int FlagsDay = 0;                // day of month TodayFlags was made for (0 = none)
-  std::optional<int> FlagsDate;    // the GMT date TodayFlags was made for (whole days)
-  ActivityFlags FixedFlags;        // the flags of FixedMoment's GMT day
-  std::optional<int> FixedFlagsDate;  // that day (whole days), empty before a fixed time
+  // The flags the activity alert tests: today's and the fixed time's day's.
+  ActivityAlert& Alert() { return alert_; }
+  const ActivityAlert& Alert() const { return alert_; }
 
   // ---- Storms followed on the clock ----
   // Warnings AlertLeadMinutes before each storm of today's and tomorrow's prediction (the
@@ -247,8 +246,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // the very next reply speaks of the new site or zone (live values at the new site, or the
   // fixed moment's sky kept again there).
   void SiteOrZoneChanged();
+  // Today's flags for the clock's GMT day, made on the session's engine and tables.
   void RefreshTodayFlags();
-  void CheckForActivity(bool& alrt, std::string& alertstr) const;
   void VisualAlert();
   // The moment is the fixed time's (FT with a value): the sky kept, the flags of its day, the
   // displays and the alert.
@@ -271,8 +270,6 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   // clock time itself, in GMT.
   DateTime SystemNow() const override;
   DateTime SystemNowGmt() const override;
-  // Takes the operating system's zone as the shown zone while ZoneFollowsSystem holds.
-  void FollowSystemZone();
   // The live values of a JIS record.
   JisRecordInput JisRecord() const;
   // The sky as the labels show it and the replies say it, read at the last tick or change.
@@ -289,14 +286,8 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void Notify();
   DateTime& Moment();
   DateTime Moment() const;
-  // FixedFlags for FixedMoment's GMT day: a copy of TodayFlags on the same day, otherwise
-  // computed on an engine and minute table of their own (the shared ones keep what they
-  // describe).
-  void ComputeFixedFlags();
   // What follows a new fixed moment: the flags, FixedFlags, the displays and the alert.
   void FixedTimeFlagsAndDisplays();
-  // The activity test of CheckForActivity for `moment`, with the flags of its day.
-  void ActivityAt(DateTime moment, bool& alrt, std::string& alertstr) const;
 
   Session& session_;
   ConsoleView* view_ = nullptr;
@@ -309,6 +300,12 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   NormalCommandTable normalTable_{*this};
   CommandInterpreter interpreter_;
   SkyReadout readout_;
+  PeriodicAnnouncements announcements_;
+  ActivityAlert alert_;
+  ShownZone zone_;
+  SiteInUse site_;
+  HelpReader help_;
+  HelpReader predictHelp_;
   // The quantity labels' captions from readout_.
   void WriteSkyCaptions();
 };

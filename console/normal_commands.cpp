@@ -75,11 +75,9 @@ std::optional<std::string> TakeTimeZone(ConsoleModel& m, const std::string& C) {
   }
   const double v = ReadNumber(C);
   if (!(v >= -24.0 && v <= 24.0)) return std::nullopt;
-  p.Observing.Site.TZOffset = v;
-  m.ZoneFollowsSystem = false;
   ZoneChoice hours;
   hours.hours = v;
-  m.ChosenZone = hours;
+  m.ChooseZone(hours);
   // The zone typed is kept for the next start (ShownZone).
   p.Settings.SetText(keys::ShownZone, PlainNumber(v));
   m.SiteOrZoneChanged();
@@ -99,7 +97,7 @@ std::string SetTimeBase(ConsoleModel& m, bool gmt) {
 std::optional<std::string> TakeAnnounceDelay(ConsoleModel& m, const std::string& C) {
   const double v = ReadNumber(C);
   if (!keys::AnnounceDelay.InRange(v)) return std::nullopt;  // the stored key's range
-  m.AnnounceDelay = v;
+  m.Announcements().Delay = v;
   m.session().Settings.SetNumber(keys::AnnounceDelay, v);
   return "Announce Delay changed to " + C + "minutes.";
 }
@@ -259,8 +257,9 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"TIME ZONE", "TZ"},
      [](ConsoleModel& m, auto& C, Typed) {
        const double hours = m.session().Observing.Site.TZOffset;
-       if (m.ChosenZone && !m.ChosenZone->hours) {
-         return SetsLastCommand(m, C, "Time Zone " + m.ChosenZone->name + ", " + PlainNumber(hours));
+       const std::optional<ZoneChoice>& chosen = m.Zone().Chosen();
+       if (chosen && !chosen->hours) {
+         return SetsLastCommand(m, C, "Time Zone " + chosen->name + ", " + PlainNumber(hours));
        }
        return SetsLastCommand(m, C, "Time Zone " + StrNumber(hours));
      },
@@ -274,27 +273,27 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"LOCAL", "LOCAL TIME"}, [](ConsoleModel& m, auto&, Typed) { return SetTimeBase(m, false); }},
     {{"AS"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceSun = true;
+       m.Announcements().Sun = true;
        return std::string("Announce Sun ON.");
      }},
     {{"NAS"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceSun = false;
+       m.Announcements().Sun = false;
        return std::string("Announce Sun OFF.");
      }},
     {{"AJ"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceJupiter = true;
+       m.Announcements().Jupiter = true;
        return std::string("Announce Jupiter ON.");
      }},
     {{"NAJ"},
      [](ConsoleModel& m, auto&, Typed) {
-       m.AnnounceJupiter = false;
+       m.Announcements().Jupiter = false;
        return std::string("Announce Jupiter OFF.");
      }},
     {{"AD"},
      [](ConsoleModel& m, auto& C, Typed) {
-       return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.AnnounceDelay) + " minutes.");
+       return SetsLastCommand(m, C, "Announce Delay." + StrNumber(m.Announcements().Delay) + " minutes.");
      },
      {TakeAnnounceDelay, "is out of range. Announce delay is from 0 to 1440 minutes."}},
     // The warning said before each predicted storm: its lead in minutes, 0 for none.
@@ -340,7 +339,8 @@ constexpr NormalCommandRow kNormalCommands[] = {
     {{"SITE", "SITES"},
      [](ConsoleModel& m, auto&, Typed) {
        const Session& p = m.session();
-       const std::string inUse = m.SiteInUse.empty() ? std::string("the stored site") : m.SiteInUse;
+       const std::string& name = m.Site().Name();
+       const std::string inUse = name.empty() ? std::string("the stored site") : name;
        return "Site in use: " + inUse + ". " + SitesListSentence(StoredSites(p.Settings, p.Zones));
      }},
     // The sky model: said, or switched.

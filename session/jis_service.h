@@ -17,7 +17,8 @@ struct JisRecordInput {
   DateTime Moment;          // GMT
   SkySnapshot Sky;
   std::string LMSTCaption;  // the sidereal-time label as shown: " LMST: hh:mm:ss"
-  std::string ActiveNames;  // CheckForActivity's names text; empty when no mode is active
+  // The names of the modes active at the moment (ActivityAlert::ActiveModes); empty when none.
+  std::string ActiveNames;
 };
 
 class JisService {

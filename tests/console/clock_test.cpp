@@ -49,7 +49,7 @@ TEST(Tick, EachStepSeesWhatTheEarlierStepsOfTheSameTickSet) {
   c.Tick();
   const std::string lmstBefore = c.SiderealTimeCaption, jupBefore = c.JupiterRightAscensionCaption + c.JupiterElevationCaption;
   // Yesterday's flags cleared: only a refresh before the alert can show the mode at 00:01.
-  c.TodayFlags.Clear();
+  c.Alert().TodayFlags.Clear();
   f.clock.Advance(120);
   c.Tick();
   EXPECT_EQ(c.ActivityCaption, "Possible Activity:     Always");
@@ -331,7 +331,7 @@ TEST(Alert, MinuteZeroUsesTheDaysFirstFlagAndNothingWithoutModes) {
   }
   EXPECT_EQ(d.ActivityCaption, "No modes loaded: the mode file could not be read.");
   EXPECT_FALSE(d.ActivityPictureVisible);
-  EXPECT_EQ(d.FlagsDay, 0);
+  EXPECT_EQ(d.Alert().FlagsDay, 0);
 }
 
 TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
@@ -339,18 +339,18 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   f.ModeFile("Part,100,200,0,360\r\n");
   ConsoleModel& c = f.Load();
   Session& p = f.program->session;
-  EXPECT_EQ(c.FlagsDay, 1);
+  EXPECT_EQ(c.Alert().FlagsDay, 1);
   c.Tick();
   // A tick in the same day does not recompute: a cleared table stays cleared.
-  c.TodayFlags.Clear();
+  c.Alert().TodayFlags.Clear();
   f.clock.Advance(1);
   c.Tick();
-  EXPECT_EQ(c.TodayFlags, ActivityFlags{});
-  EXPECT_EQ(c.FlagsDay, 1);
+  EXPECT_EQ(c.Alert().TodayFlags, ActivityFlags{});
+  EXPECT_EQ(c.Alert().FlagsDay, 1);
   // 00:00:00 of June 2: the new day's flags.
   f.clock.Advance(1);
   c.Tick();
-  EXPECT_EQ(c.FlagsDay, 2);
+  EXPECT_EQ(c.Alert().FlagsDay, 2);
   ObserverSite site = p.Observing.Site;
   Engine other(site);
   MinuteTable minutes;
@@ -359,16 +359,16 @@ TEST(TodayFlags, RefreshedAtTheFirstTickOfANewGmtDay) {
   ComputeActivityFlags(minutes, p.Modes, expected);
   int active = 0;
   for (int m = 1; m <= kMinutesPerDay; ++m) {
-    ASSERT_EQ(c.TodayFlags.Get(1, m), expected.Get(1, m)) << "minute " << m;
+    ASSERT_EQ(c.Alert().TodayFlags.Get(1, m), expected.Get(1, m)) << "minute " << m;
     active += expected.Get(1, m);
   }
   EXPECT_GT(active, 0);
   EXPECT_LT(active, kMinutesPerDay);
   // The rest of the new day: no further refresh.
-  c.TodayFlags.Clear();
+  c.Alert().TodayFlags.Clear();
   f.clock.Advance(60);
   c.Tick();
-  EXPECT_EQ(c.TodayFlags, ActivityFlags{});
+  EXPECT_EQ(c.Alert().TodayFlags, ActivityFlags{});
 }
 
 // Seconds after the start at which the Sun was announced, over `seconds` ticks.
@@ -409,7 +409,7 @@ TEST(Announcements, SwitchedOffRecordsTheTimeOnly) {
     if (t == 150) f.Enter("NAS");
   });
   EXPECT_EQ(at, (std::vector<int>{122}));
-  EXPECT_TRUE(f.console().LastAnnounceTime.has_value());
+  EXPECT_TRUE(f.console().Announcements().LastTime.has_value());
 }
 
 TEST(Announcements, NoneWithADelayOfZero) {
@@ -418,7 +418,7 @@ TEST(Announcements, NoneWithADelayOfZero) {
   f.Enter("AS");
   f.Enter("AJ");
   EXPECT_TRUE(SunAnnouncements(f, 120).empty());
-  EXPECT_FALSE(c.LastAnnounceTime.has_value());
+  EXPECT_FALSE(c.Announcements().LastTime.has_value());
 }
 
 TEST(Announcements, JupiterReportAndStopSpeechCleared) {
@@ -668,7 +668,7 @@ TEST(TodayFlags, AClockSteppedByExactlyAMonthGetsTheNewDaysFlags) {
   ActivityFlags expected;
   ComputeMinuteTable(other, minutes, *DateTime::FromDate(2027, 1, 18));
   ComputeActivityFlags(minutes, f.program->session.Modes, expected);
-  EXPECT_EQ(c.TodayFlags, expected);
+  EXPECT_EQ(c.Alert().TodayFlags, expected);
 }
 
 // Whether the CML-only mode "CML" (200..270) is active at a moment, from the moment's own

@@ -44,20 +44,20 @@ TEST_F(CommandFixture, CommandTableReplies) {
     EXPECT_EQ(c.Box().LastCommand, row.lastCommand) << "typed [" << row.typed << "]";
     EXPECT_EQ(c.CommandText, "") << "typed [" << row.typed << "]";
   }
-  EXPECT_TRUE(c.AnnounceJupiter == false && c.AnnounceSun == false);
+  EXPECT_TRUE(c.Announcements().Jupiter == false && c.Announcements().Sun == false);
 }
 
 TEST_F(CommandFixture, AnnounceSwitches) {
   ConsoleModel& c = f.console();
   f.Enter("AS");
   f.Enter("AJ");
-  EXPECT_TRUE(c.AnnounceSun);
-  EXPECT_TRUE(c.AnnounceJupiter);
+  EXPECT_TRUE(c.Announcements().Sun);
+  EXPECT_TRUE(c.Announcements().Jupiter);
   f.Enter("NAS");
-  EXPECT_FALSE(c.AnnounceSun);
-  EXPECT_TRUE(c.AnnounceJupiter);
+  EXPECT_FALSE(c.Announcements().Sun);
+  EXPECT_TRUE(c.Announcements().Jupiter);
   f.Enter("NAJ");
-  EXPECT_FALSE(c.AnnounceJupiter);
+  EXPECT_FALSE(c.Announcements().Jupiter);
 }
 
 TEST_F(CommandFixture, RepliesLetPendingEventsRunAndEscapeMutesOnlyWhatItInterrupts) {
@@ -294,13 +294,13 @@ TEST_F(CommandFixture, ValueEntriesAndTheirRanges) {
       {{"TZ", "24", "Time Zone changed to 24"}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 24.0); }},
       {{"TZ", "-24.5", "-24.5 is out of range. Time zone is from -24 to 24 hours."}, [&] { EXPECT_EQ(p.Observing.Site.TZOffset, 24.0); }},
       {{"AD", "15", "Announce Delay changed to 15minutes."},
-       [&] { EXPECT_EQ(c.AnnounceDelay, 15.0); }},
+       [&] { EXPECT_EQ(c.Announcements().Delay, 15.0); }},
       {{"AD", "1440", "Announce Delay changed to 1440minutes."},
-       [&] { EXPECT_EQ(c.AnnounceDelay, 1440.0); }},
+       [&] { EXPECT_EQ(c.Announcements().Delay, 1440.0); }},
       {{"AD", "0", "Announce Delay changed to 0minutes."},
-       [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
-      {{"AD", "-1", "-1 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
-      {{"AD", "1441", "1441 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.AnnounceDelay, 0.0); }},
+       [&] { EXPECT_EQ(c.Announcements().Delay, 0.0); }},
+      {{"AD", "-1", "-1 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.Announcements().Delay, 0.0); }},
+      {{"AD", "1441", "1441 is out of range. Announce delay is from 0 to 1440 minutes."}, [&] { EXPECT_EQ(c.Announcements().Delay, 0.0); }},
       {{"VR", "2.5", "Speech Rate changed to 2.5"}, [&] { EXPECT_EQ(f.voice.rate, 2); }},
       {{"VR", "3.5", "Speech Rate changed to 3.5"}, [&] { EXPECT_EQ(f.voice.rate, 4); }},
       {{"VR", "-10", "Speech Rate changed to -10"}, [&] { EXPECT_EQ(f.voice.rate, -10); }},
@@ -510,7 +510,7 @@ TEST_F(CommandFixture, BadInputNeverUpsetsTheConsole) {
       EXPECT_TRUE(p.Observing.Site.Latitude >= -90 && p.Observing.Site.Latitude <= 90) << where;
       EXPECT_TRUE(p.Observing.Site.Longitude >= -360 && p.Observing.Site.Longitude <= 360) << where;
       EXPECT_TRUE(p.Observing.Site.TZOffset >= -24 && p.Observing.Site.TZOffset <= 24) << where;
-      EXPECT_TRUE(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440) << where;
+      EXPECT_TRUE(c.Announcements().Delay >= 0 && c.Announcements().Delay <= 1440) << where;
       EXPECT_TRUE(f.voice.rate >= -10 && f.voice.rate <= 10) << where;
     }
   }

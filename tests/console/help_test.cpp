@@ -25,9 +25,9 @@ TEST(Help, LoadingKeepsSentencesAndAddsTwoEmptyLines) {
   Fixture f;
   f.folder.Write("SpkHlp.txt", "\\\\ comment\r\nab\r\nType T for the time.\r\n");
   ConsoleModel& c = f.Load();
-  EXPECT_EQ(c.SpeechHelpLines, (std::vector<std::string>{"Type T for the time.", "", ""}));
+  EXPECT_EQ(c.Help().Lines, (std::vector<std::string>{"Type T for the time.", "", ""}));
   // No prediction help file: 1001 empty lines.
-  EXPECT_EQ(c.PredictHelpLines, std::vector<std::string>(1001));
+  EXPECT_EQ(c.PredictHelp().Lines, std::vector<std::string>(1001));
 }
 
 TEST(Help, F1ReadsTheLinesInOrder) {
@@ -38,7 +38,7 @@ TEST(Help, F1ReadsTheLinesInOrder) {
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"One.", "Two.", "Three."}));
   for (const auto& u : f.voice.heard) EXPECT_EQ(u.mode, SpeakMode::Wait);
   // A reading that ran to the end leaves the index at 1; F1 starts from line 0 again.
-  EXPECT_EQ(c.HelpIndex, 1);
+  EXPECT_EQ(c.Help().Index, 1);
   f.voice.heard.clear();
   EXPECT_TRUE(c.SpeakHelp());
   EXPECT_EQ(f.voice.Texts(), std::vector<std::string>{"Two."});
@@ -91,8 +91,8 @@ TEST(Help, PredictionModeReadsThePredictionHelp) {
   c.KeyReleased(Key::Help);
   EXPECT_EQ(f.voice.Texts(), (std::vector<std::string>{"Type R to hear the predictions.",
                                                        "Type N for normal mode."}));
-  EXPECT_EQ(c.PredictHelpIndex, 1);
-  EXPECT_EQ(c.HelpIndex, 0);
+  EXPECT_EQ(c.PredictHelp().Index, 1);
+  EXPECT_EQ(c.Help().Index, 0);
 }
 
 TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
@@ -102,7 +102,7 @@ TEST(Help, MissingFileRunsThroughEmptyLinesSilently) {
   c.KeyReleased(Key::Help);
   EXPECT_TRUE(f.voice.heard.empty());
   EXPECT_EQ(f.pending.calls - before, 1001);
-  EXPECT_EQ(c.HelpIndex, 1);
+  EXPECT_EQ(c.Help().Index, 1);
 }
 
 // A FIFO or a device where a help file should be is taken as a missing file at once, never
@@ -117,7 +117,7 @@ TEST(Help, AFifoOrADeviceIsNoHelpFile) {
       std::filesystem::create_symlink("/dev/zero", f.folder.File("SpkHlp.txt"));
     }
     ConsoleModel& c = f.Load();
-    EXPECT_EQ(c.SpeechHelpLines, std::vector<std::string>(1001));
+    EXPECT_EQ(c.Help().Lines, std::vector<std::string>(1001));
   }
 }
 

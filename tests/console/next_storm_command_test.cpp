@@ -101,7 +101,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   const double jupAlt = p.Observing.engine.sky.JupAlt;
   const MinuteTable minutes = p.Minutes;
   const ActivityFlags flags = p.Flags;
-  const ActivityFlags today = c.TodayFlags;
+  const ActivityFlags today = c.Alert().TodayFlags;
   const std::string lbl = c.JupiterElevationCaption;
   const size_t writes = f.backend.writes.size();
   ASSERT_EQ(f.Reply("NS").rfind("Next storms", 0), 0u);
@@ -110,7 +110,7 @@ TEST_F(NextStormFixture, TheSkyTodaysFlagsAndTheSettingsStayAsTheyWere) {
   EXPECT_EQ(p.Observing.engine.sky.JupAlt, jupAlt);
   EXPECT_TRUE(p.Minutes == minutes);
   EXPECT_TRUE(p.Flags == flags);
-  EXPECT_TRUE(c.TodayFlags == today);
+  EXPECT_TRUE(c.Alert().TodayFlags == today);
   EXPECT_EQ(c.JupiterElevationCaption, lbl);
   EXPECT_EQ(f.backend.writes.size(), writes) << "nothing stored";
   EXPECT_EQ(c.Box().LastCommand, "J") << "a question leaves the menu as it was";

@@ -123,7 +123,7 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       f.Enter(word);
       f.backend.writes.clear();
       const double lat = p.Observing.Site.Latitude, lng = p.Observing.Site.Longitude, tz = p.Observing.Site.TZOffset;
-      const double delay = c.AnnounceDelay;
+      const double delay = c.Announcements().Delay;
       const DateTime moment = p.Observing.engine.sky.Moment;
       f.voice.heard.clear();
       const Reply reply = c.Execute("1e999");
@@ -142,7 +142,7 @@ TEST(NormalCommandTable, EveryValueEntryRefusesWhatItCannotTakeAndSaysSo) {
       EXPECT_EQ(p.Observing.Site.Latitude, lat) << word;
       EXPECT_EQ(p.Observing.Site.Longitude, lng) << word;
       EXPECT_EQ(p.Observing.Site.TZOffset, tz) << word;
-      EXPECT_EQ(c.AnnounceDelay, delay) << word;
+      EXPECT_EQ(c.Announcements().Delay, delay) << word;
       EXPECT_EQ(f.voice.current, 1) << word;
       EXPECT_EQ(f.voice.rate, 3) << word;
       EXPECT_EQ(p.Observing.engine.sky.Moment, moment) << word;

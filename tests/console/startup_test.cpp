@@ -28,14 +28,14 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.TZOffset, -5.0);
-  EXPECT_EQ(c.DetectedTZOffset, -5.0);
+  EXPECT_EQ(c.Zone().SystemZone(), -5.0);
   EXPECT_EQ(p.session.ModeFileName, f.folder.Path() + "/UFMODES.JMF");
   EXPECT_FALSE(p.session.Modes.ModesLoaded);  // no mode file in the folder
   ASSERT_EQ(f.boxes.shown.size(), 1u);
   EXPECT_EQ(f.boxes.shown[0].title, "FILE ERROR!");
   EXPECT_TRUE(p.session.UseGMT);
   EXPECT_EQ(p.session.DisplayWest, "W");
-  EXPECT_EQ(c.AnnounceDelay, 0.0);
+  EXPECT_EQ(c.Announcements().Delay, 0.0);
   EXPECT_EQ(IndexOf(f.log, "jis start"), f.log.size());
   EXPECT_TRUE(p.session.Observing.RealTimeDisplay);
   EXPECT_FALSE(p.session.Closing);
@@ -190,7 +190,7 @@ TEST(StartUp, UnreadableNumbersReadAsZeroOrKeepTheirDefault) {
   p.console.Load();
   EXPECT_EQ(p.session.Observing.Site.Latitude, 0.0f);
   EXPECT_EQ(p.session.Observing.Site.Longitude, 0.0f);
-  EXPECT_EQ(p.console.AnnounceDelay, 0.0);
+  EXPECT_EQ(p.console.Announcements().Delay, 0.0);
 }
 
 TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
@@ -212,7 +212,7 @@ TEST(StartUp, SettingsWrittenByCommandsAreReadBackTheZoneIncluded) {
   f.console().Load();
   EXPECT_EQ(f.program->session.Observing.Site.Latitude, 40.5f);
   EXPECT_EQ(f.program->session.Observing.Site.Longitude, 284.5f);
-  EXPECT_EQ(f.console().AnnounceDelay, 15.0);
+  EXPECT_EQ(f.console().Announcements().Delay, 15.0);
   // The zone typed is kept: it holds over the system's at the next start.
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 3.0);
   EXPECT_EQ(f.settings.Text(keys::ShownZone), "3");
@@ -233,10 +233,10 @@ TEST(StartUp, ModeFileLoadedComputesTodaysFlags) {
   ConsoleModel& c = f.Load();
   EXPECT_TRUE(f.program->session.Modes.ModesLoaded);
   EXPECT_TRUE(f.boxes.shown.empty());
-  EXPECT_EQ(c.FlagsDay, 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 1), 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 1440), 1);
-  EXPECT_EQ(c.TodayFlags.Get(1, 0), 0);
+  EXPECT_EQ(c.Alert().FlagsDay, 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 1), 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 1440), 1);
+  EXPECT_EQ(c.Alert().TodayFlags.Get(1, 0), 0);
 }
 
 // The window (and the terminal, which loads the same model) and the subcommands start alike:
@@ -265,7 +265,7 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     f.ModeFile("All,0,360,0,360\r\nIo-B,105,185,80,110\r\n");
     Program& p = f.Make();
     p.session.Zones = &zones;
-    p.console.StartSite = r.site;
+    p.console.Site().StartSite = r.site;
     p.console.Load();
 
     StartOptions options;
@@ -280,14 +280,14 @@ TEST(StartUp, TheWindowStartsAsTheSubcommandsDo) {
     EXPECT_EQ(p.session.Observing.Site.Longitude, sky.Site.Longitude);
     EXPECT_EQ(p.session.Observing.Site.Model, sky.Site.Model);
     EXPECT_EQ(p.session.Observing.Site.TZOffset, sky.Site.TZOffset);
-    EXPECT_EQ(p.console.ZoneFollowsSystem, !zone.has_value());
-    EXPECT_EQ(p.console.ChosenZone.has_value(), zone.has_value());
-    if (zone && p.console.ChosenZone) {
-      EXPECT_EQ(p.console.ChosenZone->Text(), zone->Text());
+    EXPECT_EQ(p.console.Zone().FollowsSystem(), !zone.has_value());
+    EXPECT_EQ(p.console.Zone().Chosen().has_value(), zone.has_value());
+    if (zone && p.console.Zone().Chosen()) {
+      EXPECT_EQ(p.console.Zone().Chosen()->Text(), zone->Text());
     }
     EXPECT_EQ(p.session.Modes.ModeCount, modes.ModeCount);
     EXPECT_EQ(p.session.Modes.Mode(2).Name, modes.Mode(2).Name);
-    EXPECT_EQ(p.console.SiteInUse, r.site ? r.site->name : "");
+    EXPECT_EQ(p.console.Site().Name(), r.site ? r.site->name : "");
   }
 }
 

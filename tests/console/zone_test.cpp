@@ -151,7 +151,7 @@ TEST_F(ZoneFixture, SiteSwitchesToANamedSiteForTheRunAndHomeGoesBack) {
   f.program.reset();
   f.Make();
   f.program->session.Zones = &zones;
-  f.console().StartSite = FindSite(f.settings, "perth", &zones);
+  f.console().Site().StartSite = FindSite(f.settings, "perth", &zones);
   f.console().Load();
   EXPECT_NEAR(f.program->session.Observing.Site.Latitude, -31.95f, 1e-4);
   EXPECT_EQ(f.program->session.Observing.Site.TZOffset, 8.0);

@@ -82,7 +82,7 @@ Started StartOn(SettingsStore& store, const std::string& folder) {
   s.dateFormat = p.session.Dates.DateFormatCode;
   s.useGmt = p.session.UseGMT;
   s.displayWest = p.session.DisplayWest;
-  s.announceDelay = p.console.AnnounceDelay;
+  s.announceDelay = p.console.Announcements().Delay;
   p.console.CommandText = "LAT";
   p.console.CommandBoxKey(Key::Enter);
   s.latitudeReply = voice.heard.back().text;

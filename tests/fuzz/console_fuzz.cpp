@@ -374,8 +374,8 @@ void FuzzSession::Check(const char* after) {
              "longitude " + std::to_string(p.Observing.Site.Longitude) + where);
   FUZZ_CHECK(p.Observing.Site.TZOffset >= -24 && p.Observing.Site.TZOffset <= 24,
              "zone " + std::to_string(p.Observing.Site.TZOffset) + where);
-  FUZZ_CHECK(c.AnnounceDelay >= 0 && c.AnnounceDelay <= 1440,
-             "delay " + std::to_string(c.AnnounceDelay) + where);
+  FUZZ_CHECK(c.Announcements().Delay >= 0 && c.Announcements().Delay <= 1440,
+             "delay " + std::to_string(c.Announcements().Delay) + where);
   FUZZ_CHECK(voice_.rate >= -10 && voice_.rate <= 10, "rate " + std::to_string(voice_.rate));
   FUZZ_CHECK(std::isfinite(c.Box().PredictDays), "PredictDays " + std::to_string(c.Box().PredictDays));
   // The store holds what the site uses (single precision).
@@ -385,8 +385,8 @@ void FuzzSession::Check(const char* after) {
                  std::to_string(p.Observing.Site.Latitude) + where);
   FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::Longitude)) - p.Observing.Site.Longitude) <= 1e-4,
              "stored longitude " + Visible(settings_->Text(keys::Longitude)) + where);
-  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::AnnounceDelay)) - c.AnnounceDelay) <=
-                 1e-12 * std::max(1.0, c.AnnounceDelay),
+  FUZZ_CHECK(std::fabs(ReadNumber(settings_->Text(keys::AnnounceDelay)) - c.Announcements().Delay) <=
+                 1e-12 * std::max(1.0, c.Announcements().Delay),
              "stored delay " + Visible(settings_->Text(keys::AnnounceDelay)) + where);
   if (screen_) FUZZ_CHECK(!screen_->ReportRunning(), "a report is still running" + where);
 

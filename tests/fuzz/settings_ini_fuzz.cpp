@@ -76,7 +76,7 @@ void StartUp(SettingsStore& store, const std::string& folder, const std::string&
   }
   FUZZ_CHECK(greeted && afterGreeting == store.StoredValueProblems(), input);
   FUZZ_CHECK(std::isfinite(program.session.Observing.Site.Latitude) && std::isfinite(program.session.Observing.Site.Longitude) &&
-                 std::isfinite(program.session.Observing.Site.TZOffset) && std::isfinite(program.console.AnnounceDelay),
+                 std::isfinite(program.session.Observing.Site.TZOffset) && std::isfinite(program.console.Announcements().Delay),
              input);
   FUZZ_CHECK(program.console.ClockRunning, input);
   // A few ticks of the clock on whatever site the file gave.

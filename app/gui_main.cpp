@@ -71,6 +71,16 @@ int FollowVoiceStatus(QtVoice* qtVoice, ConsoleWindow& window, Program& program)
   return listener;
 }
 
+// The route through the screen reader never chosen: when a screen reader runs, the voice
+// proposes it, once.
+void ProposeScreenReaderRoute(ConsoleWindow& window, Program& program, SettingsStore& settings) {
+  AskScreenReaderRunning(&window, [&program, &settings](bool running) {
+    if (!running || program.console.Unloaded()) return;
+    settings.SetText(keys::SpeakThroughScreenReader, "False");
+    program.console.SpeakThis(kScreenReaderProposal);
+  });
+}
+
 }  // namespace
 
 int RunWindow(int argc, char** argv, CliContext& ctx) {
@@ -120,14 +130,7 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   if (program.console.ClockRunning && !program.console.Unloaded()) program.console.Tick();
   window.show();
   window.FocusCommandBox();
-  if (!throughReader) {
-    // Never chosen: when a screen reader runs, the voice proposes the route, once.
-    AskScreenReaderRunning(&window, [&program, &ctx](bool running) {
-      if (!running || program.console.Unloaded()) return;
-      ctx.settings.SetText(keys::SpeakThroughScreenReader, "False");
-      program.console.SpeakThis(kScreenReaderProposal);
-    });
-  }
+  if (!throughReader) ProposeScreenReaderRoute(window, program, ctx.settings);
   const int code = QApplication::exec();
   // A window system that ended the loop without closing the window still gets the goodbye.
   program.console.Unload();

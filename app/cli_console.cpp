@@ -10,15 +10,12 @@
 
 #include "app/cli_console.h"
 #include "app/commands.h"
+#include "app/session_services.h"
 #include "app/speech_options.h"
-#include "console/jis_server.h"
 #include "console/terminal_console.h"
 #include "console/terminal_output.h"
 #include "platform/program_path.h"
 #include "platform/posix/terminal_io.h"
-#include "platform/posix/program_runner.h"
-#include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_voice.h"
 #include "platform/settings_store.h"
@@ -32,6 +29,23 @@ namespace velmora::app {
 namespace {
 
 constexpr const char* kHistoryFileName = "console_history";
+
+// Line editing and the first hint when both ends are a terminal, with the history beside the
+// settings file.
+TerminalOptions TerminalOf(const SettingsStore& settings) {
+  TerminalOptions terminal;
+  terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
+  terminal.hint = terminal.editing;
+  if (terminal.editing) {
+    const std::filesystem::path settingsFile(settings.Location());
+    if (settingsFile.is_absolute() && settingsFile.has_parent_path()) {
+      std::error_code ec;
+      std::filesystem::create_directories(settingsFile.parent_path(), ec);
+      terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();
+    }
+  }
+  return terminal;
+}
 
 }  // namespace
 
@@ -85,18 +99,8 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
                   ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                  VELMORA_VERSION_PATCH},
                   ctx.dataFolder);
-  QtClock jisClock;
-  JisServer jis(jisClock, pending, [&program] { return program.console.JisRecord(); }, ctx.err);
-  // The data server's state (a port in use, listening after all) is spoken and printed.
-  jis.Notice = [&voice](const std::string& sentence) { voice.Speak(sentence, SpeakMode::Background); };
-  program.session.SetJisService(jis);
-  // The storm program (setting StormCommand) is run without a shell.
-  PosixProgramRunner stormRunner;
-  program.session.StormRunner = &stormRunner;
-  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
-  QtZoneRules zoneRules;
-  program.session.Zones = &zoneRules;
-  program.console.Site().StartSite = ctx.site;
+  // The data server's notices are spoken and printed.
+  SessionServices services(program, pending, voice, ctx.err, ctx.site);
   // The speech engine starts in the background; its voices are known once it is there.
   const int voiceListener = qtVoice->AddStatusListener([&program, qtVoice] {
     if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();
@@ -109,18 +113,7 @@ int RunConsole(int argc, char** argv, CliContext& ctx) {
   TerminalPredictionScreen screen(screenModel);
   PredictionModeTable modeTable(program.session, program.console.Ports(), screenModel, screen);
 
-  TerminalOptions terminal;
-  terminal.editing = IsTerminal(kStandardInput) && IsTerminal(kStandardOutput);
-  terminal.hint = terminal.editing;
-  if (terminal.editing) {
-    // Beside the settings file.
-    const std::filesystem::path settingsFile(ctx.settings.Location());
-    if (settingsFile.is_absolute() && settingsFile.has_parent_path()) {
-      std::error_code ec;
-      std::filesystem::create_directories(settingsFile.parent_path(), ec);
-      terminal.historyFile = (settingsFile.parent_path() / kHistoryFileName).string();
-    }
-  }
+  const TerminalOptions terminal = TerminalOf(ctx.settings);
   int code = kExitOk;
   {
     // The line editor drives the terminal through the C library's own stream; piped output

@@ -63,95 +63,92 @@ std::string ActiveModesJson(const ModeTable& modes, const SkyState& k, SkyModel 
   return out + "]";
 }
 
-}  // namespace
-
-int RunSky(CliContext& ctx) {
-  std::optional<DateTime> at;
+// What `velmora sky` was asked for.
+struct SkyOptions {
+  std::optional<DateTime> at;  // the moment; the clock's without it
   SiteOptions site;
   bool json = false;
   std::string modesFile;
-  QtZoneRules zoneRules;
   std::optional<ZoneChoice> zone;
   std::optional<SkyModel> model;
+};
+
+bool ReadSkyOptions(CliContext& ctx, const ZoneRules& rules, SkyOptions& o) {
   // Any argument that is not one of the table's options is an unknown option.
   const OptionNames names = CommandOptions("sky");
-  const bool read = ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
-                                                                    const std::string& value) {
+  return ReadOptions(ctx.args, names, "sky", ctx.err, [&](const std::string& opt,
+                                                          const std::string& value) {
     if (opt == "--json") {
-      json = true;
+      o.json = true;
     } else if (opt == "--at") {
-      at = ParseIso8601(value);
-      if (!at) {
+      o.at = ParseIso8601(value);
+      if (!o.at) {
         ctx.err << "velmora sky: --at " << value
                 << ": not an ISO 8601 UTC time (e.g. 2006-06-01T00:00:00Z)\n";
         return false;
       }
     } else if (opt == "--tz") {
-      zone = ReadZoneChoice(value, &zoneRules);
-      if (!zone) {
+      o.zone = ReadZoneChoice(value, &rules);
+      if (!o.zone) {
         ctx.err << "velmora sky: --tz " << value
                 << ": not a zone (hours east of Greenwich, -24 to 24, or a zone name such as "
                    "Australia/Perth)\n";
         return false;
       }
     } else if (opt == "--model") {
-      return TakeModelOption(value, "sky", ctx.err, model);
+      return TakeModelOption(value, "sky", ctx.err, o.model);
     } else if (opt == "--modes") {
       if (value.empty()) {
         ctx.err << "velmora sky: --modes needs a file name\n";
         return false;
       }
-      modesFile = value;
+      o.modesFile = value;
     } else {
-      return ParseSiteOption(opt, value, site, ctx.err);
+      return ParseSiteOption(opt, value, o.site, ctx.err);
     }
     return true;
   });
-  if (!read) return kExitUsage;
+}
 
-  // The site and zone: the stored site, with --site, --lat, --lon, --model and --tz over it.
+// The site and zone: the stored site, with --site, --lat, --lon, --model and --tz over it.
+StartOptions StartOf(const CliContext& ctx, const SkyOptions& o) {
   StartOptions start;
   start.site = ctx.site;
-  start.latitude = site.latitude;
-  start.longitude = site.longitude;
-  start.model = model;
-  start.zone = zone;
-  start.modeFile = modesFile;
-  Observation observation;
-  zone = LoadObservation(ctx.settings, start,
-                         {SystemZoneHoursEast(), &zoneRules, ctx.clock.Now().RoundedToSecond()},
-                         observation);
+  start.latitude = o.site.latitude;
+  start.longitude = o.site.longitude;
+  start.model = o.model;
+  start.zone = o.zone;
+  start.modeFile = o.modesFile;
+  return start;
+}
 
-  // The mode file: one named by --modes must be read; the stored one may be missing (the
-  // active modes are then null).
-  ModeTable modes;
+// The mode file, for the JSON's active modes alone: one named by --modes must be read; the
+// stored one may be missing (the active modes are then null). False after the error line of
+// a --modes file that cannot be read.
+bool ReadSkyModes(CliContext& ctx, const SkyOptions& o, const StartOptions& start,
+                  ModeTable& modes, bool& modesRead) {
   // Its message is kept until it is known to be wanted.
   std::ostringstream modeFileMessage;
   StreamMessageBoxes boxes(modeFileMessage, "velmora sky: ");
   const std::string file = StartModeFile(ctx.settings, start);
-  bool modesRead = false;
-  if (json) {
-    const Status status = LoadModeFile(file, modes);
-    ShowStatus(boxes, status);
-    modesRead = status.Ok();
+  modesRead = false;
+  if (!o.json) return true;
+  const Status status = LoadModeFile(file, modes);
+  ShowStatus(boxes, status);
+  modesRead = status.Ok();
+  if (modesRead || o.modesFile.empty()) return true;
+  if (boxes.Count() > 0) {
+    ctx.err << modeFileMessage.str();
+  } else {
+    ctx.err << "velmora sky: cannot read " << file << "\n";
   }
-  if (json && !modesRead && !modesFile.empty()) {
-    if (boxes.Count() > 0) {
-      ctx.err << modeFileMessage.str();
-    } else {
-      ctx.err << "velmora sky: cannot read " << file << "\n";
-    }
-    return kExitUsage;
-  }
+  return false;
+}
 
-  const ObserverSite& s = observation.Site;
-  Engine& engine = observation.engine;
-  engine.sky.Moment =
-      at ? *at : ctx.clock.Now().RoundedToSecond();
-  engine.ComputeSiderealTime();
-  engine.ComputeSkyState();
-  const SkyState& k = engine.sky;
-
+// The printed fields of the sky state in their order; with --tz the local moment and rise
+// and set times after them.
+std::vector<Field> SkyFields(const SkyState& k, const std::string& activeModes,
+                             const std::optional<ZoneChoice>& zone, const ZoneRules& rules) {
   auto num = [](const char* n, double v) { return Field{n, JsonNumber(v), JsonNumber(v)}; };
   auto single = [](const char* n, float v) { return Field{n, JsonSingle(v), JsonSingle(v)}; };
   auto txt = [](const char* n, const std::string& v) { return Field{n, JsonString(v), v}; };
@@ -187,36 +184,72 @@ int RunSky(CliContext& ctx) {
       jsonOnly("JupSetUTC", RiseSetJson(date, k.JupSet)),
       jsonOnly("SunRiseUTC", RiseSetJson(date, k.SunRise)),
       jsonOnly("SunSetUTC", RiseSetJson(date, k.SunSet)),
-      jsonOnly("ActiveModes", modesRead ? ActiveModesJson(modes, k, s.Model) : "null"),
+      jsonOnly("ActiveModes", activeModes),
   };
   // With --tz: the moment, and the rise and set times, at the zone's offset then.
   if (zone) {
     const std::string local =
-        FormatIso8601AtOffset(k.Moment, zone->OffsetAt(k.Moment, &zoneRules).value_or(0.0));
+        FormatIso8601AtOffset(k.Moment, zone->OffsetAt(k.Moment, &rules).value_or(0.0));
     fields.push_back(txt("MomentLocal", local));
-    fields.push_back(jsonOnly("JupRiseLocal", RiseSetLocalJson(date, k.JupRise, *zone, zoneRules)));
-    fields.push_back(jsonOnly("JupSetLocal", RiseSetLocalJson(date, k.JupSet, *zone, zoneRules)));
-    fields.push_back(jsonOnly("SunRiseLocal", RiseSetLocalJson(date, k.SunRise, *zone, zoneRules)));
-    fields.push_back(jsonOnly("SunSetLocal", RiseSetLocalJson(date, k.SunSet, *zone, zoneRules)));
+    fields.push_back(jsonOnly("JupRiseLocal", RiseSetLocalJson(date, k.JupRise, *zone, rules)));
+    fields.push_back(jsonOnly("JupSetLocal", RiseSetLocalJson(date, k.JupSet, *zone, rules)));
+    fields.push_back(jsonOnly("SunRiseLocal", RiseSetLocalJson(date, k.SunRise, *zone, rules)));
+    fields.push_back(jsonOnly("SunSetLocal", RiseSetLocalJson(date, k.SunSet, *zone, rules)));
   }
-  if (json) {
-    ctx.out << "{";
-    bool first = true;
-    for (const Field& f : fields) {
-      ctx.out << (first ? "" : ", ") << "\"" << f.name << "\": " << f.json;
-      first = false;
-    }
-    // The model is named under the precise model alone: the classic output stays as it was.
-    if (s.Model == SkyModel::Precise) ctx.out << ", \"Model\": \"precise\"";
-    ctx.out << "}\n";
+  return fields;
+}
+
+// One JSON object of every field.
+void PrintSkyJson(std::ostream& out, const std::vector<Field>& fields, SkyModel model) {
+  out << "{";
+  bool first = true;
+  for (const Field& f : fields) {
+    out << (first ? "" : ", ") << "\"" << f.name << "\": " << f.json;
+    first = false;
+  }
+  // The model is named under the precise model alone: the classic output stays as it was.
+  if (model == SkyModel::Precise) out << ", \"Model\": \"precise\"";
+  out << "}\n";
+}
+
+// One line a field, its name in a column of 18 (a longer name is followed by one blank).
+void PrintSkyText(std::ostream& out, const std::vector<Field>& fields) {
+  for (const Field& f : fields) {
+    if (!f.inText) continue;
+    std::string name = f.name;
+    name.resize(18, ' ');
+    if (name.back() != ' ') name += ' ';
+    out << name << f.text << "\n";
+  }
+}
+
+}  // namespace
+
+int RunSky(CliContext& ctx) {
+  QtZoneRules zoneRules;
+  SkyOptions o;
+  if (!ReadSkyOptions(ctx, zoneRules, o)) return kExitUsage;
+  const StartOptions start = StartOf(ctx, o);
+  Observation observation;
+  const std::optional<ZoneChoice> zone = LoadObservation(
+      ctx.settings, start, {SystemZoneHoursEast(), &zoneRules, ctx.clock.Now().RoundedToSecond()},
+      observation);
+  ModeTable modes;
+  bool modesRead = false;
+  if (!ReadSkyModes(ctx, o, start, modes, modesRead)) return kExitUsage;
+
+  const ObserverSite& s = observation.Site;
+  Engine& engine = observation.engine;
+  engine.sky.Moment = o.at ? *o.at : ctx.clock.Now().RoundedToSecond();
+  engine.ComputeSiderealTime();
+  engine.ComputeSkyState();
+  const SkyState& k = engine.sky;
+  const std::vector<Field> fields =
+      SkyFields(k, modesRead ? ActiveModesJson(modes, k, s.Model) : "null", zone, zoneRules);
+  if (o.json) {
+    PrintSkyJson(ctx.out, fields, s.Model);
   } else {
-    for (const Field& f : fields) {
-      if (!f.inText) continue;
-      std::string name = f.name;
-      name.resize(18, ' ');
-      if (name.back() != ' ') name += ' ';
-      ctx.out << name << f.text << "\n";
-    }
+    PrintSkyText(ctx.out, fields);
   }
   return kExitOk;
 }

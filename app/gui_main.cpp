@@ -10,13 +10,10 @@
 
 #include "app/cli_commands.h"
 #include "app/commands.h"
+#include "app/session_services.h"
 #include "app/speech_options.h"
 #include "console/console_window.h"
-#include "console/jis_server.h"
 #include "platform/program_path.h"
-#include "platform/posix/program_runner.h"
-#include "platform/qt/qt_clock.h"
-#include "platform/qt/qt_zone_rules.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_pending_events.h"
 #include "platform/qt/qt_printer.h"
@@ -34,16 +31,62 @@
 #endif
 
 namespace velmora::app {
+namespace {
+
+// The application object as the installed program: settled, linked to its menu entry
+// (velmora.desktop) on Wayland and in task switchers, so it gets that entry's name and icon,
+// and with the window's icon where the window system shows no menu entry's icon (X11 task
+// bars, Alt-Tab).
+void SettleAsTheInstalledProgram(const std::string& dataFolder) {
+  SettleQtApplication();
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+  QApplication::setWindowIcon(ProgramIcon(dataFolder));
+}
+
+// Replies through the user's screen reader, when chosen: the window's reply notice.
+// Once the program closes its window (Q, Ctrl+Q, the close box) there is no notice left to
+// read: the goodbye is said by the program's own voice.
+void RouteRepliesThroughWindow(ScreenReaderVoice& reader, ConsoleWindow& window, Program& program,
+                               QtVoice* qtVoice) {
+  reader.SetAnnounce([&window, &program, qtVoice](const std::string& text, SpeakMode mode) {
+    if (program.console.Unloaded()) {
+      qtVoice->Speak(text, mode);
+      return;
+    }
+    window.AnnounceToScreenReader(text);
+  });
+  reader.SetWithdraw([&window] { window.WithdrawFromScreenReader(); });
+  program.session.ReaderRoute = &reader;
+}
+
+// Shows the speech engine's state in the window now and whenever it changes; the installed
+// voices are known only once the engine is there. Returns the listener's number.
+int FollowVoiceStatus(QtVoice* qtVoice, ConsoleWindow& window, Program& program) {
+  auto showVoiceStatus = [&window, &program, qtVoice] {
+    if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();
+    window.ShowVoiceStatus(VoiceStatusText(qtVoice->Starting(), qtVoice->SilentReason()));
+  };
+  const int listener = qtVoice->AddStatusListener(showVoiceStatus);
+  showVoiceStatus();
+  return listener;
+}
+
+// The route through the screen reader never chosen: when a screen reader runs, the voice
+// proposes it, once.
+void ProposeScreenReaderRoute(ConsoleWindow& window, Program& program, SettingsStore& settings) {
+  AskScreenReaderRunning(&window, [&program, &settings](bool running) {
+    if (!running || program.console.Unloaded()) return;
+    settings.SetText(keys::SpeakThroughScreenReader, "False");
+    program.console.SpeakThis(kScreenReaderProposal);
+  });
+}
+
+}  // namespace
 
 int RunWindow(int argc, char** argv, CliContext& ctx) {
   // The window system takes its own options (-platform, -display, ...) out of argv first.
   QApplication app(argc, argv);
-  SettleQtApplication();
-  // Links the window to the installed menu entry (velmora.desktop) on Wayland and in task
-  // switchers, so it gets that entry's name and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
-  // Where the window system shows no menu entry's icon (X11 task bars, Alt-Tab), the window's.
-  QApplication::setWindowIcon(ProgramIcon(ctx.dataFolder));
+  SettleAsTheInstalledProgram(ctx.dataFolder);
   // The program's options (checked before the window system started); the toolkit's went to
   // the application object.
   const std::vector<std::string> rest = SplitWindowArguments(ctx.args).ours;
@@ -67,34 +110,12 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
                   ProgramVersion{VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                  VELMORA_VERSION_PATCH},
                   ctx.dataFolder);
-  QtClock jisClock;
-  JisServer jis(jisClock, pending, [&program] { return program.console.JisRecord(); }, ctx.err);
-  // The data server's state (a port in use, listening after all) is spoken; the error stream
-  // has its line too.
-  jis.Notice = [&voice](const std::string& sentence) { voice->Speak(sentence, SpeakMode::Background); };
-  program.session.SetJisService(jis);
-  // The storm program (setting StormCommand) is run without a shell.
-  PosixProgramRunner stormRunner;
-  program.session.StormRunner = &stormRunner;
-  // Zone names typed with TZ or stored as ShownZone, from the system's zone database.
-  QtZoneRules zoneRules;
-  program.session.Zones = &zoneRules;
-  program.console.Site().StartSite = ctx.site;
+  // The data server's notices are spoken; the error stream has their lines too.
+  SessionServices services(program, pending, *voice, ctx.err, ctx.site);
 
   ConsoleWindow window(program.console);
   shownBoxes.SetParent(&window);
-  // Replies through the user's screen reader, when chosen: the window's reply notice.
-  // Once the program closes its window (Q, Ctrl+Q, the close box) there is no notice left to
-  // read: the goodbye is said by the program's own voice.
-  reader->SetAnnounce([&window, &program, qtVoice](const std::string& text, SpeakMode mode) {
-    if (program.console.Unloaded()) {
-      qtVoice->Speak(text, mode);
-      return;
-    }
-    window.AnnounceToScreenReader(text);
-  });
-  reader->SetWithdraw([&window] { window.WithdrawFromScreenReader(); });
-  program.session.ReaderRoute = reader;
+  RouteRepliesThroughWindow(*reader, window, program, qtVoice);
   const std::optional<bool> throughReader =
       ctx.settings.Boolean(keys::SpeakThroughScreenReader);
   if (throughReader.value_or(false)) reader->SetThroughScreenReader(true);
@@ -103,26 +124,13 @@ int RunWindow(int argc, char** argv, CliContext& ctx) {
   QtPrinter printer(&window);
   PredictionScreen screen(program.session, program.console.Ports(), printer,
                           ReportFolderOf(ctx.settings.Text(keys::ReportFolder), startupFolder));
-  auto showVoiceStatus = [&window, &program, qtVoice] {
-    // The installed voices are known only once the engine is there.
-    if (!qtVoice->Starting()) program.console.VoiceNames = qtVoice->VoiceDescriptions();
-    window.ShowVoiceStatus(VoiceStatusText(qtVoice->Starting(), qtVoice->SilentReason()));
-  };
-  const int voiceListener = qtVoice->AddStatusListener(showVoiceStatus);
-  showVoiceStatus();
+  const int voiceListener = FollowVoiceStatus(qtVoice, window, program);
   program.console.Load();
   // The first tick's values are there before the window takes a key.
   if (program.console.ClockRunning && !program.console.Unloaded()) program.console.Tick();
   window.show();
   window.FocusCommandBox();
-  if (!throughReader) {
-    // Never chosen: when a screen reader runs, the voice proposes the route, once.
-    AskScreenReaderRunning(&window, [&program, &ctx](bool running) {
-      if (!running || program.console.Unloaded()) return;
-      ctx.settings.SetText(keys::SpeakThroughScreenReader, "False");
-      program.console.SpeakThis(kScreenReaderProposal);
-    });
-  }
+  if (!throughReader) ProposeScreenReaderRoute(window, program, ctx.settings);
   const int code = QApplication::exec();
   // A window system that ended the loop without closing the window still gets the goodbye.
   program.console.Unload();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window (object name Form1) on Qt Widgets. It shows what ConsoleModel holds and forwards the
-// keys of the command box, the window's key-up events, its activation, resizing, minimizing
-// and closing, and the one-second clock timer to the model; it decides nothing.
+// The main window (object name Form1) on Qt Widgets. It shows what ConsoleModel holds and
+// forwards the keys of the command box, the window's key-up events, its activation, resizing,
+// minimizing and closing, and the one-second clock timer to the model; it decides nothing.
 #pragma once
 
 #include <QLabel>

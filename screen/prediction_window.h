@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction screen (object name Form3) on Qt Widgets. It paints the graph and the Sun strip from the
-// model's drawing data, shows the model's texts and grid, and forwards clicks, pointer moves,
-// keys and closing to the model; it decides nothing.
+// The prediction screen (object name Form3) on Qt Widgets. It paints the graph and the Sun
+// strip from the model's drawing data, shows the model's texts and grid, and forwards clicks,
+// pointer moves, keys and closing to the model; it decides nothing.
 #pragma once
 
 #include <QElapsedTimer>

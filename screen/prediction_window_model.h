@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The prediction screen as a model: the day shown, the date and limit boxes, the event
-// grid, the graph as data, the pointer read-outs, the report state, and the procedures of its
-// buttons, menus and form events. The Qt window (form3_window.h) renders what this holds and
-// forwards clicks, keys and pointer moves; it decides nothing.
+// The prediction screen as a model: the day shown, the date and limit boxes, the event grid,
+// the graph as data, the pointer read-outs, the report state, and the procedures of its
+// buttons, menus and form events. The Qt window (prediction_window.h) renders what this holds
+// and forwards clicks, keys and pointer moves; it decides nothing.
 #pragma once
 
 #include <array>

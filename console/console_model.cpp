@@ -26,15 +26,6 @@
 namespace velmora {
 namespace {
 
-std::string WithoutChars(std::string s, std::string_view chars) {
-  std::string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    if (chars.find(ch) == std::string_view::npos) out += ch;
-  }
-  return out;
-}
-
 // The quantity labels and the read-out quantity each one shows.
 struct SkyLabel {
   Quantity quantity;

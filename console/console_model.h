@@ -255,7 +255,6 @@ class ConsoleModel : public Speaker, public ConsoleControl {
   void SwitchToFixedTime() override;
   void SwitchToRealTime();
 
-  // ---- For the prediction screen and mode ----
   // ---- ConsoleControl, for the interpreter and the prediction screen ----
   void SetTimerEnabled(bool enabled) override;
   // Reads the help of the current mode, as F1 does.

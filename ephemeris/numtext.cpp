@@ -320,4 +320,13 @@ std::string ToUpper(std::string_view s) {
   return out;
 }
 
+std::string WithoutChars(std::string_view s, std::string_view chars) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s) {
+    if (chars.find(ch) == std::string_view::npos) out += ch;
+  }
+  return out;
+}
+
 }  // namespace velmora

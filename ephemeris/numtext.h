@@ -46,5 +46,7 @@ size_t Utf8Length(std::string_view s);
 // Capitals of the ASCII letters a to z; every other byte stays as it is, whatever the locale
 // (so command words and keys compare alike in every language, "i" included).
 std::string ToUpper(std::string_view s);
+// The text without any of the characters in `chars`.
+std::string WithoutChars(std::string_view s, std::string_view chars);
 
 }  // namespace velmora

@@ -263,7 +263,13 @@ Status DailyPrediction::DoPredictions() {
   drawing_->ClearGraphAndShowWait();
   const DayLimits limits = LimitsOfBoxes();
   const std::optional<DayResult> result = Predict(Context(), PredictionDate, limits);
-  if (!result) return DayRefusal(PredictionDate);
+  if (!result) {
+    // Predict refuses only what DayRefusal refuses, asked above; a refusal is never success.
+    Status refused;
+    refused.code = StatusCode::DateNotValid;
+    refused.message = kDateNotValidText;
+    return refused;
+  }
   StoreLimits();
   Show(*result);
   return {};

@@ -163,7 +163,8 @@ class PredictionReport {
   std::string partialPath_;
 };
 
-// A ReportWindow that shows nothing (the command line; its notices are dropped).
+// A ReportWindow that shows nothing and drops its notices (a window of its own that shows
+// some of it derives from it).
 class NoReportWindow : public ReportWindow {
  public:
   void Tell(const Status&) override {}

@@ -212,11 +212,6 @@ std::optional<Reply> PredictionModeTable::Run(const std::string& C, std::string_
   return Reply{row->reply(*this, C, typed), row->voice};
 }
 
-bool PredictionModeTable::AsksForValue(std::string_view word) const {
-  const PredictionCommandRow* row = FindCommand(Commands(), word);
-  return row != nullptr && row->value.apply != nullptr;
-}
-
 std::string PredictionModeTable::SaveReport() {
   EnsureScreen();
   if (screen_.ReportRunning()) return kReportBusy;

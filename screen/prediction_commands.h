@@ -94,7 +94,6 @@ class PredictionModeTable : public PredictionDay {
   void ShowPredictionScreen() override;
   std::optional<Reply> Run(const std::string& C, std::string_view typed) override;
   std::optional<std::string> TakeValue(const std::string& pending, const std::string& C) override;
-  bool AsksForValue(std::string_view word) const override;
 
   // The start date S: the date of the screen's boxes (numbers rounded, rolling over); the
   // screen's day when the boxes do not form one.

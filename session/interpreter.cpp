@@ -16,15 +16,6 @@ bool IsOneOf(std::string_view c, const std::array<std::string_view, N>& words) {
   return false;
 }
 
-std::string WithoutChars(const std::string& s, std::string_view chars) {
-  std::string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    if (chars.find(ch) == std::string_view::npos) out += ch;
-  }
-  return out;
-}
-
 bool IsMenuLetter(const std::string& word) { return word == "J" || word == "S"; }
 
 }  // namespace

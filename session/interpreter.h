@@ -86,8 +86,9 @@ class CommandTable {
   // refusal; nothing when no row of this table takes a value for that word.
   virtual std::optional<std::string> TakeValue(const std::string& pending,
                                                const std::string& C) = 0;
-  // The word names a command of this table that asks for a value.
-  virtual bool AsksForValue(std::string_view word) const = 0;
+  // The word names a command of this table that asks for a value (asked of normal mode's
+  // table, whose value prompt ends in prediction mode too).
+  virtual bool AsksForValue(std::string_view /*word*/) const { return false; }
   // After the command `pending`, C is its value although it is not a number, date or time
   // (a coordinate with a hemisphere letter, a zone name).
   virtual bool IsValueOf(std::string_view /*pending*/, const std::string& /*C*/) const {
@@ -130,13 +131,13 @@ class CommandInterpreter {
   // Shows the prediction screen; false when there is none.
   bool ShowPredictionScreen();
 
-  // The "not recognized" reply, with kHelpHint after it the first time in the session (in
-  // either mode).
-  std::string NotRecognized(std::string reply);
   // Forgets the command that asked for a value (LastCommand), leaving a menu letter.
   void EndValuePrompt();
 
  private:
+  // The "not recognized" reply, with kHelpHint after it the first time in the session (in
+  // either mode).
+  std::string NotRecognized(std::string reply);
   Reply NormalCommand(std::string C, std::string_view typed);
   Reply PredictionCommand(const std::string& C, std::string_view typed);
   std::string ValueEntry(const std::string& C);

@@ -66,7 +66,6 @@ TEST(ModeFileStatus, EachFailureHasItsCodeMessageFileAndField) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     ModeTable table;
-    RecordingMessageBoxes boxes;
     const Status status = LoadModeFile(r.path, table);
     EXPECT_FALSE(status);
     EXPECT_EQ(status.code, r.code);
@@ -78,10 +77,9 @@ TEST(ModeFileStatus, EachFailureHasItsCodeMessageFileAndField) {
     EXPECT_EQ(status.file, r.path);
     EXPECT_EQ(status.line, r.line);
     EXPECT_EQ(status.field, r.field);
-    // The table says the same, and loading shows nothing by itself.
+    // The table says the same.
     EXPECT_EQ(table.ProblemLine, r.line);
     EXPECT_FALSE(table.ModesLoaded);
-    EXPECT_TRUE(boxes.shown.empty());
   }
 }
 

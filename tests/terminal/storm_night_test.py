@@ -86,13 +86,16 @@ def main():
                 "Recorder done for %s." % mode,
                 "Velmora Speech Edition Closing."]
         lines = out.decode().splitlines()
-        # The activity line and the recorder's start at the begin come in the same tick, in
-        # either order of their ends; compare the lines as a whole but allow that one swap.
-        if lines != want:
-            swapped = list(want)
-            swapped[3], swapped[4] = swapped[4], swapped[3]
-            if lines != swapped:
-                fail("the night as printed", want, lines)
+        # The activity line and the recorder's run come in the same tick at the begin, and again
+        # at the end, each pair in either order of their ends; compare the lines as a whole but
+        # allow those two swaps.
+        def swapped(lines_, k):
+            out = list(lines_)
+            out[k], out[k + 1] = out[k + 1], out[k]
+            return out
+        orders = [want, swapped(want, 3), swapped(want, 6), swapped(swapped(want, 3), 6)]
+        if lines not in orders:
+            fail("the night as printed", want, lines)
         said = [l.split("\t", 1)[1] for l in open(transcript).read().splitlines()
                 if l.startswith("background\t")]
         if warning not in said or said.count(warning) != 1:
